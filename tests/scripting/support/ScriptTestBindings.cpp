@@ -36,7 +36,7 @@
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/cp/jsb_cp_handles.h"
 #include "scripting/js-bindings/manual/engine/ComponentJS.h"
-#include "scripting/js-bindings/manual/engine_specifics.h"
+#include "scripting/js-bindings/manual/engine/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_census.h"
 #include "scripting/js-bindings/manual/jsb_frame.h"

@@ -806,7 +806,7 @@ void jsb_cp_register_classes(JSContext* cx, JS::HandleObject cp, JS::HandleObjec
         JS::RootedObject proto(cx, JS_InitClass(cx, cp, parent, &info.jsclass, constructor, 0, nullptr,
                                                 nullptr, nullptr, nullptr));
         if (!proto) {
-            ScriptingCore::reportPendingException(cx);
+            jsb_report_pending_exception(cx);
             continue;
         }
         info.proto.set(proto);

@@ -225,7 +225,7 @@ bool callPhase(cpArbiter* arbiter, cpSpace* space, void* data, Phase phase, cons
     JS::RootedValue result(cx);
     if (!JS_CallFunctionValue(cx, self, function, argv, &result)) {
         jsb_fail_cp_callback(cx, __FILE__, __LINE__, trampoline, static_cast<int>(phase));
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         return false;
     }
     return !(result.isBoolean() && !result.toBoolean());
@@ -487,7 +487,7 @@ void runPostStep(cpSpace* space, void*, void* data)
     JS::RootedValue result(cx);
     cpSpaceNotePostStep(space, 1);
     if (!JS_CallFunctionValue(cx, nullptr, function, JS::HandleValueArray::empty(), &result))
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
     cpSpaceNotePostStep(space, -1);
 }
 
@@ -738,7 +738,7 @@ void jsb_register_chipmunk(JSContext* cx, JS::HandleObject global)
                                                 kBaseFunctions, nullptr, nullptr));
     gBasePrototype.set(baseProto);
     if (!baseProto)
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
 
     if (baseProto)
         jsb_cp_register_classes(cx, cp, baseProto);

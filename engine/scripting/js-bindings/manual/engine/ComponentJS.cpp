@@ -36,14 +36,14 @@ ComponentJS::ComponentJS(const std::string& scriptFileName) : _scriptFileName(sc
     JS::RootedObject classObj(cx, &classValue.toObject());
     JS::RootedValue protoValue(cx);
     if (!JS_GetProperty(cx, classObj, "prototype", &protoValue)) {
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         _scriptLoaded = false;
         return;
     }
     JS::RootedObject proto(cx, protoValue.isObject() ? &protoValue.toObject() : nullptr);
     JS::RootedObject jsobj(cx, JS_NewObjectWithGivenProto(cx, nullptr, proto));
     if (!jsobj) {
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         _scriptLoaded = false;
         return;
     }

@@ -6,10 +6,10 @@
 #include <cstddef>
 
 #include "ComponentJS.h"
+#include "engine_specifics.h"
 #include "foundation/base/Log.h"
 #include "jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/jsb_proxy.h"
 
 namespace {

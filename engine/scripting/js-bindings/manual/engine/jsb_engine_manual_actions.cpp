@@ -14,6 +14,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine_specifics.h"
 #include "foundation/base/Utils.h"
 #include "jsb_engine_auto.h"
 #include "jsb_engine_manual.h"
@@ -24,7 +25,6 @@
 #include "scene/actions/ActionInstant.h"
 #include "scene/actions/ActionInterval.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
 #include "scripting/js-bindings/manual/jsb_frame.h"
@@ -114,7 +114,7 @@ void actionsCallNodeCallback(const std::shared_ptr<JSCallbackWrapper>& wrapper, 
     // The action manager is native code: what the function throws is reported here, as on every
     // other way into scripts, rather than left pending for whichever script runs next.
     if (!JS_CallFunctionValue(cx, thisObject, callback, callArgs, &ignored))
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
     ScriptJobQueue::checkpoint(cx);
 }
 
@@ -665,7 +665,7 @@ bool js_engine_RenderTexture_saveToFile(JSContext* cx, uint32_t argc, JS::Value*
             callArgs[1].set(std_string_to_jsval(context, path));
             JS::RootedValue ignored(context);
             if (!wrapper->invoke(callArgs, &ignored))
-                ScriptingCore::reportPendingException(context);
+                jsb_report_pending_exception(context);
         };
     };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "director/Director.h"
+#include "engine_specifics.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/Value.h"
@@ -37,7 +38,6 @@
 #include "scene/SpriteBatchNode.h"
 #include "scene/tilemaps/TMXLayer.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
 #include "scripting/js-bindings/manual/jsb_frame.h"
@@ -697,7 +697,7 @@ void js_register_engine_EventKeyboard(JSContext* cx, JS::HandleObject ns)
     JS::RootedObject proto(cx, JS_InitClass(cx, ns, parent, jsclass, js_engine_EventKeyboard_constructor, 0,
                                             properties, nullptr, nullptr, nullptr));
     if (!proto) {
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         std::free(jsclass);
         return;
     }

@@ -326,7 +326,7 @@ void register_javascript_objc_bridge(JSContext* cx, JS::HandleObject global)
     JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, &kJsbBridgeClass, jsbBridgeConstructor, 0,
                                             kJsbBridgeProperties, kJsbBridgeFunctions, nullptr, nullptr));
     if (!proto) {
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         return;
     }
     jsbBridgePrototype().set(proto);

@@ -89,7 +89,7 @@ void polygonRegister(JSContext* cx, JS::HandleObject ns, const char* name, const
     JS::RootedObject proto(
         cx, JS_InitClass(cx, ns, nullptr, jsclass, constructor, 0, properties, functions, nullptr, statics));
     if (!proto) {
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         std::free(jsclass);
         return;
     }

@@ -17,12 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "director/Director.h"
+#include "engine_specifics.h"
 #include "foundation/base/LegacyArray.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "scene/Node.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_context.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
 #include "scripting/js-bindings/manual/jsb_frame.h"
 #include "scripting/js-bindings/manual/jsb_job_queue.h"
@@ -70,6 +72,8 @@ SchedAnchorMap& schedAnchors()
     return anchors;
 }
 
+void schedJoinCore();
+
 void* schedAnchorFor(JSObject* obj, bool create)
 {
     auto& anchors = schedAnchors();
@@ -77,6 +81,7 @@ void* schedAnchorFor(JSObject* obj, bool create)
         return found->value();
     if (!create)
         return nullptr;
+    schedJoinCore();
     auto* anchor = new (std::nothrow) SchedAnchor();
     if (!anchor || !anchors.put(obj, anchor)) {
         delete anchor;
@@ -98,6 +103,7 @@ engine::__Array* schedLookup(SchedRegistry& registry, JSObject* key)
 
 void schedAppend(SchedRegistry& registry, JSObject* key, JSScheduleWrapper* wrapper)
 {
+    schedJoinCore();
     engine::__Array* array = schedLookup(registry, key);
     if (!array) {
         array = new (std::nothrow) engine::__Array();
@@ -184,6 +190,80 @@ void schedEmpty(SchedRegistry& registry, SchedReleaseLater& later)
         array->release();
         iter.remove();
     }
+}
+
+// The scheduler a record's script schedules run on: a node's own, else the director's (the
+// scheduler object's natives schedule any other target there). The older code read every
+// record as a node, which for a component read a Component as a Node.
+engine::Scheduler* schedSchedulerOf(js_proxy_t* proxy)
+{
+    if (auto* node = jsb_native_cast<engine::Node>(proxy))
+        return node->getScheduler();
+    engine::Director* director = engine::Director::getInstance();
+    return director ? director->getScheduler() : nullptr;
+}
+
+template <class Visit> void schedEachOfTarget(JSContext* cx, js_proxy_t* proxy, bool stopAtEmpty, Visit visit)
+{
+    if (!cx || !proxy || !proxy->obj)
+        return;
+    JS::RootedObject target(cx, proxy->obj);
+    engine::__Array* wrappers = JSScheduleWrapper::getTargetForJSObject(target);
+    engine::Scheduler* scheduler = schedSchedulerOf(proxy);
+    if (!wrappers || !wrappers->data || !scheduler)
+        return;
+    // Retained for the walk: pausing or unscheduling may drop entries.
+    wrappers->retain();
+    for (int i = 0; i < wrappers->data->count; ++i) {
+        engine::Ref* wrapper = wrappers->data->items[i];
+        if (!wrapper) {
+            if (stopAtEmpty)
+                break;
+            continue;
+        }
+        visit(scheduler, wrapper);
+    }
+    wrappers->release();
+}
+
+// What the core does with a node's or a component's schedules at its node events.
+void schedPauseTargetsOf(js_proxy_t* proxy)
+{
+    schedEachOfTarget(jsb_context(), proxy, false, [](engine::Scheduler* scheduler, engine::Ref* wrapper) {
+        scheduler->pauseTarget(wrapper);
+    });
+}
+
+void schedResumeTargetsOf(js_proxy_t* proxy)
+{
+    schedEachOfTarget(jsb_context(), proxy, false, [](engine::Scheduler* scheduler, engine::Ref* wrapper) {
+        scheduler->resumeTarget(wrapper);
+    });
+}
+
+void schedCleanupTargetsOf(js_proxy_t* proxy)
+{
+    JSContext* cx = jsb_context();
+    if (!cx || !proxy || !proxy->obj)
+        return;
+    JS::RootedObject target(cx, proxy->obj);
+    schedEachOfTarget(cx, proxy, true, [](engine::Scheduler* scheduler, engine::Ref* wrapper) {
+        scheduler->unscheduleAllForTarget(wrapper);
+    });
+    JSScheduleWrapper::removeAllTargetsForJSObject(target, schedSchedulerOf(proxy));
+}
+
+// The registries join the core's collections, cleanup and node events when they first hold
+// something.
+void schedJoinCore()
+{
+    static bool joined = false;
+    if (joined)
+        return;
+    joined = true;
+    jsb_add_script_holder({JSScheduleWrapper::traceRegistries, JSScheduleWrapper::sweepAnchors,
+                           JSScheduleWrapper::cleanupRegistries});
+    jsb_set_node_schedules({schedPauseTargetsOf, schedResumeTargetsOf, schedCleanupTargetsOf});
 }
 
 } // namespace
@@ -315,7 +395,7 @@ void JSScheduleWrapper::scheduleFunc(float dt)
         args[0].setNumber(static_cast<double>(dt));
         JS::RootedValue ignored(cx);
         if (!JS_CallFunctionValue(cx, self, callback, args, &ignored))
-            ScriptingCore::reportPendingException(cx);
+            jsb_report_pending_exception(cx);
         ScriptJobQueue::checkpoint(cx);
     }
     release();
@@ -424,7 +504,7 @@ bool schedUpdateFunction(JSContext* cx, JS::HandleObject target, JS::MutableHand
     bool has = false;
     if (!JS_HasProperty(cx, target, "update", &has) ||
         (has && !JS_GetProperty(cx, target, "update", function))) {
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         return false;
     }
     return true;

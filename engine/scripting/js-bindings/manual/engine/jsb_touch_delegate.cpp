@@ -8,10 +8,10 @@
 #include <new>
 
 #include "director/Director.h"
+#include "engine_specifics.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
 #include "scripting/js-bindings/manual/jsb_frame.h"
@@ -62,6 +62,12 @@ void delegateUnregister(JSObject* obj)
 
 void delegateRegister(JS::HandleObject obj, JSTouchDelegate* delegate)
 {
+    // The map joins the core's collections and cleanup when it first holds a delegate.
+    static bool joined = false;
+    if (!joined) {
+        joined = true;
+        jsb_add_script_holder({JSTouchDelegate::traceDelegates, nullptr, JSTouchDelegate::cleanupDelegates});
+    }
     // One delegate per object: a second registration replaces the first, whose listeners could
     // otherwise never be removed.
     delegateUnregister(obj);

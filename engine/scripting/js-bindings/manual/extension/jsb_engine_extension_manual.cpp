@@ -344,7 +344,7 @@ public:
         auto* cell = jsb_get_native<engine::extension::TableViewCell>(result);
         if (!cell) {
             jsb_fail_object(cx, __FILE__, __LINE__, "tableCellAtIndex");
-            ScriptingCore::reportPendingException(cx);
+            jsb_report_pending_exception(cx);
         }
         return cell;
     }
@@ -867,7 +867,7 @@ private:
             JS::RootedObject global(cx, ScriptingCore::getInstance()->getGlobalObject());
             if (!JS_CallFunctionValue(cx, global, function, JS::HandleValueArray::subarray(argv, 0, count),
                                       &rval))
-                ScriptingCore::reportPendingException(cx);
+                jsb_report_pending_exception(cx);
         }
         autorelease();
     }

@@ -50,7 +50,7 @@ void GLNode::callScriptDraw(const Mat4& transform, uint32_t)
         _drawFailed = false;
     } else if (!_drawFailed) {
         _drawFailed = true;
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
     }
     // Whatever is left (a repeated failure) must not surface at some later, unrelated call.
     JS_ClearPendingException(cx);

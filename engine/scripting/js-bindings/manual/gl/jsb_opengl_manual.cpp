@@ -15,9 +15,9 @@
 #include "jsb_opengl_auto.h"
 #include "jsb_opengl_checks.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
+#include "scripting/js-bindings/manual/jsb_object_registry.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
 
 namespace {

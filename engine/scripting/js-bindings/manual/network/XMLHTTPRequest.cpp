@@ -246,7 +246,7 @@ void MinXmlHttpRequest::callScriptFunction(Handler which)
     JS::RootedValue callee(_cx, JS::ObjectValue(*handler));
     JS::RootedValue ignored(_cx);
     if (!JS_CallFunctionValue(_cx, nullptr, callee, JS::HandleValueArray::empty(), &ignored))
-        ScriptingCore::reportPendingException(_cx);
+        jsb_report_pending_exception(_cx);
     ScriptJobQueue::checkpoint(_cx);
 }
 
@@ -726,7 +726,7 @@ void js_register_MinXmlHttpRequest(JSContext* cx, JS::HandleObject global)
     JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, jsclass, js_constructor_MinXmlHttpRequest, 0,
                                             kJsbXhrProperties, kJsbXhrFunctions, nullptr, nullptr));
     if (!proto) {
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         std::free(jsclass);
         return;
     }

@@ -85,7 +85,7 @@ void JSB_WebSocketDelegate::callHandler(WebSocket* ws, const char* type, const c
         return;
     JS::RootedObject event(cx, JS_NewPlainObject(cx));
     if (!event) {
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         return;
     }
     JS::RootedValue typeValue(cx, c_string_to_jsval(cx, type));
@@ -93,7 +93,7 @@ void JSB_WebSocketDelegate::callHandler(WebSocket* ws, const char* type, const c
     if (built && makeData)
         built = JS_SetProperty(cx, event, "data", data);
     if (!built) {
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         return;
     }
     JS::RootedValue owner(cx, JS::ObjectValue(*_JSDelegate.get()));
@@ -134,7 +134,7 @@ void JSB_WebSocketDelegate::onMessage(WebSocket* ws, const WebSocket::Message& d
         if (data.isBinary) {
             JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, length));
             if (!buffer) {
-                ScriptingCore::reportPendingException(cx);
+                jsb_report_pending_exception(cx);
                 return false;
             }
             if (length > 0 && data.bytes) {
@@ -353,7 +353,7 @@ void js_register_engine_extension_WebSocket(JSContext* cx, JS::HandleObject glob
         cx, JS_InitClass(cx, global, nullptr, jsclass, js_engine_extension_WebSocket_constructor, 0,
                          kJsbWebSocketProperties, kJsbWebSocketFunctions, nullptr, nullptr));
     if (!proto) {
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         std::free(jsclass);
         return;
     }
@@ -382,6 +382,6 @@ void js_register_engine_extension_WebSocket(JSContext* cx, JS::HandleObject glob
                   {"CLOSED", WebSocket::State::CLOSED}};
     for (const auto& entry : states) {
         if (!JS_DefineProperty(cx, ctor, entry.name, static_cast<int32_t>(entry.state), fixed))
-            ScriptingCore::reportPendingException(cx);
+            jsb_report_pending_exception(cx);
     }
 }

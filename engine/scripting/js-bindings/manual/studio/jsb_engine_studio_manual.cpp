@@ -49,7 +49,7 @@ void JSArmatureWrapper::call(JSContext* cx, const JS::HandleValueArray& argv)
     JS::RootedObject thisObj(cx, self.isObject() ? &self.toObject() : nullptr);
     JS::RootedValue rval(cx);
     if (!JS_CallFunctionValue(cx, thisObj, callback, argv, &rval) && JS_IsExceptionPending(cx))
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
 }
 
 void JSArmatureWrapper::movementEventCallback(studio::Armature* armature, studio::MovementEventType type,

@@ -1,25 +1,22 @@
-// Hand-written natives and the small toolkit they share:
+// Hand-written natives of the core engine classes that hold script callbacks, and the event
+// listeners made from scripts:
 //
-// - namespace objects (`get_or_create_js_obj`) and `jsb._root`;
-// - references between script values, made on the script side through jsb.registerNativeRef
-//   and jsb.unregisterNativeRef, which the start-up scripts define;
-// - JSCallbackWrapper, the native holder of a callback, its this object and one extra value;
-// - JSScheduleWrapper and the schedule natives of cc.Node and cc.Scheduler (jsb_schedules.cpp);
+// - JSScheduleWrapper and the schedule natives of cc.Node and cc.Scheduler (jsb_schedules.cpp),
+//   which give the core what their registries hold for the collector and for the node events
+//   (ScriptingCore.h, jsb_add_script_holder and jsb_set_node_schedules);
 // - JSTouchDelegate and the touch-delegate natives (jsb_touch_delegate.cpp);
-// - the base lifecycle natives of cc.Node, the cc.ComponentJS natives and the event-listener
-//   create natives (engine_specifics.cpp).
+// - the cc.ComponentJS natives, the event-listener create natives and the garbageCollect native
+//   (engine_specifics.cpp).
 //
-// Held script values live in JSBRoot slots (traced, see jsb_roots.h) in addition to the
-// script-side references the older interface relied on, because the collector moves objects:
-// a native holder must be told where its values went. Main thread only.
+// The callback holder they share, JSCallbackWrapper, is the runtime's (jsb_object_registry.h), and
+// so are the base lifecycle natives of cc.Node (ScriptingCore.h). Main thread only.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "foundation/base/Ref.h"
-#include "jsb_js_api.h"
-#include "jsb_roots.h"
+#include "scripting/js-bindings/manual/jsb_object_registry.h"
 
 namespace engine {
 class Node;
@@ -30,59 +27,6 @@ class EventDispatcher;
 class Touch;
 class __Array;
 } // namespace engine
-
-// ---- [Namespace objects and references] ---------------------------------------------------------
-
-// Reads parent[name]; when undefined stores a new plain object there. Hands out the object
-// found or made, null for a null (or any non-object) value. The name is one property name: a dot
-// in it is part of the name.
-void get_or_create_js_obj(JSContext* cx, JS::HandleObject parent, const std::string& name,
-                          JS::MutableHandleObject jsObj);
-// Walks a dotted path such as "jsb._root" from the core's global object, making what is missing
-// (empty pieces are skipped). A path that is empty or ends with '.' hands out nothing: jsObj
-// keeps its value.
-void get_or_create_js_obj(const std::string& path, JS::MutableHandleObject jsObj);
-
-void js_add_object_root(JS::HandleValue target);
-void js_remove_object_root(JS::HandleValue target);
-void js_add_object_reference(JS::HandleValue owner, JS::HandleValue target);
-void js_remove_object_reference(JS::HandleValue owner, JS::HandleValue target);
-
-// Runs a short source with the object as scope and this ("(string)", line 1). The completion
-// value goes to out, undefined when the evaluation fails (the failure is reported and cleared).
-void js_evaluate_snippet(JSContext* cx, JS::HandleObject obj, const char* source, JS::MutableHandleValue out);
-
-// The global garbageCollect native: one full collection.
-bool js_forceGC(JSContext* cx, uint32_t argc, JS::Value* vp);
-
-// ---- [JSCallbackWrapper] ------------------------------------------------------------------------
-
-class JSCallbackWrapper : public engine::Ref {
-public:
-    // Owner jsb._root.
-    JSCallbackWrapper();
-    explicit JSCallbackWrapper(JS::HandleValue owner);
-    ~JSCallbackWrapper() override;
-
-    // Null or undefined leaves the held value as it is.
-    void setJSCallbackFunc(JS::HandleValue callback);
-    void setJSCallbackThis(JS::HandleValue jsThisObj);
-    void setJSExtraData(JS::HandleValue data);
-
-    // Handles onto traced slots, valid while the wrapper lives.
-    JS::HandleValue getJSCallbackFunc() const { return _jsCallback.handle(); }
-    JS::HandleValue getJSCallbackThis() const { return _jsThisObj.handle(); }
-    JS::HandleValue getJSExtraData() const { return _extraData.handle(); }
-    JS::HandleValue getOwner() const { return _owner.handle(); }
-
-protected:
-    void replaceHeld(JSBRoot<JS::Value>& slot, JS::HandleValue value);
-
-    JSBRoot<JS::Value> _owner;
-    JSBRoot<JS::Value> _jsCallback;
-    JSBRoot<JS::Value> _jsThisObj;
-    JSBRoot<JS::Value> _extraData;
-};
 
 // ---- [Schedules] --------------------------------------------------------------------------------
 
@@ -188,20 +132,7 @@ bool js_engine_registerStandardDelegate(JSContext* cx, uint32_t argc, JS::Value*
 bool js_engine_registerTargetedDelegate(JSContext* cx, uint32_t argc, JS::Value* vp);
 bool js_engine_unregisterTouchDelegate(JSContext* cx, uint32_t argc, JS::Value* vp);
 
-// ---- [Node lifecycle base natives] --------------------------------------------------------------
-// The script-visible base methods of cc.Node: they set the core's called-from-script flag and
-// call the node's own method, so the engine does not send the event back into the override.
-
-bool js_engine_Node_onEnter(JSContext* cx, uint32_t argc, JS::Value* vp);
-bool js_engine_Node_onExit(JSContext* cx, uint32_t argc, JS::Value* vp);
-bool js_engine_Node_onEnterTransitionDidFinish(JSContext* cx, uint32_t argc, JS::Value* vp);
-bool js_engine_Node_onExitTransitionDidStart(JSContext* cx, uint32_t argc, JS::Value* vp);
-bool js_engine_Node_cleanup(JSContext* cx, uint32_t argc, JS::Value* vp);
-// The generated native behind cc.Action.prototype.update (its table is actions_base.py), which the
-// action event compares script functions with.
-bool js_engine_Action_update(JSContext* cx, uint32_t argc, JS::Value* vp);
-
-// ---- [Script components and event listeners] ----------------------------------------------------
+// ---- [Components, listeners and collections] ----------------------------------------------------
 
 bool js_engine_ComponentJS_create(JSContext* cx, uint32_t argc, JS::Value* vp);
 bool js_engine_ComponentJS_getScriptObject(JSContext* cx, uint32_t argc, JS::Value* vp);
@@ -212,3 +143,6 @@ bool js_EventListenerTouchAllAtOnce_create(JSContext* cx, uint32_t argc, JS::Val
 bool js_EventListenerMouse_create(JSContext* cx, uint32_t argc, JS::Value* vp);
 bool js_EventListenerKeyboard_create(JSContext* cx, uint32_t argc, JS::Value* vp);
 bool js_EventListenerFocus_create(JSContext* cx, uint32_t argc, JS::Value* vp);
+
+// The global garbageCollect native: one full collection.
+bool js_forceGC(JSContext* cx, uint32_t argc, JS::Value* vp);
