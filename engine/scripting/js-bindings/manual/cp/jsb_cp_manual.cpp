@@ -17,6 +17,7 @@
 #include "jsb_cp_natives.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_census.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
 #include "scripting/js-bindings/manual/jsb_roots.h"
 
@@ -724,6 +725,7 @@ void jsb_register_chipmunk(JSContext* cx, JS::HandleObject global)
             dropAllHandlers();
             postStepRecords().clear();
         });
+        census::addCount("cp objects", [] { return static_cast<long>(cpids::liveObjects().total()); });
     }
     JS_AddExtraGCRootsTracer(cx, traceTable, nullptr);
     JS_AddWeakPointerZonesCallback(cx, sweepZones, nullptr);

@@ -21,7 +21,6 @@
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/engine/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
 #include "scripting/js-bindings/manual/jsb_frame.h"
