@@ -85,10 +85,9 @@ void ComponentJS::callScript(const char* name, double argument, bool asInteger)
         args[0].setInt32(static_cast<int32_t>(argument));
     else
         args[0].set(JS::NumberValue(argument));
-    // Retained for the call: the script may remove the component from its node.
-    retain();
+    // Kept for the call: the script may remove the component from its node.
+    engine::RefPtr<ComponentJS> keep = this;
     core->executeFunctionWithOwner(owner, name, args);
-    release();
 }
 
 void ComponentJS::update(float delta)

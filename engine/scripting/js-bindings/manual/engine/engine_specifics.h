@@ -123,9 +123,9 @@ private:
     JSBRoot<JSObject*> _obj;
     // Retained: listeners are removed from the dispatcher they were added to, even after the
     // director that owned it is gone.
-    engine::EventDispatcher* _dispatcher = nullptr;
-    engine::EventListenerTouchOneByOne* _touchListenerOneByOne = nullptr;
-    engine::EventListenerTouchAllAtOnce* _touchListenerAllAtOnce = nullptr;
+    engine::RefPtr<engine::EventDispatcher> _dispatcher;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListenerOneByOne;
+    engine::RefPtr<engine::EventListenerTouchAllAtOnce> _touchListenerAllAtOnce;
 };
 
 bool js_engine_registerStandardDelegate(JSContext* cx, uint32_t argc, JS::Value* vp);

@@ -35,16 +35,16 @@
 
 namespace {
 
-// A new script object for a new action (reference count 1), which it autoreleases. The action
-// is released again when no script class is registered for it.
+// A new script object for a new action, which takes the action's reference over (it autoreleases
+// it). The action is released again when no script class is registered for it.
 template <class T>
-bool actionsReturnNew(JSContext* cx, const JS::CallArgs& args, T* action, const char* rootName)
+bool actionsReturnNew(JSContext* cx, const JS::CallArgs& args, engine::RefPtr<T> action, const char* rootName)
 {
-    JSObject* jsobj = jsb_ref_create_jsobject(cx, action, jsb_get_type_class(action), rootName);
-    if (!jsobj) {
-        action->release();
+    JSObject* jsobj = jsb_ref_create_jsobject(cx, action, jsb_get_type_class(action.get()), rootName);
+    if (!jsobj)
         return jsb_fail_invalid_object(cx);
-    }
+    // The script object took the reference over.
+    static_cast<void>(action.detach());
     args.rval().setObject(*jsobj);
     return true;
 }
@@ -87,7 +87,7 @@ bool actionsNumber(JSContext* cx, JS::HandleValue value, double* out)
 
 // The node callback of both callback-action natives. The values live in the wrapper's traced
 // slots; a restart empties them, and the callback then does nothing.
-void actionsCallNodeCallback(const std::shared_ptr<JSCallbackWrapper>& wrapper, engine::Node* sender)
+void actionsCallNodeCallback(const engine::RefPtr<JSCallbackWrapper>& wrapper, engine::Node* sender)
 {
     ScriptingCore* core = ScriptingCore::getInstance();
     JSContext* cx = core->getGlobalContext();
@@ -118,12 +118,11 @@ void actionsCallNodeCallback(const std::shared_ptr<JSCallbackWrapper>& wrapper, 
     ScriptJobQueue::checkpoint(cx);
 }
 
-std::shared_ptr<JSCallbackWrapper> actionsMakeWrapper(const JS::CallArgs& args, JS::HandleValue owner)
+engine::RefPtr<JSCallbackWrapper> actionsMakeWrapper(const JS::CallArgs& args, JS::HandleValue owner)
 {
-    auto* raw = new (std::nothrow) JSCallbackWrapper(owner);
-    if (!raw)
+    auto wrapper = engine::RefPtr<JSCallbackWrapper>::adopt(new (std::nothrow) JSCallbackWrapper(owner));
+    if (!wrapper)
         return nullptr;
-    std::shared_ptr<JSCallbackWrapper> wrapper(raw, [](JSCallbackWrapper* held) { held->release(); });
     wrapper->setJSCallbackFunc(args[0]);
     if (args.length() >= 2)
         wrapper->setJSCallbackThis(args[1]);
@@ -162,13 +161,10 @@ bool actionsComposite(JSContext* cx, uint32_t argc, JS::Value* vp, const char* r
             actions.pushBack(action);
         }
     }
-    auto* composite = new (std::nothrow) T();
-    if (!composite || !composite->init(actions)) {
-        if (composite)
-            composite->release();
+    auto composite = engine::RefPtr<T>::adopt(new (std::nothrow) T());
+    if (!composite || !composite->init(actions))
         return jsb_fail_no_match_unnamed(cx);
-    }
-    return actionsReturnNew(cx, args, composite, rootName);
+    return actionsReturnNew(cx, args, std::move(composite), rootName);
 }
 
 } // namespace
@@ -199,15 +195,13 @@ bool js_engine_ActionInterval_repeat(JSContext* cx, uint32_t argc, JS::Value* vp
     const int32_t times = engine::utils::clampToInt(number);
     if (times < 1)
         return jsb_fail_repeat_times(cx);
-    auto* repeat = new (std::nothrow) engine::Repeat();
+    auto repeat = engine::RefPtr<engine::Repeat>::adopt(new (std::nothrow) engine::Repeat());
     if (!repeat)
         return jsb_fail_out_of_memory(cx);
     // Refused only past the nesting cap (the engine logs why), as a composite's create is.
-    if (!repeat->initWithAction(action, static_cast<unsigned int>(times))) {
-        repeat->release();
+    if (!repeat->initWithAction(action, static_cast<unsigned int>(times)))
         return jsb_fail_no_match_unnamed(cx);
-    }
-    return actionsRebind(cx, args, action, repeat, "engine::Repeat");
+    return actionsRebind(cx, args, action, repeat.detach(), "engine::Repeat");
 }
 
 bool js_engine_ActionInterval_repeatForever(JSContext* cx, uint32_t argc, JS::Value* vp)
@@ -218,14 +212,12 @@ bool js_engine_ActionInterval_repeatForever(JSContext* cx, uint32_t argc, JS::Va
         return JSB_FAIL_THIS(cx, __func__);
     if (argc != 0)
         return jsb_fail_count(cx, __func__, argc, 0);
-    auto* forever = new (std::nothrow) engine::RepeatForever();
+    auto forever = engine::RefPtr<engine::RepeatForever>::adopt(new (std::nothrow) engine::RepeatForever());
     if (!forever)
         return jsb_fail_out_of_memory(cx);
-    if (!forever->initWithAction(action)) {
-        forever->release();
+    if (!forever->initWithAction(action))
         return jsb_fail_no_match_unnamed(cx);
-    }
-    return actionsRebind(cx, args, action, forever, "engine::RepeatForever");
+    return actionsRebind(cx, args, action, forever.detach(), "engine::RepeatForever");
 }
 
 bool js_engine_ActionInterval_speed(JSContext* cx, uint32_t argc, JS::Value* vp)
@@ -241,14 +233,12 @@ bool js_engine_ActionInterval_speed(JSContext* cx, uint32_t argc, JS::Value* vp)
         return false;
     if (factor < 0.0)
         return jsb_fail_negative_speed(cx);
-    auto* speed = new (std::nothrow) engine::Speed();
+    auto speed = engine::RefPtr<engine::Speed>::adopt(new (std::nothrow) engine::Speed());
     if (!speed)
         return jsb_fail_out_of_memory(cx);
-    if (!speed->initWithAction(action, static_cast<float>(factor))) {
-        speed->release();
+    if (!speed->initWithAction(action, static_cast<float>(factor)))
         return jsb_fail_no_match_unnamed(cx);
-    }
-    return actionsRebind(cx, args, action, speed, "engine::Speed");
+    return actionsRebind(cx, args, action, speed.detach(), "engine::Speed");
 }
 
 namespace {
@@ -265,37 +255,35 @@ bool actionsEaseNumber(JSContext* cx, JS::HandleObject obj, const char* name, do
     return true;
 }
 
-// `ease` once its init succeeded, else null (the init is refused only past the nesting cap).
-engine::ActionInterval* actionsInitialisedEase(engine::ActionInterval* ease, bool initialised)
+// A new ease, once its init succeeded, else null (the init is refused only past the nesting cap).
+template <class T, class... Args>
+engine::RefPtr<engine::ActionInterval> actionsInitialisedEase(engine::ActionInterval* inner, Args... args)
 {
-    if (ease && !initialised) {
-        ease->release();
+    auto ease = engine::RefPtr<T>::adopt(new (std::nothrow) T());
+    if (!ease || !ease->initWithAction(inner, args...))
         return nullptr;
-    }
     return ease;
 }
 
-template <class T> engine::ActionInterval* actionsEase(engine::ActionInterval* inner)
+template <class T> engine::RefPtr<engine::ActionInterval> actionsEase(engine::ActionInterval* inner)
 {
-    auto* ease = new (std::nothrow) T();
-    return actionsInitialisedEase(ease, ease && ease->initWithAction(inner));
+    return actionsInitialisedEase<T>(inner);
 }
 
-template <class T> engine::ActionInterval* actionsRateEase(engine::ActionInterval* inner, double rate)
+template <class T>
+engine::RefPtr<engine::ActionInterval> actionsRateEase(engine::ActionInterval* inner, double rate)
 {
-    auto* ease = new (std::nothrow) T();
-    return actionsInitialisedEase(ease, ease && ease->initWithAction(inner, static_cast<float>(rate)));
+    return actionsInitialisedEase<T>(inner, static_cast<float>(rate));
 }
 
-template <class T> engine::ActionInterval* actionsElasticEase(engine::ActionInterval* inner, double period)
+template <class T>
+engine::RefPtr<engine::ActionInterval> actionsElasticEase(engine::ActionInterval* inner, double period)
 {
-    auto* ease = new (std::nothrow) T();
-    return actionsInitialisedEase(
-        ease, ease && ease->initWithAction(inner, std::isnan(period) ? 0.3f : static_cast<float>(period)));
+    return actionsInitialisedEase<T>(inner, std::isnan(period) ? 0.3f : static_cast<float>(period));
 }
 
-// The ease of one tag around inner (count 1), or null when the allocation or the init failed.
-engine::ActionInterval* actionsMakeEase(int tag, engine::ActionInterval* inner, double param)
+// The ease of one tag around inner, or null when the allocation or the init failed.
+engine::RefPtr<engine::ActionInterval> actionsMakeEase(int tag, engine::ActionInterval* inner, double param)
 {
     using namespace engine;
     switch (tag) {
@@ -378,7 +366,7 @@ bool js_engine_ActionInterval_easing(JSContext* cx, uint32_t argc, JS::Value* vp
     auto* action = jsb_get_native_this<engine::ActionInterval>(args);
     if (!action)
         return JSB_FAIL_THIS(cx, __func__);
-    engine::ActionInterval* result = nullptr;
+    engine::RefPtr<engine::ActionInterval> result;
     for (unsigned i = 0; i < argc; ++i) {
         if (!args[i].isObject())
             continue;
@@ -396,29 +384,24 @@ bool js_engine_ActionInterval_easing(JSContext* cx, uint32_t argc, JS::Value* vp
                           !actionsEaseNumber(cx, descriptor, "param3", &bezier[1]) ||
                           !actionsEaseNumber(cx, descriptor, "param4", &bezier[2])))
             continue;
-        engine::ActionInterval* ease = nullptr;
+        engine::RefPtr<engine::ActionInterval> ease;
         if (tag > 2 || !std::isnan(param))
             ease = actionsMakeEase(tag, action, param);
-        if (!ease) {
-            if (result)
-                result->release();
+        if (!ease)
             return jsb_fail_ease_parameter(cx);
-        }
         if (tag == 18)
-            static_cast<engine::EaseBezierAction*>(ease)->setBezierParamer(
-                static_cast<float>(param), static_cast<float>(bezier[0]), static_cast<float>(bezier[1]),
-                static_cast<float>(bezier[2]));
+            static_cast<engine::EaseBezierAction*>(ease.get())
+                ->setBezierParamer(static_cast<float>(param), static_cast<float>(bezier[0]),
+                                   static_cast<float>(bezier[1]), static_cast<float>(bezier[2]));
         // Only the last descriptor's ease is kept; each wraps the action this stood for.
-        if (result)
-            result->release();
-        result = ease;
+        result = std::move(ease);
     }
     if (!result) {
         // Nothing to ease with: the object keeps standing for its action.
         args.rval().set(args.thisv());
         return true;
     }
-    return actionsRebind(cx, args, action, result, "engine::EaseAction");
+    return actionsRebind(cx, args, action, result.detach(), "engine::EaseAction");
 }
 
 // ---- [PATHS] ------------------------------------------------------------------------------------
@@ -446,11 +429,12 @@ template <class T> bool actionsBezierCreate(JSContext* cx, uint32_t argc, JS::Va
     ActionsPoints points;
     if (!points.convert(cx, args[1]) || points.count < 3)
         return jsb_fail_processing(cx, __FILE__, __LINE__, native);
-    auto* action = new (std::nothrow) T();
+    auto action = engine::RefPtr<T>::adopt(new (std::nothrow) T());
     if (!action)
         return jsb_fail_out_of_memory(cx);
     action->initWithDuration(static_cast<float>(duration), actionsBezierConfig(points));
-    return actionsReturnNew(cx, args, action, typeid(*action).name());
+    const char* rootName = typeid(*action).name();
+    return actionsReturnNew(cx, args, std::move(action), rootName);
 }
 
 template <class T> bool actionsBezierInit(JSContext* cx, uint32_t argc, JS::Value* vp)
@@ -504,18 +488,16 @@ bool actionsSplineCreate(JSContext* cx, uint32_t argc, JS::Value* vp, const char
     if (!spline.convert(cx, args, WithTension))
         return jsb_fail_processing(cx, __FILE__, __LINE__, native);
     engine::PointArray* pointArray = spline.points.toPointArray();
-    auto* action = new (std::nothrow) T();
-    if (!action || !pointArray) {
-        if (action)
-            action->release();
+    auto action = engine::RefPtr<T>::adopt(new (std::nothrow) T());
+    if (!action || !pointArray)
         return jsb_fail_out_of_memory(cx);
-    }
     if constexpr (WithTension)
         action->initWithDuration(static_cast<float>(spline.duration), pointArray,
                                  static_cast<float>(spline.tension));
     else
         action->initWithDuration(static_cast<float>(spline.duration), pointArray);
-    return actionsReturnNew(cx, args, action, typeid(*action).name());
+    const char* rootName = typeid(*action).name();
+    return actionsReturnNew(cx, args, std::move(action), rootName);
 }
 
 // The initWithDuration natives of the cardinal and Catmull-Rom splines; `function` is the native's
@@ -605,7 +587,7 @@ bool js_engine_CallFunc_initWithFunction(JSContext* cx, uint32_t argc, JS::Value
     auto* action = jsb_get_native_this<engine::CallFuncN>(args);
     if (!action)
         return JSB_FAIL_LOGGED(cx, jsb_fail_object);
-    std::shared_ptr<JSCallbackWrapper> wrapper = actionsMakeWrapper(args, args.thisv());
+    engine::RefPtr<JSCallbackWrapper> wrapper = actionsMakeWrapper(args, args.thisv());
     if (!wrapper)
         return jsb_fail_out_of_memory(cx);
     action->initWithFunction([wrapper](engine::Node* sender) { actionsCallNodeCallback(wrapper, sender); });
@@ -618,17 +600,17 @@ bool js_callFunc(JSContext* cx, uint32_t argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1 || argc > 3)
         return jsb_fail_invalid_count_of(cx, "js_callFunc");
-    auto* action = new (std::nothrow) engine::CallFuncN();
-    if (!action)
+    auto made = engine::RefPtr<engine::CallFuncN>::adopt(new (std::nothrow) engine::CallFuncN());
+    if (!made)
         return jsb_fail_out_of_memory(cx);
     JS::RootedObject jsobj(
-        cx, jsb_ref_create_jsobject(cx, action, jsb_get_type_class(action), "engine::CallFuncN"));
-    if (!jsobj) {
-        action->release();
+        cx, jsb_ref_create_jsobject(cx, made, jsb_get_type_class(made.get()), "engine::CallFuncN"));
+    if (!jsobj)
         return jsb_fail_invalid_object(cx);
-    }
+    // The script object took the action's reference over (it autoreleases it).
+    engine::CallFuncN* action = made.detach();
     JS::RootedValue owner(cx, JS::ObjectValue(*jsobj));
-    std::shared_ptr<JSCallbackWrapper> wrapper = actionsMakeWrapper(args, owner);
+    engine::RefPtr<JSCallbackWrapper> wrapper = actionsMakeWrapper(args, owner);
     if (!wrapper)
         return jsb_fail_out_of_memory(cx);
     // The sender is the node the action runs on, which is also its target: the callback holds no

@@ -673,15 +673,16 @@ bool js_engine_EventKeyboard_constructor(JSContext* cx, uint32_t argc, JS::Value
     if (!jsval_to_int32(cx, keyValue, &keyCode))
         return JSB_FAIL_ARGS(cx, __func__);
     const bool pressed = JS::ToBoolean(args.get(1));
-    auto* event = new (std::nothrow)
-        engine::EventKeyboard(static_cast<engine::EventKeyboard::KeyCode>(keyCode), pressed);
+    auto event = engine::RefPtr<engine::EventKeyboard>::adopt(new (std::nothrow) engine::EventKeyboard(
+        static_cast<engine::EventKeyboard::KeyCode>(keyCode), pressed));
     if (!event)
         return jsb_fail_out_of_memory(cx);
-    JSObject* jsobj = jsb_ref_create_jsobject(cx, event, jsb_get_type_class(event), "engine::EventKeyboard");
-    if (!jsobj) {
-        event->release();
+    JSObject* jsobj =
+        jsb_ref_create_jsobject(cx, event, jsb_get_type_class(event.get()), "engine::EventKeyboard");
+    if (!jsobj)
         return jsb_fail_this_bare(cx, "js_engine_EventKeyboard_constructor");
-    }
+    // The script object took the event's reference over (it autoreleases it).
+    static_cast<void>(event.detach());
     args.rval().setObject(*jsobj);
     return true;
 }

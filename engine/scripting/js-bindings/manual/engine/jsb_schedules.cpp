@@ -122,17 +122,14 @@ class SchedReleaseLater {
 public:
     ~SchedReleaseLater()
     {
-        for (engine::Ref* ref : _refs)
-            ref->release();
+        // In the order kept.
+        for (engine::RefPtr<engine::Ref>& ref : _refs)
+            ref.reset();
     }
-    void keep(engine::Ref* ref)
-    {
-        ref->retain();
-        _refs.push_back(ref);
-    }
+    void keep(engine::Ref* ref) { _refs.emplace_back(ref); }
 
 private:
-    std::vector<engine::Ref*> _refs;
+    std::vector<engine::RefPtr<engine::Ref>> _refs;
 };
 
 // Removes the first occurrence of the wrapper; the entry goes when its array is empty.
@@ -212,8 +209,8 @@ template <class Visit> void schedEachOfTarget(JSContext* cx, js_proxy_t* proxy, 
     engine::Scheduler* scheduler = schedSchedulerOf(proxy);
     if (!wrappers || !wrappers->data || !scheduler)
         return;
-    // Retained for the walk: pausing or unscheduling may drop entries.
-    wrappers->retain();
+    // Kept for the walk: pausing or unscheduling may drop entries.
+    engine::RefPtr<engine::__Array> keep = wrappers;
     for (int i = 0; i < wrappers->data->count; ++i) {
         engine::Ref* wrapper = wrappers->data->items[i];
         if (!wrapper) {
@@ -223,7 +220,6 @@ template <class Visit> void schedEachOfTarget(JSContext* cx, js_proxy_t* proxy, 
         }
         visit(scheduler, wrapper);
     }
-    wrappers->release();
 }
 
 // What the core does with a node's or a component's schedules at its node events.
@@ -386,7 +382,7 @@ void JSScheduleWrapper::scheduleFunc(float dt)
     if (!cx || !core->getGlobalObject() || _jsCallback.get().isNullOrUndefined())
         return;
     // The callback may unschedule itself, which releases this wrapper.
-    retain();
+    engine::RefPtr<JSScheduleWrapper> keep = this;
     {
         JSAutoRealm realm(cx, core->getGlobalObject());
         JS::RootedValue callback(cx, _jsCallback.get());
@@ -398,7 +394,6 @@ void JSScheduleWrapper::scheduleFunc(float dt)
             jsb_report_pending_exception(cx);
         ScriptJobQueue::checkpoint(cx);
     }
-    release();
 }
 
 void JSScheduleWrapper::update(float dt)
@@ -407,15 +402,12 @@ void JSScheduleWrapper::update(float dt)
     JSContext* cx = core->getGlobalContext();
     if (!cx || !core->getGlobalObject())
         return;
-    retain();
-    {
-        JSAutoRealm realm(cx, core->getGlobalObject());
-        JS::RootedValue self(cx, _jsThisObj.get());
-        JS::RootedValueArray<1> args(cx);
-        args[0].setNumber(static_cast<double>(dt));
-        core->executeFunctionWithOwner(self, "update", args);
-    }
-    release();
+    engine::RefPtr<JSScheduleWrapper> keep = this;
+    JSAutoRealm realm(cx, core->getGlobalObject());
+    JS::RootedValue self(cx, _jsThisObj.get());
+    JS::RootedValueArray<1> args(cx);
+    args[0].setNumber(static_cast<double>(dt));
+    core->executeFunctionWithOwner(self, "update", args);
 }
 
 // ---- [CONVERSIONS] ------------------------------------------------------------------------------

@@ -37,13 +37,13 @@ engine::EventDispatcher* delegateDispatcher()
     return director ? director->getEventDispatcher() : nullptr;
 }
 
-template <class Listener> void delegateDrop(engine::EventDispatcher* dispatcher, Listener*& listener)
+template <class Listener>
+void delegateDrop(engine::EventDispatcher* dispatcher, engine::RefPtr<Listener>& listener)
 {
     if (!listener)
         return;
     if (dispatcher)
         dispatcher->removeEventListener(listener);
-    listener->release();
     listener = nullptr;
 }
 
@@ -81,8 +81,7 @@ JSTouchDelegate::~JSTouchDelegate()
 {
     delegateDrop(_dispatcher, _touchListenerAllAtOnce);
     delegateDrop(_dispatcher, _touchListenerOneByOne);
-    if (_dispatcher)
-        _dispatcher->release();
+    _dispatcher.reset();
     if (JSObject* obj = _obj.get()) {
         if (JSContext* cx = ScriptingCore::getInstance()->getGlobalContext()) {
             JS::RootedValue objVal(cx, JS::ObjectValue(*obj));
@@ -129,7 +128,6 @@ void JSTouchDelegate::registerStandardDelegate(int priority)
     listener->onTouchesMoved = forward(1);
     listener->onTouchesEnded = forward(2);
     listener->onTouchesCancelled = forward(3);
-    listener->retain();
     _touchListenerAllAtOnce = listener;
     dispatcher->addEventListenerWithFixedPriority(listener, priority);
 }
@@ -167,7 +165,6 @@ void JSTouchDelegate::registerTargetedDelegate(int priority, bool swallowsTouche
     listener->onTouchMoved = forward(1);
     listener->onTouchEnded = forward(2);
     listener->onTouchCancelled = forward(3);
-    listener->retain();
     _touchListenerOneByOne = listener;
     dispatcher->addEventListenerWithFixedPriority(listener, priority);
 }
@@ -186,10 +183,6 @@ void JSTouchDelegate::keepDispatcher(engine::EventDispatcher* dispatcher)
     // Both listeners live in one dispatcher; listeners left in an older one go with it.
     delegateDrop(_dispatcher, _touchListenerAllAtOnce);
     delegateDrop(_dispatcher, _touchListenerOneByOne);
-    if (dispatcher)
-        dispatcher->retain();
-    if (_dispatcher)
-        _dispatcher->release();
     _dispatcher = dispatcher;
 }
 

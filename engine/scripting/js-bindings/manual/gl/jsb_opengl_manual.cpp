@@ -426,12 +426,13 @@ constexpr const char* kGLNodeName = "engine::GLNode";
 
 JSObject* newGLNodeObject(JSContext* cx)
 {
-    auto* node = new (std::nothrow) engine::GLNode();
+    auto node = engine::RefPtr<engine::GLNode>::adopt(new (std::nothrow) engine::GLNode());
     if (!node)
         return nullptr;
-    JSObject* jsobj = jsb_ref_create_jsobject(cx, node, jsb_get_type_class(node), kGLNodeName);
-    if (!jsobj)
-        node->release();
+    JSObject* jsobj = jsb_ref_create_jsobject(cx, node, jsb_get_type_class(node.get()), kGLNodeName);
+    // The script object took the node's reference over (it autoreleases it).
+    if (jsobj)
+        static_cast<void>(node.detach());
     return jsobj;
 }
 } // namespace
@@ -471,15 +472,15 @@ bool js_engine_GLNode_ctor(JSContext* cx, unsigned argc, JS::Value* vp)
         return JSB_FAIL_THIS(cx, "js_engine_GLNode_ctor");
     if (jsb_get_js_proxy(&args.thisv().toObject()))
         return jsb_fail_already_bound(cx, "js_engine_GLNode_ctor");
-    auto* node = new (std::nothrow) engine::GLNode();
-    if (!node)
+    auto made = engine::RefPtr<engine::GLNode>::adopt(new (std::nothrow) engine::GLNode());
+    if (!made)
         return jsb_fail_alloc(cx, "js_engine_GLNode_ctor");
     JS::RootedObject jsobj(cx, &args.thisv().toObject());
-    js_proxy_t* proxy = jsb_new_proxy(node, jsobj);
-    if (!proxy) {
-        node->release();
+    js_proxy_t* proxy = jsb_new_proxy(made.get(), jsobj);
+    if (!proxy)
         return jsb_fail_alloc(cx, "js_engine_GLNode_ctor");
-    }
+    // The proxy takes the node's reference over (jsb_ref_init autoreleases it).
+    engine::GLNode* node = made.detach();
     jsb_ref_init(cx, proxy, node, kGLNodeName);
     bool hasCtor = false;
     if (JS_HasProperty(cx, jsobj, "_ctor", &hasCtor) && hasCtor) {

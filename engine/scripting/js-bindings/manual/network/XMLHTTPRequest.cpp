@@ -72,11 +72,11 @@ HttpRequest::Type jsbXhrRequestType(const std::string& method)
 
 MinXmlHttpRequest::MinXmlHttpRequest(JSContext* cx) : _cx(cx)
 {
-    _httpRequest = new (std::nothrow) HttpRequest();
+    _httpRequest = engine::RefPtr<HttpRequest>::adopt(new (std::nothrow) HttpRequest());
     if (_httpRequest)
         _httpRequest->setRequestType(HttpRequest::Type::UNKNOWN);
     engine::Director* director = engine::Director::getInstance();
-    engine::retainAssign(_scheduler, director ? director->getScheduler() : nullptr);
+    _scheduler = director ? director->getScheduler() : nullptr;
 }
 
 MinXmlHttpRequest::~MinXmlHttpRequest()
@@ -85,8 +85,8 @@ MinXmlHttpRequest::~MinXmlHttpRequest()
         _handlers[which].set(nullptr);
     if (_scheduler)
         _scheduler->unscheduleAllForTarget(this);
-    engine::retainAssign(_scheduler, nullptr);
-    engine::retainAssign(_httpRequest, nullptr);
+    _scheduler = nullptr;
+    _httpRequest = nullptr;
     cancelTransfer();
 }
 
@@ -95,7 +95,6 @@ void MinXmlHttpRequest::cancelTransfer()
     if (!_inFlight)
         return;
     _inFlight->cancel();
-    _inFlight->release();
     _inFlight = nullptr;
 }
 
@@ -104,9 +103,9 @@ void MinXmlHttpRequest::setHandler(Handler which, JSObject* handler)
     _handlers[which].set(handler);
 }
 
-HttpRequest* MinXmlHttpRequest::makeRequest()
+engine::RefPtr<HttpRequest> MinXmlHttpRequest::makeRequest()
 {
-    auto* request = new (std::nothrow) HttpRequest();
+    auto request = engine::RefPtr<HttpRequest>::adopt(new (std::nothrow) HttpRequest());
     if (request) {
         request->setRequestType(jsbXhrRequestType(_meth));
         request->setUrl(_url);
@@ -123,8 +122,6 @@ void MinXmlHttpRequest::open(const std::string& method, const std::string& url, 
     if (url.size() > 5 && url.compare(url.size() - 5, 5, ".json") == 0)
         _responseType = ResponseType::JSON;
     // Every open makes a request of its own: one that went out is the client's until it answers.
-    if (_httpRequest)
-        _httpRequest->release();
     _httpRequest = makeRequest();
     engine::log("[XMLHttpRequest] %s %s", method.c_str(), jsbXhrUrlForLog(url).c_str());
     _isNetwork = true;
@@ -166,15 +163,12 @@ void MinXmlHttpRequest::sendRequest()
         return;
     _httpRequest->setResponseCallback(this, httpresponse_selector(MinXmlHttpRequest::handleRequestResponse));
     if (jsbXhrIsWebUrl(_httpRequest->getUrl())) {
-        if (_inFlight)
-            _inFlight->release();
         _inFlight = _httpRequest;
-        _inFlight->retain();
         HttpClient::getInstance()->sendImmediate(_httpRequest);
     } else if (_scheduler) {
         // Not a web address: the request fails as an unreachable host would, on a later frame,
         // without anything being fetched.
-        auto* response = new (std::nothrow) HttpResponse(_httpRequest);
+        auto response = engine::RefPtr<HttpResponse>::adopt(new (std::nothrow) HttpResponse(_httpRequest));
         if (response) {
             response->setSucceed(false);
             response->setResponseCode(-1);
@@ -184,11 +178,10 @@ void MinXmlHttpRequest::sendRequest()
                     if (auto* target = dynamic_cast<MinXmlHttpRequest*>(request->getTarget()))
                         target->handleRequestResponse(nullptr, response);
                 }
-                response->release();
             });
         }
     }
-    engine::retainAssign(_httpRequest, nullptr);
+    _httpRequest = nullptr;
 }
 
 void MinXmlHttpRequest::send(const std::vector<char>* body)
@@ -201,26 +194,24 @@ void MinXmlHttpRequest::send(const std::vector<char>* body)
         applyRequestData(*body);
     applyRequestHeaders();
     // The handlers below may drop the script's last hold on this object.
-    retain();
+    engine::RefPtr<MinXmlHttpRequest> keep = this;
     sendRequest();
     callScriptFunction(ONLOADSTART);
     if (_timeout != 0 && _scheduler)
         _scheduler->scheduleUpdate(this, 0, false);
-    release();
 }
 
 void MinXmlHttpRequest::update(float dt)
 {
     _elapsedTime += dt;
     if (_elapsedTime * 1000.0f >= static_cast<float>(_timeout)) {
-        retain();
+        engine::RefPtr<MinXmlHttpRequest> keep = this;
         cancelTransfer();
         callScriptFunction(ONTIMEOUT);
         _elapsedTime = 0.0f;
         _readyState = UNSENT;
         if (_scheduler)
             _scheduler->unscheduleAllForTarget(this);
-        release();
     }
 }
 
@@ -228,10 +219,9 @@ void MinXmlHttpRequest::abort()
 {
     _isAborted = true;
     _readyState = UNSENT;
-    retain();
+    engine::RefPtr<MinXmlHttpRequest> keep = this;
     cancelTransfer();
     callScriptFunction(ONABORT);
-    release();
 }
 
 void MinXmlHttpRequest::callScriptFunction(Handler which)
@@ -288,13 +278,11 @@ void MinXmlHttpRequest::handleRequestResponse(HttpClient*, HttpResponse* respons
     _elapsedTime = 0.0f;
     if (_scheduler)
         _scheduler->unscheduleAllForTarget(this);
-    if (_inFlight && response && response->getHttpRequest() == _inFlight) {
-        _inFlight->release();
+    if (_inFlight && response && response->getHttpRequest() == _inFlight)
         _inFlight = nullptr;
-    }
     if (_isAborted || _readyState == UNSENT || !response)
         return;
-    retain();
+    engine::RefPtr<MinXmlHttpRequest> keep = this;
     const bool tooLarge = response->getResponseData()->size() > kMaxResponseBytes;
     const long code = response->getResponseCode();
     if (tooLarge || (!response->isSucceed() && (code == 0 || code == -1))) {
@@ -303,7 +291,6 @@ void MinXmlHttpRequest::handleRequestResponse(HttpClient*, HttpResponse* respons
         _statusText.clear();
         callScriptFunction(ONERROR);
         callScriptFunction(ONLOADEND);
-        release();
         return;
     }
     const std::vector<char>& header = *response->getResponseHeader();
@@ -325,7 +312,6 @@ void MinXmlHttpRequest::handleRequestResponse(HttpClient*, HttpResponse* respons
     callScriptFunction(ONREADYSTATECHANGE);
     callScriptFunction(ONLOAD);
     callScriptFunction(ONLOADEND);
-    release();
 }
 
 // ---- [NATIVES] ----------------------------------------------------------------------------------
@@ -701,16 +687,14 @@ bool js_constructor_MinXmlHttpRequest(JSContext* cx, unsigned argc, JS::Value* v
     JS::RootedObject jsobj(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
     if (!jsobj)
         return false;
-    auto* native = new (std::nothrow) MinXmlHttpRequest(cx);
+    auto native = engine::RefPtr<MinXmlHttpRequest>::adopt(new (std::nothrow) MinXmlHttpRequest(cx));
     if (!native)
         return jsb_fail_out_of_memory(cx);
-    js_proxy_t* proxy = jsb_new_proxy(native, jsobj);
-    if (!proxy) {
-        native->release();
+    js_proxy_t* proxy = jsb_new_proxy(native.get(), jsobj);
+    if (!proxy)
         return jsb_fail_out_of_memory(cx);
-    }
     // Autoreleased, and the script object rooted for as long as the native object lives.
-    jsb_ref_init(cx, proxy, native, "XMLHttpRequest");
+    jsb_ref_init(cx, proxy, native.detach(), "XMLHttpRequest");
     args.rval().setObject(*jsobj);
     return true;
 }

@@ -93,7 +93,7 @@ private:
     void applyRequestHeaders();
     void sendRequest();
     void callScriptFunction(Handler which);
-    engine::network::HttpRequest* makeRequest();
+    engine::RefPtr<engine::network::HttpRequest> makeRequest();
     // Ends the transfer still running for this object, if any (abort and timeout).
     void cancelTransfer();
 
@@ -112,16 +112,16 @@ private:
     uint64_t _timeout = 0;
     float _elapsedTime = 0.0f;
     bool _isAsync = true;
-    engine::network::HttpRequest* _httpRequest = nullptr;
-    // The request that went out and has not answered yet (retained).
-    engine::network::HttpRequest* _inFlight = nullptr;
+    engine::RefPtr<engine::network::HttpRequest> _httpRequest;
+    // The request that went out and has not answered yet.
+    engine::RefPtr<engine::network::HttpRequest> _inFlight;
     bool _isNetwork = true;
     bool _withCredentials = true;
     bool _error = false;
     std::map<std::string, std::string> _responseHeaders;
     std::map<std::string, std::string> _requestHeaders;
     bool _isAborted = false;
-    engine::Scheduler* _scheduler = nullptr;
+    engine::RefPtr<engine::Scheduler> _scheduler;
 };
 
 // Creates the script class "XMLHttpRequest" on the global object. Registering it again in the

@@ -131,11 +131,9 @@ private:
             count = 2;
         }
         // Kept for the call: the script may replace the delegate or remove the box.
-        retain();
-        editBox->retain();
+        engine::RefPtr<JSB_EditBoxDelegate> keep = this;
+        engine::RefPtr<engine::ui::EditBox> keepBox = editBox;
         core->executeFunctionWithOwner(owner, method, JS::HandleValueArray::subarray(callArgs, 0, count));
-        editBox->release();
-        release();
     }
 
     JSBRoot<JS::Value> _scriptDelegate;
@@ -152,18 +150,16 @@ bool js_engine_CCEditBox_setDelegate(JSContext* cx, uint32_t argc, JS::Value* vp
     if (argc != 1)
         return jsb_fail_count_unnamed(cx, argc, 1);
 
-    auto* adapter = new (std::nothrow) JSB_EditBoxDelegate(args[0]);
+    auto adapter =
+        engine::RefPtr<JSB_EditBoxDelegate>::adopt(new (std::nothrow) JSB_EditBoxDelegate(args[0]));
     if (!adapter)
         return jsb_fail_alloc(cx, __func__);
     JS::RootedObject self(cx, &args.thisv().toObject());
-    if (!JS_SetProperty(cx, self, "_delegate", args[0])) {
-        adapter->release();
+    if (!JS_SetProperty(cx, self, "_delegate", args[0]))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
-    }
     // Replacing the user object drops the previous adapter as the delegate before it is freed.
     editBox->setUserObject(adapter);
     editBox->setDelegate(adapter);
-    adapter->release();
     args.rval().setUndefined();
     return true;
 }
