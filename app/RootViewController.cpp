@@ -26,7 +26,7 @@
 #include "platform/linux/CCEAGLView.h"
 #include "platform/linux/PlatformApplication.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/jsb_native_bridge.h"
+#include "scripting/js-bindings/manual/engine/jsb_native_bridge.h"
 
 namespace engine {
 

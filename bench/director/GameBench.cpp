@@ -30,7 +30,7 @@
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 
 #include "jsb_engine_auto.h"
-#include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/engine/jsb_engine_manual.h"
 
 #ifndef BENCH_GAME_SCRIPT
 #define BENCH_GAME_SCRIPT ""

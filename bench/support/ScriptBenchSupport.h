@@ -26,7 +26,7 @@ inline void runScriptLoop(benchmark::State& state, ScriptingCore* core, const ch
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (!JS_CallFunctionName(cx, core->getGlobalObject(), loop, args, &ignored)) {
-            ScriptingCore::reportPendingException(cx);
+            jsb_report_pending_exception(cx);
             state.SkipWithError("the script loop failed");
             return;
         }

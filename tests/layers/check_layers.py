@@ -13,6 +13,11 @@ without the README.md its row names is reported too; with --require-tests, a lay
 test folder or the benchmark folder its row names; with --require-map, a module table in
 ARCHITECTURE.md that is not the one LAYERS writes, with the lines that differ. --write-map writes
 that table in place of the map's one and checks nothing. Exit status 1 when anything was found.
+
+Inside the scripting layer the hand-written natives have layers of their own: the files at the
+root of SCRIPT_NATIVES are the script runtime, and each folder below it holds the natives of one
+bound module. The runtime includes no module folder's header, and a module folder no other
+module folder's; both are reported as upward includes are.
 """
 
 import argparse
@@ -98,6 +103,10 @@ LAYERS = [
           ["startup", "starfall"], []),
 ]
 
+# The hand-written natives: the script runtime at the root, a folder per bound module below.
+SCRIPT_NATIVES = "engine/scripting/js-bindings/manual/"
+SCRIPT_RUNTIME = "the script runtime"
+
 WALKED = ("engine", "app")
 SOURCE_SUFFIXES = (".h", ".hpp", ".inl", ".c", ".cc", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
@@ -128,6 +137,20 @@ def layer_of(relpath):
     return best
 
 
+def script_part(relpath):
+    """SCRIPT_RUNTIME, the script natives of a module folder, or None outside the hand-written natives."""
+    relpath = relpath.replace(os.sep, "/")
+    if not relpath.startswith(SCRIPT_NATIVES):
+        return None
+    rest = relpath[len(SCRIPT_NATIVES):]
+    return "the script natives of %s/" % rest.split("/")[0] if "/" in rest else SCRIPT_RUNTIME
+
+
+def script_part_allows(part, target_part):
+    """Whether a file of one part of the hand-written natives may include a header of another."""
+    return target_part is None or target_part in (part, SCRIPT_RUNTIME)
+
+
 def resolve(root, includer, header):
     """The included file as a path relative to the root, or None when it is not in the tree."""
     for base in (os.path.dirname(includer), os.path.join(root, "engine"), root):
@@ -138,7 +161,8 @@ def resolve(root, includer, header):
 
 
 def violations(root):
-    """(file, line number, header, file's layer, header's layer) of every upward include."""
+    """(file, line number, header, file's layer, header's layer) of every upward include (the parts of
+    the hand-written natives in place of the layers where the include crosses them)."""
     allowed = allowed_layers()
     found = []
     for top in WALKED:
@@ -162,6 +186,11 @@ def violations(root):
                         if target_layer and target_layer not in allowed[layer]:
                             found.append((relpath.replace(os.sep, "/"), number, match.group(1), layer,
                                           target_layer))
+                            continue
+                        part, target_part = script_part(relpath), script_part(target) if target else None
+                        if part and not script_part_allows(part, target_part):
+                            found.append((relpath.replace(os.sep, "/"), number, match.group(1), part,
+                                          target_part))
     return found
 
 

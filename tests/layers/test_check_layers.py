@@ -90,6 +90,37 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertEqual(out.splitlines(), [report, "check_layers: 1 forbidden include(s)"])
 
+    def test_the_script_runtime_and_each_module_folder_keep_to_their_own(self):
+        manual = "engine/scripting/js-bindings/manual/"
+        base = {
+            manual + "ScriptingCore.h": '#include "jsb_proxy.h"\n',
+            manual + "jsb_proxy.h": "#pragma once\n",
+            manual + "cp/jsb_cp_handles.h": '#include "scripting/js-bindings/manual/jsb_proxy.h"\n',
+            manual + "cp/jsb_cp_manual.cpp": '#include "jsb_cp_handles.h"\n#include "jsb_chipmunk_auto.h"\n'
+                                             '#include "scripting/js-bindings/manual/ScriptingCore.h"\n',
+            manual + "engine/jsb_engine_manual.h": '#include "scripting/js-bindings/manual/ScriptingCore.h"\n',
+        }
+        root = self.tree(base)
+        self.assertEqual(self.run_check(root), (0, ""), "a module folder uses the runtime and its own headers")
+        cases = [
+            # (includer, its text, the report)
+            (manual + "jsb_census.cpp", '#include "scripting/js-bindings/manual/cp/jsb_cp_handles.h"\n',
+             manual + "jsb_census.cpp:1: includes scripting/js-bindings/manual/cp/jsb_cp_handles.h, a header of "
+             "the script natives of cp/, which the script runtime may not use"),
+            # Found beside the includer, the header is still the module folder's.
+            (manual + "ScriptingCore.cpp", '#include "ScriptingCore.h"\n#include "cp/jsb_cp_handles.h"\n',
+             manual + "ScriptingCore.cpp:2: includes cp/jsb_cp_handles.h, a header of the script natives of cp/, "
+             "which the script runtime may not use"),
+            (manual + "network/XMLHTTPRequest.cpp",
+             '#include "scripting/js-bindings/manual/engine/jsb_engine_manual.h"\n',
+             manual + "network/XMLHTTPRequest.cpp:1: includes scripting/js-bindings/manual/engine/jsb_engine_manual.h, "
+             "a header of the script natives of engine/, which the script natives of network/ may not use"),
+        ]
+        for includer, text, report in cases:
+            with self.subTest(includer):
+                root = self.tree(dict(base, **{includer: text}))
+                self.assertEqual(self.run_check(root), (1, report + "\ncheck_layers: 1 forbidden include(s)\n"))
+
     def test_every_layer_below_another_is_known(self):
         names = [layer.name for layer in check_layers.LAYERS]
         for layer in check_layers.LAYERS:

@@ -299,7 +299,7 @@ def generate(m, root, relpath, Emitter):
     header("// The natives of the `%s` namespace and the table of its classes." % m.object)
     header("#pragma once")
     header()
-    header('#include "scripting/js-bindings/manual/chipmunk/jsb_cp_natives.h"')
+    header('#include "scripting/js-bindings/manual/cp/jsb_cp_natives.h"')
     header()
     natives = [f.native for f in m.functions] + [n for _, n, _ in m.manual_functions]
     for c in m.classes:

@@ -16,8 +16,8 @@
 #include "jsb_engine_auto.h"
 #include "jsb_engine_extension_auto.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
+#include "scripting/js-bindings/manual/engine/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
-#include "scripting/js-bindings/manual/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/jsb_proxy.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "jsb_engine_auto.h"
 #include "scene/Node.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/engine/jsb_engine_manual.h"
 
 namespace {
 

@@ -308,7 +308,7 @@ void BM_ScriptArms(benchmark::State& state)
     args[0].set(jsb_object_to_jsval<Scene>(cx, runArmScene()));
     JS::RootedValue ignored(cx);
     if (!JS_CallFunctionName(cx, core->getGlobalObject(), "armsStart", args, &ignored)) {
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         state.SkipWithError("the arms could not be made");
         endArmScene();
         return;
@@ -317,7 +317,7 @@ void BM_ScriptArms(benchmark::State& state)
     runArmFrames(state, [&] {
         if (JS_CallFunctionName(cx, core->getGlobalObject(), "armsFrame", args, &ignored))
             return true;
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         state.SkipWithError("the script frame failed");
         return false;
     });

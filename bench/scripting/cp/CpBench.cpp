@@ -10,7 +10,7 @@
 #include "ScriptBenchSupport.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/chipmunk/jsb_cp_manual.h"
+#include "scripting/js-bindings/manual/cp/jsb_cp_manual.h"
 
 namespace {
 

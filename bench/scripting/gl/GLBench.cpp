@@ -13,10 +13,10 @@
 #include "foundation/base/AutoreleasePool.h"
 #include "jsb_engine_auto.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/engine/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/gl/jsb_opengl_checks.h"
+#include "scripting/js-bindings/manual/gl/jsb_opengl_manual.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
-#include "scripting/js-bindings/manual/opengl/jsb_opengl_checks.h"
-#include "scripting/js-bindings/manual/opengl/jsb_opengl_manual.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Ref.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_frame.h"
+#include "scripting/js-bindings/manual/jsb_object_registry.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
 
 namespace {

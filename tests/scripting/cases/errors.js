@@ -92,7 +92,7 @@ testCase("a refusing native logs the failure line with its source file and funct
     } catch (e) {
     }
     var log = test.takeLog();
-    logHas(log, "jsb: ERROR: File engine_specifics: Line: ");
+    logHas(log, "jsb: ERROR: File ScriptingCoreEvents: Line: ");
     logHas(log, "Function: js_engine_Node_cleanup\njs_engine_Node_cleanup : Invalid Native Object");
 });
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "NetScriptSupport.h"
-#include "scripting/js-bindings/manual/jsb_native_bridge.h"
+#include "scripting/js-bindings/manual/engine/jsb_native_bridge.h"
 
 namespace {
 

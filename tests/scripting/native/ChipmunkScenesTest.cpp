@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ScriptNativeFixture.h"
-#include "scripting/js-bindings/manual/chipmunk/jsb_cp_handles.h"
+#include "scripting/js-bindings/manual/cp/jsb_cp_handles.h"
 
 namespace {
 

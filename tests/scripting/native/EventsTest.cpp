@@ -10,7 +10,7 @@
 #include "foundation/events/Touch.h"
 #include "scene/Component.h"
 #include "scene/actions/Action.h"
-#include "scripting/js-bindings/manual/engine_specifics.h"
+#include "scripting/js-bindings/manual/engine/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_name_keys.h"
 #include "scripting/js-bindings/manual/jsb_proxy.h"

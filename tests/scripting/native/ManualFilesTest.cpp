@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "jsb_engine_auto.h"
 #include "platform/FileUtils.h"
-#include "scripting/js-bindings/manual/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/engine/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/jsb_proxy.h"
 
 namespace {

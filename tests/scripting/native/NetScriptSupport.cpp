@@ -21,12 +21,12 @@
 #include "network/SocketIO.h"
 #include "platform/FileUtils.h"
 #include "platform/LocalStorage.h"
-#include "scripting/js-bindings/manual/XMLHTTPRequest.h"
-#include "scripting/js-bindings/manual/js_bindings_system_functions.h"
+#include "scripting/js-bindings/manual/engine/js_bindings_system_functions.h"
+#include "scripting/js-bindings/manual/engine/jsb_native_bridge.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
-#include "scripting/js-bindings/manual/jsb_native_bridge.h"
-#include "scripting/js-bindings/manual/jsb_socketio.h"
-#include "scripting/js-bindings/manual/jsb_websocket.h"
+#include "scripting/js-bindings/manual/network/XMLHTTPRequest.h"
+#include "scripting/js-bindings/manual/network/jsb_socketio.h"
+#include "scripting/js-bindings/manual/network/jsb_websocket.h"
 
 namespace netscript {
 

@@ -8,7 +8,7 @@
 #include "NetScriptSupport.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Ref.h"
-#include "scripting/js-bindings/manual/jsb_socketio.h"
+#include "scripting/js-bindings/manual/network/jsb_socketio.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "NetScriptSupport.h"
-#include "scripting/js-bindings/manual/jsb_websocket.h"
+#include "scripting/js-bindings/manual/network/jsb_websocket.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "foundation/base/LegacyArray.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
-#include "scripting/js-bindings/manual/engine_specifics.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_object_registry.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
 
 namespace {

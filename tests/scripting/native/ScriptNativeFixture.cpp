@@ -10,7 +10,7 @@
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
 #include "platform/FileUtils.h"
-#include "scripting/js-bindings/manual/chipmunk/jsb_cp_manual.h"
+#include "scripting/js-bindings/manual/cp/jsb_cp_manual.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 
 namespace scriptnative {

@@ -10,7 +10,7 @@
 
 #include "NetScriptSupport.h"
 #include "platform/LocalStorage.h"
-#include "scripting/js-bindings/manual/js_bindings_system_functions.h"
+#include "scripting/js-bindings/manual/engine/js_bindings_system_functions.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "jsb_engine_extension_auto.h"
 #include "platform/FileUtils.h"
 #include "renderer/TextureCache.h"
+#include "scripting/js-bindings/manual/engine/jsb_engine_manual.h"
 #include "scripting/js-bindings/manual/extension/jsb_engine_extension_manual.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
-#include "scripting/js-bindings/manual/jsb_engine_manual.h"
 
 namespace {
 

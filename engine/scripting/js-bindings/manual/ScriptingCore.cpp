@@ -1,7 +1,7 @@
 // ScriptingCore: start, teardown, script loading, the default global functions and the
 // collector hooks (see ScriptingCore.h).
 //
-// Sections: [STATE] [STOP SIGNALS] [HOST] [LOADING] [ERRORS] [DEFAULT NATIVES] [GC]
+// Sections: [STATE] [STOP SIGNALS] [HOST] [LOADING] [DEFAULT NATIVES] [GC]
 #include "ScriptingCore.h"
 
 #include <semaphore.h>
@@ -17,10 +17,10 @@
 #include <thread>
 
 #include "director/Director.h"
-#include "engine_specifics.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/QuitRequest.h"
 #include "js_manual_conversions.h"
+#include "jsb_context.h"
 #include "jsb_failures.h"
 #include "jsb_file_sandbox.h"
 #include "jsb_frame.h"
@@ -44,15 +44,6 @@ std::vector<sc_register_sth>& scoreRegisterCallbacks()
     static std::vector<sc_register_sth> callbacks;
     return callbacks;
 }
-
-std::vector<void (*)()>& scoreCleanupSteps()
-{
-    static std::vector<void (*)()> steps;
-    return steps;
-}
-
-constexpr size_t kScoreLogBufferSize = 16384;
-char* s_scoreLogBuffer = nullptr;
 
 // The runtime's heap limits: 8 MiB at creation, then the script memory limit (jsb_memory_limit.h);
 // a 16 MiB nursery; 500000 bytes of native stack for scripts.
@@ -82,7 +73,7 @@ void scoreWarningReporter(JSContext* cx, JSErrorReport* report)
     // would call it a timeout.
     if (ScriptMemoryLimit::takeEndedNote())
         return;
-    ScriptingCore::reportError(cx, report->message().c_str(), report);
+    jsb_report_error(cx, report->message().c_str(), report);
 }
 
 // ---- [STOP SIGNALS] -----------------------------------------------------------------------------
@@ -242,12 +233,6 @@ bool scoreInterruptCallback(JSContext* cx)
 
 } // namespace
 
-void jsb_add_cleanup_step(void (*step)())
-{
-    if (step)
-        scoreCleanupSteps().push_back(step);
-}
-
 // ---- [HOST] -------------------------------------------------------------------------------------
 
 ScriptingCore* ScriptingCore::getInstance()
@@ -319,6 +304,7 @@ void ScriptingCore::createGlobalContext()
     if (!_cx)
         return;
     jsb_note_context_alive(true);
+    jsb_set_context(_cx, &_global);
     _rt = JS_GetRuntime(_cx);
     JS_SetGCParameter(_cx, JSGC_MAX_NURSERY_BYTES, kScoreNurseryBytes);
     JS_SetTrustedPrincipals(_cx, &s_scoreTrustedPrincipals);
@@ -344,7 +330,7 @@ void ScriptingCore::createGlobalContext()
 
     JS::RootedObject global(_cx, jsb_new_global_object(_cx, false));
     if (!global) {
-        reportPendingException(_cx);
+        jsb_report_pending_exception(_cx);
         engine::log("ScriptingCore: the global object could not be made");
         tearDownContext();
         return;
@@ -358,7 +344,7 @@ void ScriptingCore::createGlobalContext()
         auto& callbacks = scoreRegisterCallbacks();
         for (size_t i = 0; i < callbacks.size(); ++i) {
             callbacks[i](_cx, global);
-            reportPendingException(_cx);
+            jsb_report_pending_exception(_cx);
         }
     }
     _needCleanup = true;
@@ -373,14 +359,11 @@ void ScriptingCore::cleanup()
         JSAutoRealm realm(cx, _global);
         // What the modules hold may call back into scripts (releasing wrappers removes their
         // references), so it goes while everything still works.
-        for (auto step : scoreCleanupSteps())
-            step();
-        JSScheduleWrapper::cleanupRegistries();
-        JSTouchDelegate::cleanupDelegates();
+        jsb_run_cleanup();
         // Natives kept only by a finalize hook would leak otherwise: the hooks are never
         // collected once the records are gone.
         jsb_release_finalize_hook_natives();
-        reportPendingException(cx);
+        jsb_report_pending_exception(cx);
     }
     if (cx) {
         removeAllRoots(cx);
@@ -389,8 +372,6 @@ void ScriptingCore::cleanup()
         garbageCollect();
         tearDownContext();
     }
-    std::free(s_scoreLogBuffer);
-    s_scoreLogBuffer = nullptr;
     jsb_clear_type_registry();
     _scripts.clear();
     scoreRegisterCallbacks().clear();
@@ -414,6 +395,7 @@ void ScriptingCore::tearDownContext()
     JS_SetTrustedPrincipals(_cx, nullptr);
     JS_DestroyContext(_cx);
     jsb_note_context_alive(false);
+    jsb_set_context(nullptr, nullptr);
     _cx = nullptr;
     _rt = nullptr;
 }
@@ -514,7 +496,7 @@ void ScriptingCore::compileScript(const char* path, JS::HandleObject global, JSC
     const std::string jscFullPath = files->fullPathForFilename(jscPath);
     if (!jscFullPath.empty() && files->isFileExist(jscFullPath) && loadCompiledFile(cx, jscPath))
         return;
-    reportPendingException(cx);
+    jsb_report_pending_exception(cx);
 
     const std::string fullPath = files->fullPathForFilename(path);
     if (fullPath.empty() || !files->isFileExist(fullPath))
@@ -526,12 +508,12 @@ void ScriptingCore::compileScript(const char* path, JS::HandleObject global, JSC
     options.setFileAndLine(fullPath.c_str(), 1);
     JS::SourceText<mozilla::Utf8Unit> source;
     if (!source.init(cx, bytes, size, JS::SourceOwnership::Borrowed)) {
-        reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         return;
     }
     JS::RootedScript script(cx, JS::Compile(cx, options, source));
     if (!script) {
-        reportPendingException(cx);
+        jsb_report_pending_exception(cx);
         return;
     }
     _scripts[fullPath] = std::make_unique<JS::PersistentRootedScript>(cx, script);
@@ -575,7 +557,7 @@ bool ScriptingCore::runCompiled(const char* path, JS::HandleObject global, JSCon
         else
             engine::log("Evaluating %s failed (evaluatedOK == JS_FALSE)", path);
         if (!propagate)
-            reportPendingException(cx);
+            jsb_report_pending_exception(cx);
     }
     ScriptJobQueue::checkpoint(cx);
     return ok;
@@ -622,7 +604,7 @@ bool ScriptingCore::evalString(const char* source, JS::MutableHandleValue outVal
     bool ok = text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed) &&
               JS::Evaluate(cx, options, text, outVal);
     if (!ok)
-        reportPendingException(cx);
+        jsb_report_pending_exception(cx);
     ScriptJobQueue::checkpoint(cx);
     return ok;
 }
@@ -638,43 +620,13 @@ int ScriptingCore::evalString(const char* source)
 bool ScriptingCore::callFunctionWithOwner(JS::HandleValue owner, const char* name,
                                           const JS::HandleValueArray& args, JS::MutableHandleValue retVal)
 {
-    if (!_cx || !owner.isObject() || !name)
-        return false;
-    JSContext* cx = _cx;
-    JS::RootedObject obj(cx, &owner.toObject());
-    // Callbacks come from the engine inside the global's realm nearly always; entering and
-    // leaving it again is a good part of a call's cost.
-    mozilla::Maybe<JSAutoRealm> realm;
-    JS::Realm* ownerRealm = JS::GetObjectRealmOrNull(obj);
-    if (!ownerRealm || ownerRealm != JS::GetCurrentRealmOrNull(cx))
-        realm.emplace(cx, obj);
-    JS::RootedId key(cx);
-    if (!jsb_name_key(cx, name, &key))
-        return false;
-    bool hasFunction = false;
-    if (!JS_HasPropertyById(cx, obj, key, &hasFunction) || !hasFunction)
-        return false;
-    JS::RootedValue function(cx);
-    if (!JS_GetPropertyById(cx, obj, key, &function) || function.isUndefined())
-        return false;
-    return JS_CallFunctionValue(cx, obj, function, args, retVal);
+    return jsb_call_function_with_owner(_cx, owner, name, args, retVal);
 }
 
 bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name,
                                              const JS::HandleValueArray& args, JS::MutableHandleValue retVal)
 {
-    if (!_cx || !owner.isObject() || !name)
-        return false;
-    // Only what this call raised is reported: a function that is missing raises nothing, and an
-    // exception some caller left pending stays that caller's.
-    const bool wasPending = JS_IsExceptionPending(_cx);
-    const bool ok = callFunctionWithOwner(owner, name, args, retVal);
-    if (!ok && !wasPending) {
-        JSAutoRealm realm(_cx, &owner.toObject());
-        reportPendingException(_cx);
-    }
-    ScriptJobQueue::checkpoint(_cx);
-    return ok;
+    return jsb_execute_function_with_owner(_cx, owner, name, args, retVal);
 }
 
 bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name,
@@ -696,61 +648,6 @@ bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* 
                                              JS::Value* vp, JS::MutableHandleValue retVal)
 {
     return executeFunctionWithOwner(owner, name, JS::HandleValueArray::fromMarkedLocation(argc, vp), retVal);
-}
-
-// ---- [ERRORS] -----------------------------------------------------------------------------------
-
-void js_log(const char* format, ...)
-{
-    if (!format)
-        return;
-    if (!s_scoreLogBuffer) {
-        s_scoreLogBuffer = static_cast<char*>(std::calloc(kScoreLogBufferSize + 1, 1));
-        if (!s_scoreLogBuffer)
-            return;
-    }
-    va_list args;
-    va_start(args, format);
-    const int length = std::vsnprintf(s_scoreLogBuffer, kScoreLogBufferSize, format, args);
-    va_end(args);
-    if (length < 0)
-        return;
-    // engine::log ends the line itself.
-    size_t end = std::strlen(s_scoreLogBuffer);
-    if (end > 0 && s_scoreLogBuffer[end - 1] == '\n')
-        s_scoreLogBuffer[end - 1] = '\0';
-    engine::log("%s", s_scoreLogBuffer);
-}
-
-void ScriptingCore::reportError(JSContext*, const char* message, JSErrorReport* report)
-{
-    reportError(report ? report->filename : nullptr, report ? report->lineno : 0u, message);
-}
-
-void ScriptingCore::reportError(const char* file, unsigned line, const char* message)
-{
-    js_log("%s:%u:%s\n", file ? file : "<no filename=\"filename\">", line, message ? message : "");
-}
-
-bool ScriptingCore::reportPendingException(JSContext* cx)
-{
-    if (!cx || !JS_IsExceptionPending(cx))
-        return false;
-    JS::ExceptionStack stack(cx);
-    if (!JS::StealPendingExceptionStack(cx, &stack)) {
-        JS_ClearPendingException(cx);
-        return true;
-    }
-    JS::ErrorReportBuilder builder(cx);
-    if (!builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
-        JS_ClearPendingException(cx);
-        js_log("uncaught exception (it could not be described)");
-        return true;
-    }
-    // Describing the exception can run script code (a toString) that throws in turn.
-    JS_ClearPendingException(cx);
-    reportError(cx, builder.toStringResult().c_str(), builder.report());
-    return true;
 }
 
 // ---- [DEFAULT NATIVES] --------------------------------------------------------------------------
@@ -972,12 +869,11 @@ void ScriptingCore::traceRoots(JSTracer* trc, void*)
 {
     jsb_proxy_trace(trc);
     jsb_detail::JSBRootLink::traceAll(trc);
-    JSScheduleWrapper::traceRegistries(trc);
-    JSTouchDelegate::traceDelegates(trc);
+    jsb_trace_holders(trc);
 }
 
 void ScriptingCore::sweepWeak(JSTracer* trc, void*)
 {
     jsb_proxy_sweep(trc);
-    JSScheduleWrapper::sweepAnchors(trc);
+    jsb_sweep_holders(trc);
 }

@@ -20,8 +20,10 @@
 
 #include "foundation/base/Macros.h"
 #include "foundation/base/ScriptSupport.h"
+#include "jsb_context.h"
 #include "jsb_js_api.h"
 #include "jsb_memory_limit.h"
+#include "jsb_report.h"
 
 namespace engine {
 class Touch;
@@ -120,13 +122,6 @@ public:
     bool callFunctionWithOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args,
                                JS::MutableHandleValue retVal);
 
-    // The runtime's error reporter: "file:line:message" through js_log.
-    static void reportError(JSContext* cx, const char* message, JSErrorReport* report);
-    // The same line for a place known otherwise; a null file is reported as having none.
-    static void reportError(const char* file, unsigned line, const char* message);
-    // Reports the pending exception (if any) through reportError and clears it. True when one
-    // was pending.
-    static bool reportPendingException(JSContext* cx);
     // SIGINT and SIGTERM end the script running when they arrive (and the shell then quits as
     // on a closed window). A signal that arrived while no script ran would end the first script
     // of the teardown instead: the shell drops it once its run loop has ended (with the note
@@ -223,13 +218,30 @@ private:
     std::unordered_map<std::string, std::unique_ptr<JS::PersistentRootedScript>> _scripts;
 };
 
-// The runtime's debug log (printf rules, cut at 16383 characters), written through
-// engine::log.
-void js_log(const char* format, ...) ENGINE_FORMAT_PRINTF(1, 2);
 // A new global object of the runtime's global class; null on failure.
 JSObject* jsb_new_global_object(JSContext* cx, bool debug);
 // The first register callback: the default global functions.
 void registerDefaultClasses(JSContext* cx, JS::HandleObject global);
-// Adds a cleanup step that runs while the context still exists, before every proxy is dropped
-// (the storage and network modules close what they hold here). Steps run in the order added.
-void jsb_add_cleanup_step(void (*step)());
+
+// The schedules the script natives made for a node's or a component's script object, which the
+// core pauses, resumes and cleans up with the object's node events (set by the schedule natives
+// when they first schedule; nothing to do before).
+struct ScriptNodeSchedules {
+    void (*pause)(js_proxy_t* proxy);
+    void (*resume)(js_proxy_t* proxy);
+    void (*cleanup)(js_proxy_t* proxy);
+};
+void jsb_set_node_schedules(const ScriptNodeSchedules& schedules);
+
+// ---- [Node lifecycle base natives] --------------------------------------------------------------
+// The script-visible base methods of cc.Node: they set the core's called-from-script flag and
+// call the node's own method, so the engine does not send the event back into the override.
+
+bool js_engine_Node_onEnter(JSContext* cx, uint32_t argc, JS::Value* vp);
+bool js_engine_Node_onExit(JSContext* cx, uint32_t argc, JS::Value* vp);
+bool js_engine_Node_onEnterTransitionDidFinish(JSContext* cx, uint32_t argc, JS::Value* vp);
+bool js_engine_Node_onExitTransitionDidStart(JSContext* cx, uint32_t argc, JS::Value* vp);
+bool js_engine_Node_cleanup(JSContext* cx, uint32_t argc, JS::Value* vp);
+// The generated native behind cc.Action.prototype.update (its table is actions_base.py), which the
+// action event compares script functions with.
+bool js_engine_Action_update(JSContext* cx, uint32_t argc, JS::Value* vp);

@@ -5,12 +5,11 @@
 // registration are the ones called. Records are looked up again after every script call: the
 // script may have dropped or replaced them.
 //
-// Sections: [LIFETIME] [EVENTS] [INPUT] [SCHEDULES]
+// Sections: [LIFETIME] [EVENTS] [INPUT] [SCHEDULES] [NODE LIFECYCLE]
 #include <typeinfo>
 
 #include "ScriptingCore.h"
 #include "director/Director.h"
-#include "engine_specifics.h"
 #include "foundation/base/LegacyArray.h"
 #include "foundation/events/Event.h"
 #include "foundation/events/EventKeyboard.h"
@@ -19,6 +18,9 @@
 #include "foundation/events/Touch.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "js_manual_conversions.h"
+#include "jsb_failures.h"
+#include "jsb_frame.h"
+#include "jsb_object_registry.h"
 #include "jsb_proxy.h"
 #include "scene/Component.h"
 #include "scene/Node.h"
@@ -190,7 +192,7 @@ bool ScriptingCore::isFunctionOverridedInJS(JS::HandleObject obj, const std::str
     JSAutoRealm realm(_cx, obj);
     JS::RootedValue value(_cx);
     if (!JS_GetProperty(_cx, obj, name.c_str(), &value)) {
-        reportPendingException(_cx);
+        jsb_report_pending_exception(_cx);
         return false;
     }
     if (!value.isObject())
@@ -588,64 +590,77 @@ bool ScriptingCore::executeCustomTouchesEvent(int phase, const std::vector<engin
 
 namespace {
 
-// The scheduler a record's script schedules run on: a node's own, else the director's (the
-// scheduler object's natives schedule any other target there). The older code read every
-// record as a node, which for a component read a Component as a Node.
-engine::Scheduler* scoreSchedulerOf(js_proxy_t* proxy)
-{
-    if (auto* node = jsb_native_cast<engine::Node>(proxy))
-        return node->getScheduler();
-    engine::Director* director = engine::Director::getInstance();
-    return director ? director->getScheduler() : nullptr;
-}
-
-template <class Visit>
-void scoreEachScheduleWrapper(JSContext* cx, js_proxy_t* proxy, bool stopAtEmpty, Visit visit)
-{
-    if (!cx || !proxy || !proxy->obj)
-        return;
-    JS::RootedObject target(cx, proxy->obj);
-    engine::__Array* wrappers = JSScheduleWrapper::getTargetForJSObject(target);
-    engine::Scheduler* scheduler = scoreSchedulerOf(proxy);
-    if (!wrappers || !wrappers->data || !scheduler)
-        return;
-    // Retained for the walk: pausing or unscheduling may drop entries.
-    wrappers->retain();
-    for (int i = 0; i < wrappers->data->count; ++i) {
-        engine::Ref* wrapper = wrappers->data->items[i];
-        if (!wrapper) {
-            if (stopAtEmpty)
-                break;
-            continue;
-        }
-        visit(scheduler, wrapper);
-    }
-    wrappers->release();
-}
+ScriptNodeSchedules s_scoreNodeSchedules = {};
 
 } // namespace
 
+void jsb_set_node_schedules(const ScriptNodeSchedules& schedules)
+{
+    s_scoreNodeSchedules = schedules;
+}
+
 void ScriptingCore::pauseSchedulesAndActions(js_proxy_t* proxy)
 {
-    scoreEachScheduleWrapper(_cx, proxy, false, [](engine::Scheduler* scheduler, engine::Ref* wrapper) {
-        scheduler->pauseTarget(wrapper);
-    });
+    if (_cx && s_scoreNodeSchedules.pause)
+        s_scoreNodeSchedules.pause(proxy);
 }
 
 void ScriptingCore::resumeSchedulesAndActions(js_proxy_t* proxy)
 {
-    scoreEachScheduleWrapper(_cx, proxy, false, [](engine::Scheduler* scheduler, engine::Ref* wrapper) {
-        scheduler->resumeTarget(wrapper);
-    });
+    if (_cx && s_scoreNodeSchedules.resume)
+        s_scoreNodeSchedules.resume(proxy);
 }
 
 void ScriptingCore::cleanupSchedulesAndActions(js_proxy_t* proxy)
 {
-    if (!_cx || !proxy || !proxy->obj)
-        return;
-    JS::RootedObject target(_cx, proxy->obj);
-    scoreEachScheduleWrapper(_cx, proxy, true, [](engine::Scheduler* scheduler, engine::Ref* wrapper) {
-        scheduler->unscheduleAllForTarget(wrapper);
-    });
-    JSScheduleWrapper::removeAllTargetsForJSObject(target, scoreSchedulerOf(proxy));
+    if (_cx && s_scoreNodeSchedules.cleanup)
+        s_scoreNodeSchedules.cleanup(proxy);
+}
+
+// ---- [NODE LIFECYCLE] ---------------------------------------------------------------------------
+
+namespace {
+
+template <void (engine::Node::*Method)()>
+bool scoreNodeBase(JSContext* cx, uint32_t argc, JS::Value* vp, const char* nativeName)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    engine::Node* node = jsb_get_native_this<engine::Node>(args);
+    if (!node)
+        return JSB_FAIL_THIS(cx, nativeName);
+    // The node's hook finds the flag, clears it and runs its native body instead of sending the
+    // event back into the script override that is calling us.
+    ScriptingCore::getInstance()->setCalledFromScript(true);
+    (node->*Method)();
+    args.rval().setUndefined();
+    return true;
+}
+
+} // namespace
+
+bool js_engine_Node_onEnter(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return scoreNodeBase<&engine::Node::onEnter>(cx, argc, vp, "js_engine_Node_onEnter");
+}
+
+bool js_engine_Node_onExit(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return scoreNodeBase<&engine::Node::onExit>(cx, argc, vp, "js_engine_Node_onExit");
+}
+
+bool js_engine_Node_onEnterTransitionDidFinish(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return scoreNodeBase<&engine::Node::onEnterTransitionDidFinish>(
+        cx, argc, vp, "js_engine_Node_onEnterTransitionDidFinish");
+}
+
+bool js_engine_Node_onExitTransitionDidStart(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return scoreNodeBase<&engine::Node::onExitTransitionDidStart>(cx, argc, vp,
+                                                                  "js_engine_Node_onExitTransitionDidStart");
+}
+
+bool js_engine_Node_cleanup(JSContext* cx, uint32_t argc, JS::Value* vp)
+{
+    return scoreNodeBase<&engine::Node::cleanup>(cx, argc, vp, "js_engine_Node_cleanup");
 }

@@ -19,17 +19,18 @@
 #include <js/shadow/Object.h>
 
 #include "3d/Bundle3DData.h"
-#include "ScriptingCore.h"
-#include "engine_specifics.h"
 #include "foundation/base/LegacyString.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
 #include "foundation/base/Utils.h"
 #include "foundation/events/Acceleration.h"
+#include "jsb_context.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_job_queue.h"
 #include "jsb_jsc.h"
+#include "jsb_object_registry.h"
+#include "jsb_report.h"
 #include "platform/Device.h"
 #include "renderer/GLProgram.h"
 #include "renderer/RenderTypes.h"
@@ -408,7 +409,7 @@ void JSStringWrapper::set(JS::HandleString str, JSContext* cx)
 {
     _buffer.reset();
     if (!cx)
-        cx = ScriptingCore::getInstance()->getGlobalContext();
+        cx = jsb_context();
     if (!cx || !str)
         return;
     _buffer = JS_EncodeStringToUTF8(cx, str);
@@ -422,7 +423,7 @@ void JSStringWrapper::set(JS::HandleValue value, JSContext* cx)
     if (!value.isString())
         return;
     if (!cx)
-        cx = ScriptingCore::getInstance()->getGlobalContext();
+        cx = jsb_context();
     if (!cx)
         return;
     JS::RootedString str(cx, value.toString());
@@ -466,7 +467,7 @@ JSFunctionWrapper::JSFunctionWrapper(JSContext* cx, JS::HandleObject jsthis, JS:
 JSFunctionWrapper::~JSFunctionWrapper()
 {
     // After a restart the slots were emptied with the old runtime: nothing left to undo.
-    JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
+    JSContext* cx = jsb_context();
     if (!cx || _owner.get().isNullOrUndefined())
         return;
     if (JSObject* jsthis = _jsthis.get()) {
@@ -479,16 +480,15 @@ JSFunctionWrapper::~JSFunctionWrapper()
 
 bool JSFunctionWrapper::invoke(const JS::HandleValueArray& args, JS::MutableHandleValue rval)
 {
-    ScriptingCore* core = ScriptingCore::getInstance();
-    JSContext* cx = core->getGlobalContext();
-    if (!cx || !core->getGlobalObject() || _fval.get().isUndefined())
+    JSContext* cx = jsb_context();
+    if (!cx || !jsb_global() || _fval.get().isUndefined())
         return false;
-    JSAutoRealm realm(cx, core->getGlobalObject());
+    JSAutoRealm realm(cx, jsb_global());
     JS::RootedObject jsthis(cx, _jsthis.get());
     JS::RootedValue fval(cx, _fval.get());
     const bool ok = JS_CallFunctionValue(cx, jsthis, fval, args, rval);
     if (!ok)
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
     ScriptJobQueue::checkpoint(cx);
     return ok;
 }
@@ -722,10 +722,9 @@ JS::Value c_string_to_jsval(JSContext* cx, const char* utf8, size_t length)
         return JS_GetEmptyStringValue(cx);
     if (length > static_cast<size_t>(std::numeric_limits<int>::max()))
         return JS::NullValue();
-    ScriptingCore* core = ScriptingCore::getInstance();
     mozilla::Maybe<JSAutoRealm> realm;
-    if (core->getGlobalObject())
-        realm.emplace(cx, core->getGlobalObject());
+    if (jsb_global())
+        realm.emplace(cx, jsb_global());
     int units = 0;
     std::unique_ptr<char16_t[]> utf16(
         engine::UnicodeUtils::utf8ToNewUtf16(utf8, static_cast<int>(length), &units));
@@ -1431,10 +1430,9 @@ JS::Value Acceleration_to_jsval(JSContext* cx, const engine::Acceleration* v)
 {
     if (!v)
         return JS::NullValue();
-    ScriptingCore* core = ScriptingCore::getInstance();
     mozilla::Maybe<JSAutoRealm> realm;
-    if (core->getGlobalObject())
-        realm.emplace(cx, core->getGlobalObject());
+    if (jsb_global())
+        realm.emplace(cx, jsb_global());
     const double values[] = {v->x, v->y, v->z, v->timestamp};
     return jsbConvMakeObject(cx, kJsbAccel, values);
 }

@@ -108,7 +108,7 @@ bool JSBCallbackScope::invoke(JSFunctionWrapper& function, const JS::HandleValue
 {
     const bool ok = function.invoke(argv, rval);
     if (!ok && JS_IsExceptionPending(_cx))
-        ScriptingCore::reportPendingException(_cx);
+        jsb_report_pending_exception(_cx);
     return ok;
 }
 

@@ -30,10 +30,11 @@
 #include <utility>
 
 #include "ScriptingCore.h"
-#include "engine_specifics.h"
 #include "js_manual_conversions.h"
+#include "jsb_context.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
+#include "jsb_object_registry.h"
 #include "jsb_templates.h"
 
 // The constructor of the classes that scripts may not construct and that do not say why. It

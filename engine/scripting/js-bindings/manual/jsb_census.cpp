@@ -2,15 +2,36 @@
 #include "jsb_census.h"
 
 #include <set>
+#include <utility>
+#include <vector>
 
+#include "ScriptingCore.h"
 #include "director/Director.h"
 #include "foundation/base/Ref.h"
 #include "platform/GLView.h"
 #include "renderer/GLObjectCensus.h"
-#include "scripting/js-bindings/manual/ScriptingCore.h"
-#include "scripting/js-bindings/manual/chipmunk/jsb_cp_handles.h"
 
 namespace census {
+
+namespace {
+
+std::vector<std::pair<std::string, long (*)()>>& censusModuleCounts()
+{
+    static std::vector<std::pair<std::string, long (*)()>> counts;
+    return counts;
+}
+
+} // namespace
+
+void addCount(const char* name, long (*count)())
+{
+    if (!name || !count)
+        return;
+    for (const auto& added : censusModuleCounts())
+        if (added.first == name)
+            return;
+    censusModuleCounts().emplace_back(name, count);
+}
 
 Census take()
 {
@@ -18,7 +39,8 @@ Census take()
     for (const auto& [name, count] : engine::Ref::liveObjectsByClass())
         census.counts["object " + name] = count;
     census.counts["script proxies"] = static_cast<long>(ScriptingCore::proxyCount());
-    census.counts["cp objects"] = static_cast<long>(cpids::liveObjects().total());
+    for (const auto& [name, count] : censusModuleCounts())
+        census.counts[name] = count();
     const engine::GLObjectCounts gl = engine::liveGLObjects();
     census.counts["gl textures"] = static_cast<long>(gl.textures);
     census.counts["gl buffers"] = static_cast<long>(gl.buffers);

@@ -1,7 +1,8 @@
 // The census of what is alive, in one place for tests and benchmarks: engine objects by class
-// (Ref::liveObjectsByClass), script proxies, the physics library's objects that scripts made,
-// GL objects by kind (liveGLObjects), and the most frames the view ever had in flight. Each
-// count is kept where its layer allows; this reads them all.
+// (Ref::liveObjectsByClass), script proxies, GL objects by kind (liveGLObjects), the most frames
+// the view ever had in flight, and the counts the script modules add (the physics library's
+// objects that scripts made, added by cp's register function). Each count is kept where its layer
+// allows; this reads them all.
 //
 // Main thread only, at a quiet point (between frames, after the autorelease pool is cleared).
 #pragma once
@@ -20,6 +21,10 @@ struct Census {
 };
 
 Census take();
+
+// A count of a script module's that every census takes from now on, under `name`; a name added
+// again keeps its first count.
+void addCount(const char* name, long (*count)());
 
 // What changed from `before` to `after`, one "name before -> after" a line in name order;
 // empty when every count is the same.

@@ -26,7 +26,7 @@ std::string jsbFrameFormat(const char* format, va_list args)
     return text;
 }
 
-// "…/manual/engine_specifics.cpp" -> "engine_specifics"
+// "…/manual/engine/engine_specifics.cpp" -> "engine_specifics"
 std::string jsbFrameSourceName(const char* path)
 {
     const char* base = std::strrchr(path, '/');

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptingCore.h"
+#include "jsb_report.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ void jobsReportRejection(JSContext* cx, JS::HandleObject promise)
     }
     JS_ClearPendingException(cx);
     const std::string message = std::string("unhandled rejection: ") + builder.toStringResult().c_str();
-    ScriptingCore::reportError(file.empty() ? nullptr : file.c_str(), line, message.c_str());
+    jsb_report_error(file.empty() ? nullptr : file.c_str(), line, message.c_str());
 }
 
 void jobsReportRejections(JSContext* cx)
@@ -186,7 +186,7 @@ void ScriptJobQueue::checkpoint(JSContext* cx)
         if (JS::Call(cx, JS::UndefinedHandleValue, job, JS::HandleValueArray::empty(), &ignored))
             continue;
         // Nothing pending: the engine ended the job, and with it what the script still queued.
-        if (!ScriptingCore::reportPendingException(cx))
+        if (!jsb_report_pending_exception(cx))
             s_jobs.clear();
     }
     s_jobsRunning = false;

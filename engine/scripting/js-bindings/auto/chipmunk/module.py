@@ -5,7 +5,7 @@
     "kind": "cp",
     "object": "cp",
     "define_functions": "jsb_chipmunk_define_functions",
-    "includes": ["scripting/js-bindings/manual/chipmunk/jsb_cp_conversions.h"],
+    "includes": ["scripting/js-bindings/manual/cp/jsb_cp_conversions.h"],
     # Written by hand, defined after the rows (enumerable and permanent, but scripts may replace
     # them).
     "manual_functions": [

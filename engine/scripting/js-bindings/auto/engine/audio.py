@@ -62,7 +62,7 @@
         {
             "script": "ComponentJS",
             "native": "engine::ComponentJS",
-            "header": "scripting/js-bindings/manual/ComponentJS.h",
+            "header": "scripting/js-bindings/manual/engine/ComponentJS.h",
             "parent": "engine::Component",
             "constructor": "silent",
             "functions": [

@@ -1,7 +1,7 @@
 # The two nodes that tie the physics library to the scene graph: a sprite that follows a library
 # body and a draw node that draws a library space. Bodies and spaces cross as ids of the physics
 # handle table (the underscored functions) or as cp.Body objects; the hand-written natives are in
-# manual/chipmunk/jsb_cp_nodes.cpp.
+# manual/cp/jsb_cp_nodes.cpp.
 {
     "classes": [
         {

@@ -1,5 +1,5 @@
 # The gl script object: WebGL-style functions over OpenGL ES 2.0, made by the generator's gl kind
-# (tools/bindgen/README.md, "The gl kind"). Its hand-written part is in manual/opengl/.
+# (tools/bindgen/README.md, "The gl kind"). Its hand-written part is in manual/gl/.
 {
     "module": "opengl",
     "kind": "gl",
@@ -9,6 +9,6 @@
     # (owner, name, native).
     "class_natives": [["cc.GLNode", "create", "js_engine_GLNode_create"],
                       ["cc.GLNode.prototype", "ctor", "js_engine_GLNode_ctor"]],
-    "includes": ["scripting/js-bindings/manual/opengl/jsb_opengl_checks.h",
-                 "scripting/js-bindings/manual/opengl/jsb_opengl_manual.h"],
+    "includes": ["scripting/js-bindings/manual/gl/jsb_opengl_checks.h",
+                 "scripting/js-bindings/manual/gl/jsb_opengl_manual.h"],
 }

@@ -1,5 +1,5 @@
 # Text entry over the platform's control: ccui.EditBox. Colours given as {r, g, b} are opaque; an
-# explicit alpha is kept (a value that is not an object fails both forms). The delegate setter is hand-written (manual/ui/).
+# explicit alpha is kept (a value that is not an object fails both forms). The delegate setter is hand-written (manual/widgets/).
 # Format: tools/bindgen/README.md.
 {
     # The values a script may pass for each enum argument (the generator refuses any other).

@@ -1,5 +1,5 @@
 # ccui.VideoPlayer: the video player widget. Its listener is hand-written: the script function is
-# called with this bound to the player's script object (manual/experimental/).
+# called with this bound to the player's script object (manual/widgets/).
 # Format: tools/bindgen/README.md.
 {
     "classes": [

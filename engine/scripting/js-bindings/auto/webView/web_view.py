@@ -1,5 +1,5 @@
 # ccui.WebView: the web view widget. Its four callback setters are hand-written: the script
-# function is called with this bound to the web view's script object (manual/experimental/); the
+# function is called with this bound to the web view's script object (manual/widgets/); the
 # getters answer null, a callback is never handed back to scripts.
 # Format: tools/bindgen/README.md.
 {

@@ -90,7 +90,7 @@ void JSCCBAnimationWrapper::animationCompleteCallback()
     JS::RootedValue rval(cx);
     if (!JS_CallFunctionValue(cx, thisObj, callback, JS::HandleValueArray::empty(), &rval) &&
         JS_IsExceptionPending(cx))
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
 }
 
 // ---- [Natives] ----------------------------------------------------------------------------------

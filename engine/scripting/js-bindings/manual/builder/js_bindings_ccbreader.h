@@ -17,7 +17,7 @@
 #include "ccb/CCBRoles.h"
 #include "ccb/LayerLoader.h"
 #include "scene/Layer.h"
-#include "scripting/js-bindings/manual/engine_specifics.h"
+#include "scripting/js-bindings/manual/jsb_object_registry.h"
 #include "scripting/js-bindings/manual/jsb_roots.h"
 
 class CCBScriptCallbackProxy : public engine::Layer,

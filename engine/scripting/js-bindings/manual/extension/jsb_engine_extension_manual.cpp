@@ -111,11 +111,9 @@ void JSB_ControlButtonTarget::dispatchControlEvent(engine::Ref* sender, Control:
     argv[1].setInt32(static_cast<int32_t>(event));
     JS::RootedValue rval(cx);
     // Kept for the call: the callback may remove this target or the control.
-    retain();
-    sender->retain();
+    engine::RefPtr<JSB_ControlButtonTarget> keep = this;
+    engine::RefPtr<engine::Ref> keepSender = sender;
     scope.invoke(*_callback, argv, &rval);
-    sender->release();
-    release();
 }
 
 JSB_ControlButtonTarget* findTarget(Control* control, JSObject* target, JSObject* function, int mask)
@@ -174,7 +172,8 @@ bool js_engine_CCControl_addTargetWithActionForControlEvents(JSContext* cx, unsi
             return jsb_fail_alloc(cx, __func__);
         call.control->setUserObject(array);
     }
-    auto* record = new (std::nothrow) JSB_ControlButtonTarget(call.control);
+    auto record = engine::RefPtr<JSB_ControlButtonTarget>::adopt(new (std::nothrow)
+                                                                     JSB_ControlButtonTarget(call.control));
     if (!record)
         return jsb_fail_alloc(cx, __func__);
     JS::RootedObject target(cx, call.target);
@@ -182,7 +181,6 @@ bool js_engine_CCControl_addTargetWithActionForControlEvents(JSContext* cx, unsi
     record->setScriptCallback(cx, function, target);
     record->eventMask = call.mask;
     array->addObject(record);
-    record->release();
     controlTargets().emplace(call.control, record);
     call.control->addTargetWithActionForControlEvents(record, targetAction(),
                                                       static_cast<Control::EventType>(call.mask));
@@ -237,10 +235,9 @@ void callDelegate(const JSBRoot<JS::Value>& delegate, const char* name, engine::
         count = 2;
     }
     JS::RootedValue owner(cx, delegate.get());
-    view->retain();
+    engine::RefPtr<engine::Ref> keep = view;
     ScriptingCore::getInstance()->executeFunctionWithOwner(owner, name,
                                                            JS::HandleValueArray::subarray(argv, 0, count));
-    view->release();
 }
 
 class JSB_ScrollViewDelegate : public engine::Ref, public engine::extension::ScrollViewDelegate {
@@ -344,7 +341,7 @@ public:
         auto* cell = jsb_get_native<engine::extension::TableViewCell>(result);
         if (!cell) {
             jsb_fail_object(cx, __FILE__, __LINE__, "tableCellAtIndex");
-            ScriptingCore::reportPendingException(cx);
+            jsb_report_pending_exception(cx);
         }
         return cell;
     }
@@ -466,12 +463,12 @@ bool js_engine_CCScrollView_setDelegate(JSContext* cx, unsigned argc, JS::Value*
         return jsb_fail_count_unnamed(cx, argc, 1);
     if (!isScriptObject(args[0]))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
-    auto* adapter = new (std::nothrow) JSB_ScrollViewDelegate(args[0]);
+    auto adapter =
+        engine::RefPtr<JSB_ScrollViewDelegate>::adopt(new (std::nothrow) JSB_ScrollViewDelegate(args[0]));
     if (!adapter)
         return jsb_fail_alloc(cx, __func__);
     view->setUserObject(adapter);
     view->setDelegate(adapter);
-    adapter->release();
     args.rval().setUndefined();
     return true;
 }
@@ -488,19 +485,13 @@ bool adoptTableAdapter(JSContext* cx, JS::CallArgs& args, engine::extension::Tab
     if (!isScriptObject(args[0]))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     engine::__Dictionary* adapters = tableAdapters(table, false);
-    auto* adapter = new (std::nothrow) Adapter(args[0]);
-    if (!adapters || !adapter) {
-        if (adapter)
-            adapter->release();
+    auto adapter = engine::RefPtr<Adapter>::adopt(new (std::nothrow) Adapter(args[0]));
+    if (!adapters || !adapter)
         return jsb_fail_alloc(cx, native);
-    }
-    if (!setScriptProperty(cx, args, property, args[0])) {
-        adapter->release();
+    if (!setScriptProperty(cx, args, property, args[0]))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
-    }
-    install(adapter);
+    install(adapter.get());
     adapters->setObject(adapter, key);
-    adapter->release();
     args.rval().setUndefined();
     return true;
 }
@@ -545,16 +536,14 @@ bool js_engine_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp)
         return jsb_fail_no_match_unnamed(cx);
     if (!isScriptObject(args[0]))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
-    auto* adapter = new (std::nothrow) JSB_TableViewDataSource(args[0]);
+    auto adapter =
+        engine::RefPtr<JSB_TableViewDataSource>::adopt(new (std::nothrow) JSB_TableViewDataSource(args[0]));
     if (!adapter)
         return jsb_fail_alloc(cx, __func__);
     engine::__Dictionary* adapters = tableAdapters(table, true);
-    if (!adapters) {
-        adapter->release();
+    if (!adapters)
         return jsb_fail_alloc(cx, __func__);
-    }
     adapters->setObject(adapter, kTableDataSourceKey);
-    adapter->release();
     table->setDataSource(adapter);
     if (!setScriptProperty(cx, args, "_dataSource", args[0]))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
@@ -576,23 +565,18 @@ bool js_engine_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp)
         return jsb_fail_no_match_unnamed(cx);
     if (!isScriptObject(args[0]))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
-    auto* table = new (std::nothrow) engine::extension::TableView();
-    auto* adapter = new (std::nothrow) JSB_TableViewDataSource(args[0]);
-    if (!table || !adapter) {
-        if (table)
-            table->release();
-        if (adapter)
-            adapter->release();
+    auto held = engine::RefPtr<engine::extension::TableView>::adopt(new (std::nothrow)
+                                                                        engine::extension::TableView());
+    auto adapter =
+        engine::RefPtr<JSB_TableViewDataSource>::adopt(new (std::nothrow) JSB_TableViewDataSource(args[0]));
+    if (!held || !adapter)
         return jsb_fail_alloc(cx, __func__);
-    }
+    engine::extension::TableView* table = held.detach();
     table->autorelease();
     engine::__Dictionary* adapters = tableAdapters(table, true);
-    if (!adapters) {
-        adapter->release();
+    if (!adapters)
         return jsb_fail_alloc(cx, __func__);
-    }
     adapters->setObject(adapter, kTableDataSourceKey);
-    adapter->release();
     table->setDataSource(adapter);
     JS::RootedObject jsobj(cx, js_get_or_create_jsobject<engine::extension::TableView>(cx, table));
     if (!jsobj)
@@ -777,7 +761,7 @@ public:
     // Held by one extra reference until the result is delivered.
     void start()
     {
-        retain();
+        _heldWhileRunning = this;
         engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
             [this] { startDownload(); });
     }
@@ -823,13 +807,11 @@ public:
     {
         engine::Texture2D* texture = nullptr;
         if (!data.empty() && static_cast<int64_t>(data.size()) <= kRemoteImageMaxBytes) {
-            auto* image = new (std::nothrow) engine::Image();
+            auto image = engine::RefPtr<engine::Image>::adopt(new (std::nothrow) engine::Image());
             if (image && image->initWithImageData(data.data(), static_cast<ssize_t>(data.size()))) {
                 if (engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache())
                     texture = cache->addImage(image, _url);
             }
-            if (image)
-                image->release();
         }
         if (texture)
             deliver(texture);
@@ -867,12 +849,14 @@ private:
             JS::RootedObject global(cx, ScriptingCore::getInstance()->getGlobalObject());
             if (!JS_CallFunctionValue(cx, global, function, JS::HandleValueArray::subarray(argv, 0, count),
                                       &rval))
-                ScriptingCore::reportPendingException(cx);
+                jsb_report_pending_exception(cx);
         }
-        autorelease();
+        if (__JSDownloaderDelegator* held = _heldWhileRunning.detach())
+            held->autorelease();
     }
 
     std::shared_ptr<engine::network::Downloader> _downloader;
+    engine::RefPtr<__JSDownloaderDelegator> _heldWhileRunning;
     std::string _url;
     JSBRoot<JSObject*> _callback;
     JSBRoot<JSObject*> _thisObject;

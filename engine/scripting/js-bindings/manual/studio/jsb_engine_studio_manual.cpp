@@ -49,7 +49,7 @@ void JSArmatureWrapper::call(JSContext* cx, const JS::HandleValueArray& argv)
     JS::RootedObject thisObj(cx, self.isObject() ? &self.toObject() : nullptr);
     JS::RootedValue rval(cx);
     if (!JS_CallFunctionValue(cx, thisObj, callback, argv, &rval) && JS_IsExceptionPending(cx))
-        ScriptingCore::reportPendingException(cx);
+        jsb_report_pending_exception(cx);
 }
 
 void JSArmatureWrapper::movementEventCallback(studio::Armature* armature, studio::MovementEventType type,
@@ -115,24 +115,15 @@ JSArmatureWrapper* newArmatureWrapper(JSContext* cx, const JS::CallArgs& args, J
     return wrapper;
 }
 
-// The engine's listener holds its own reference to the wrapper: the user-object dictionary that
-// also lists it may be replaced while the animation still raises events.
-std::shared_ptr<JSArmatureWrapper> keptWrapper(JSArmatureWrapper* wrapper)
-{
-    wrapper->retain();
-    return std::shared_ptr<JSArmatureWrapper>(wrapper, [](JSArmatureWrapper* held) { held->release(); });
-}
-
 // The animation's user-object dictionary, made on first use.
 engine::__Dictionary* userDictionary(studio::ArmatureAnimation* animation)
 {
     if (auto* dictionary = dynamic_cast<engine::__Dictionary*>(animation->getUserObject()))
         return dictionary;
-    auto* dictionary = new (std::nothrow) engine::__Dictionary();
+    auto dictionary = engine::RefPtr<engine::__Dictionary>::adopt(new (std::nothrow) engine::__Dictionary());
     if (!dictionary)
         return nullptr;
     animation->setUserObject(dictionary);
-    dictionary->release();
     return dictionary;
 }
 
@@ -163,7 +154,9 @@ bool setAnimationCallback(JSContext* cx, unsigned argc, JS::Value* vp, Animation
     engine::__Dictionary* dictionary = wrapper ? userDictionary(animation) : nullptr;
     if (!dictionary)
         return jsb_fail_alloc(cx, native);
-    std::shared_ptr<JSArmatureWrapper> kept = keptWrapper(wrapper);
+    // The engine's listener holds its own reference to the wrapper: the user-object dictionary that
+    // also lists it may be replaced while the animation still raises events.
+    engine::RefPtr<JSArmatureWrapper> kept = wrapper;
     if (kind == AnimationEvent::movement) {
         dictionary->setObject(wrapper, "moveEvent");
         animation->setMovementEventCallFunc([kept](studio::Armature* armature, studio::MovementEventType type,
