@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "director/LabelStatsImage.h"
 #include "foundation/base/AutoreleasePool.h"
@@ -166,34 +167,37 @@ bool Director::init()
     _defaultFBO = nullptr;
     _services.contentScaleFactor = 1.0f;
 
-    _console = new Console();
+    _console = RefPtr<Console>::adopt(new Console());
     Console::setCurrent(_console);
 
-    _services.scheduler = new Scheduler();
+    _scheduler = RefPtr<Scheduler>::adopt(new Scheduler());
+    _services.scheduler = _scheduler;
     AsyncTaskPool::setMainThreadScheduler(_services.scheduler);
-    _actionManager = new ActionManager();
+    _actionManager = RefPtr<ActionManager>::adopt(new ActionManager());
     scheduleActionManager();
 
-    _services.eventDispatcher = new EventDispatcher();
+    _eventDispatcher = RefPtr<EventDispatcher>::adopt(new EventDispatcher());
+    _services.eventDispatcher = _eventDispatcher;
 
-    _eventAfterDraw = new (std::nothrow) EventCustom(EVENT_AFTER_DRAW);
+    _eventAfterDraw = RefPtr<EventCustom>::adopt(new (std::nothrow) EventCustom(EVENT_AFTER_DRAW));
     if (_eventAfterDraw)
         _eventAfterDraw->setUserData(this);
-    _eventAfterVisit = new (std::nothrow) EventCustom(EVENT_AFTER_VISIT);
+    _eventAfterVisit = RefPtr<EventCustom>::adopt(new (std::nothrow) EventCustom(EVENT_AFTER_VISIT));
     if (_eventAfterVisit)
         _eventAfterVisit->setUserData(this);
-    _eventBeforeUpdate = new (std::nothrow) EventCustom(EVENT_BEFORE_UPDATE);
+    _eventBeforeUpdate = RefPtr<EventCustom>::adopt(new (std::nothrow) EventCustom(EVENT_BEFORE_UPDATE));
     if (_eventBeforeUpdate)
         _eventBeforeUpdate->setUserData(this);
-    _eventAfterUpdate = new (std::nothrow) EventCustom(EVENT_AFTER_UPDATE);
+    _eventAfterUpdate = RefPtr<EventCustom>::adopt(new (std::nothrow) EventCustom(EVENT_AFTER_UPDATE));
     if (_eventAfterUpdate)
         _eventAfterUpdate->setUserData(this);
-    _eventProjectionChanged = new (std::nothrow) EventCustom(EVENT_PROJECTION_CHANGED);
+    _eventProjectionChanged =
+        RefPtr<EventCustom>::adopt(new (std::nothrow) EventCustom(EVENT_PROJECTION_CHANGED));
     if (_eventProjectionChanged)
         _eventProjectionChanged->setUserData(this);
-    _eventResetDirector = new EventCustom(EVENT_RESET);
+    _eventResetDirector = RefPtr<EventCustom>::adopt(new EventCustom(EVENT_RESET));
 
-    _textureCache = new TextureCache();
+    _textureCache = RefPtr<TextureCache>::adopt(new TextureCache());
 
     resetMatrixStack();
 
@@ -244,28 +248,31 @@ Director::~Director()
 {
     releaseStatisticsLabels();
     dropHeldSceneRequests();
-    retainAssign(_runningScene, nullptr);
-    retainAssign(_notificationNode, nullptr);
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _notificationNode = nullptr;
     // Task completions must stop being posted to the scheduler before it can go.
     AsyncTaskPool::setMainThreadScheduler(nullptr);
-    retainAssign(_services.scheduler, nullptr);
-    retainAssign(_actionManager, nullptr);
-    retainAssign(_defaultFBO, nullptr);
+    _services.scheduler = nullptr;
+    _scheduler = nullptr;
+    _actionManager = nullptr;
+    _defaultFBO = nullptr;
 
-    retainAssign(_eventAfterDraw, nullptr);
-    retainAssign(_eventAfterVisit, nullptr);
-    retainAssign(_eventBeforeUpdate, nullptr);
-    retainAssign(_eventAfterUpdate, nullptr);
-    retainAssign(_eventProjectionChanged, nullptr);
-    retainAssign(_eventResetDirector, nullptr);
+    _eventAfterDraw = nullptr;
+    _eventAfterVisit = nullptr;
+    _eventBeforeUpdate = nullptr;
+    _eventAfterUpdate = nullptr;
+    _eventProjectionChanged = nullptr;
+    _eventResetDirector = nullptr;
 
     _renderer.reset();
     if (_console) {
         // Log lines must stop reaching the console before it goes.
         Console::setCurrent(nullptr);
-        retainAssign(_console, nullptr);
+        _console = nullptr;
     }
-    retainAssign(_services.eventDispatcher, nullptr);
+    _services.eventDispatcher = nullptr;
+    _eventDispatcher = nullptr;
 
     Configuration::destroyInstance();
 
@@ -287,7 +294,7 @@ void Director::dispatchDirectorEvent(EventCustom* event)
 void Director::scheduleActionManager()
 {
     if (_services.scheduler && _actionManager)
-        _services.scheduler->scheduleUpdate(_actionManager, kDirectorActionManagerPriority, false);
+        _services.scheduler->scheduleUpdate(_actionManager.get(), kDirectorActionManagerPriority, false);
 }
 
 void Director::drawScene()
@@ -389,21 +396,23 @@ void Director::setScheduler(Scheduler* scheduler)
     if (_services.scheduler == scheduler)
         return;
     AsyncTaskPool::setMainThreadScheduler(scheduler);
-    retainAssign(_services.scheduler, scheduler);
+    _services.scheduler = scheduler;
+    _scheduler = scheduler;
 }
 
 void Director::setActionManager(ActionManager* actionManager)
 {
     if (_actionManager == actionManager)
         return;
-    retainAssign(_actionManager, actionManager);
+    _actionManager = actionManager;
 }
 
 void Director::setEventDispatcher(EventDispatcher* dispatcher)
 {
     if (_services.eventDispatcher == dispatcher)
         return;
-    retainAssign(_services.eventDispatcher, dispatcher);
+    _services.eventDispatcher = dispatcher;
+    _eventDispatcher = dispatcher;
 }
 
 // ---- [VIEW] -------------------------------------------------------------------------------------
@@ -416,7 +425,7 @@ void Director::setOpenGLView(GLView* view)
     if (Configuration* conf = Configuration::getInstance())
         gatherGPUInfo(*conf);
 
-    retainAssign(_openGLView, view);
+    _openGLView = view;
 
     _winSizeInPoints = view->getDesignResolutionSize();
     _isStatusLabelUpdated = true;
@@ -430,7 +439,7 @@ void Director::setOpenGLView(GLView* view)
         _services.eventDispatcher->setEnabled(true);
 
     if (!_defaultFBO)
-        retainAssign(_defaultFBO, experimental::FrameBuffer::getOrCreateDefaultFBO(view));
+        _defaultFBO = experimental::FrameBuffer::getOrCreateDefaultFBO(view);
 }
 
 void Director::designResolutionChanged(const Size& designSize)
@@ -742,24 +751,20 @@ void Director::buildStatisticsLabels()
 
     const Texture2D::PixelFormat currentFormat = Texture2D::getDefaultAlphaPixelFormat();
     Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
-    auto* image = new (std::nothrow) Image();
+    auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
     if (!image || !image->initWithImageData(getStatsImageData(), getStatsImageDataLength())) {
-        if (image)
-            image->release();
         Texture2D::setDefaultAlphaPixelFormat(currentFormat);
         return;
     }
     Texture2D* texture = _textureCache->addImage(image, "/cc_fps_images");
-    image->release();
 
     const float scale = _services.contentScaleFactor > 0.0f ? _services.contentScaleFactor : 1.0f;
-    LabelAtlas** labels[] = {&_FPSLabel, &_drawnBatchesLabel, &_drawnVerticesLabel};
+    RefPtr<LabelAtlas>* labels[] = {&_FPSLabel, &_drawnBatchesLabel, &_drawnVerticesLabel};
     const std::string* texts[] = {&fpsText, &batchesText, &verticesText};
     for (int i = 0; i < 3; ++i) {
         LabelAtlas* label = LabelAtlas::create();
         if (!label)
             continue;
-        label->retain();
         label->setIgnoreContentScale(true);
         label->initWithString(*texts[i], texture, 12, 32, '.');
         label->setScale(1.0f / scale);
@@ -780,9 +785,9 @@ void Director::buildStatisticsLabels()
 void Director::releaseStatisticsLabels()
 {
     // statistics overlay: the three labels go with the director's state.
-    retainAssign(_FPSLabel, nullptr);
-    retainAssign(_drawnBatchesLabel, nullptr);
-    retainAssign(_drawnVerticesLabel, nullptr);
+    _FPSLabel = nullptr;
+    _drawnBatchesLabel = nullptr;
+    _drawnVerticesLabel = nullptr;
 }
 
 void Director::updateSecondsPerFrame()
@@ -830,11 +835,7 @@ void Director::enterNextScene()
             _runningScene->cleanup();
     }
 
-    if (_runningScene)
-        _runningScene->release();
     _runningScene = _nextScene;
-    if (_runningScene)
-        _runningScene->retain();
     _nextScene = nullptr;
 
     // ...and, when it is the one leaving, the incoming scene's enter.
@@ -854,8 +855,6 @@ bool Director::holdSceneRequest(SceneRequest kind, Scene* scene, int level)
 {
     if (!_switchingScene)
         return false;
-    if (scene)
-        scene->retain();
     _heldSceneRequests.push_back({kind, scene, level});
     return true;
 }
@@ -864,10 +863,10 @@ void Director::applyHeldSceneRequests()
 {
     std::vector<HeldSceneRequest> requests;
     requests.swap(_heldSceneRequests);
-    for (const HeldSceneRequest& request : requests) {
+    for (HeldSceneRequest& request : requests) {
         // Made while the switch ran, the transition took the scene leaving (or the transition
         // handing over) as its out scene; the scene it leaves is the one running now.
-        auto* transition = dynamic_cast<TransitionScene*>(request.scene);
+        auto* transition = dynamic_cast<TransitionScene*>(request.scene.get());
         if (transition && !transition->takeOutScene(_runningScene)) {
             engine::log("Director: a transition into the running scene, asked for while scenes switched, is "
                         "dropped");
@@ -887,18 +886,16 @@ void Director::applyHeldSceneRequests()
                 break;
             }
         }
-        if (request.scene)
-            request.scene->release();
+        // Let go of as each is applied, so that a dropped transition goes before the next runs.
+        request.scene = nullptr;
     }
 }
 
 void Director::dropHeldSceneRequests()
 {
+    // Taken out first: a scene let go of here may ask for another.
     std::vector<HeldSceneRequest> requests;
     requests.swap(_heldSceneRequests);
-    for (const HeldSceneRequest& request : requests)
-        if (request.scene)
-            request.scene->release();
 }
 
 void Director::runWithScene(Scene* scene)
@@ -948,6 +945,8 @@ void Director::popScene()
 {
     if (!_scenesStack || holdSceneRequest(SceneRequest::Pop, nullptr) || _scenesStack->empty())
         return;
+    // A scene chosen next is the top: it goes with the pop.
+    _nextScene = nullptr;
     _scenesStack->popBack();
     if (_scenesStack->empty()) {
         end();
@@ -973,6 +972,8 @@ void Director::popToSceneStackLevel(int level)
     size_t count = _scenesStack->size();
     if (static_cast<size_t>(level) >= count)
         return;
+    // A scene chosen next is the top, which goes.
+    _nextScene = nullptr;
 
     if (_scenesStack->back() == _runningScene) {
         _scenesStack->popBack();
@@ -1004,17 +1005,15 @@ void Director::restart()
 
 void Director::setNotificationNode(Node* node)
 {
-    // Retained before the old node goes, so that installing the node already installed does
-    // not free it on the way.
-    if (node)
-        node->retain();
+    // Held before the old node goes, so that installing the node already installed does not free
+    // it on the way.
+    RefPtr<Node> incoming = node;
     if (_notificationNode) {
         _notificationNode->onExitTransitionDidStart();
         _notificationNode->onExit();
         _notificationNode->cleanup();
-        _notificationNode->release();
     }
-    _notificationNode = node;
+    _notificationNode = std::move(incoming);
     if (node) {
         node->onEnter();
         node->onEnterTransitionDidFinish();
@@ -1043,11 +1042,10 @@ void Director::purgeCachedData()
 void Director::resetEngineState()
 {
     // Only compared, never followed: the scene may be gone once released.
-    const auto formerRunningScene = reinterpret_cast<std::uintptr_t>(_runningScene);
+    const auto formerRunningScene = reinterpret_cast<std::uintptr_t>(_runningScene.get());
     if (_runningScene) {
         _runningScene->onExit();
         _runningScene->cleanup();
-        _runningScene->release();
     }
     _runningScene = nullptr;
     _nextScene = nullptr;
@@ -1066,7 +1064,7 @@ void Director::resetEngineState()
                 scene->cleanup();
         _scenesStack->clear();
     }
-    retainAssign(_notificationNode, nullptr);
+    _notificationNode = nullptr;
     releaseStatisticsLabels();
     // Nodes made since the last frame go as the end of a frame would have let them go.
     PoolManager::getInstance()->getCurrentPool()->clear();
@@ -1099,7 +1097,7 @@ void Director::resetEngineState()
     RenderState::finalize();
     if (_textureCache)
         _textureCache->waitForQuit();
-    retainAssign(_textureCache, nullptr);
+    _textureCache = nullptr;
 }
 
 void Director::purgeAndDestroy()
@@ -1108,7 +1106,7 @@ void Director::purgeAndDestroy()
     if (_openGLView) {
         // Ending the view also gives up the director's reference to it.
         _openGLView->end();
-        _openGLView = nullptr;
+        (void)_openGLView.detach();
     }
     release();
 }
@@ -1117,7 +1115,7 @@ void Director::performRestart()
 {
     resetEngineState();
     RenderState::initialize();
-    _textureCache = new TextureCache();
+    _textureCache = RefPtr<TextureCache>::adopt(new TextureCache());
     scheduleActionManager();
     PoolManager::getInstance()->getCurrentPool()->clear();
     startAnimation();

@@ -208,43 +208,46 @@ protected:
     std::vector<Mat4> _textureMatrixStack;
 
     // The scheduler, the event dispatcher and the content scale factor live in the services the
-    // lower layers read.
+    // lower layers read, which point at the scheduler and the dispatcher without holding them: the
+    // two references are held here, and the services are pointed at a new one before the old goes.
     FrameServices _services;
-    ActionManager* _actionManager = nullptr;
-    EventCustom* _eventAfterDraw = nullptr;
-    EventCustom* _eventAfterVisit = nullptr;
-    EventCustom* _eventBeforeUpdate = nullptr;
-    EventCustom* _eventAfterUpdate = nullptr;
-    EventCustom* _eventProjectionChanged = nullptr;
-    EventCustom* _eventResetDirector = nullptr;
+    RefPtr<Scheduler> _scheduler;
+    RefPtr<EventDispatcher> _eventDispatcher;
+    RefPtr<ActionManager> _actionManager;
+    RefPtr<EventCustom> _eventAfterDraw;
+    RefPtr<EventCustom> _eventAfterVisit;
+    RefPtr<EventCustom> _eventBeforeUpdate;
+    RefPtr<EventCustom> _eventAfterUpdate;
+    RefPtr<EventCustom> _eventProjectionChanged;
+    RefPtr<EventCustom> _eventResetDirector;
 
     float _deltaTime = 0.0f;
-    GLView* _openGLView = nullptr;
-    TextureCache* _textureCache = nullptr;
+    RefPtr<GLView> _openGLView;
+    RefPtr<TextureCache> _textureCache;
     float _animationInterval = 1.0f / 60.0f;
     float _oldAnimationInterval = 1.0f / 60.0f;
 
     bool _displayStats = false;
     float _accumDt = 0.0f;
     float _frameRate = 0.0f;
-    LabelAtlas* _FPSLabel = nullptr;
-    LabelAtlas* _drawnBatchesLabel = nullptr;
-    LabelAtlas* _drawnVerticesLabel = nullptr;
+    RefPtr<LabelAtlas> _FPSLabel;
+    RefPtr<LabelAtlas> _drawnBatchesLabel;
+    RefPtr<LabelAtlas> _drawnVerticesLabel;
 
     bool _paused = false;
     unsigned int _totalFrames = 0;
     float _secondsPerFrame = 1.0f;
 
-    Scene* _runningScene = nullptr;
-    // Not retained through this field: the scene stack holds it.
-    Scene* _nextScene = nullptr;
+    RefPtr<Scene> _runningScene;
+    // The top of the scene stack while it waits for the next frame's switch.
+    RefPtr<Scene> _nextScene;
     bool _sendCleanupToScene = false;
     std::unique_ptr<Vector<Scene*>> _scenesStack;
     // True while enterNextScene runs the scenes' hooks.
     bool _switchingScene = false;
     struct HeldSceneRequest {
         SceneRequest kind;
-        Scene* scene; // retained while held; null for the pops
+        RefPtr<Scene> scene; // null for the pops
         int level;
     };
     std::vector<HeldSceneRequest> _heldSceneRequests;
@@ -256,10 +259,10 @@ protected:
     // The design resolution of the view, in points.
     Size _winSizeInPoints;
 
-    Node* _notificationNode = nullptr;
+    RefPtr<Node> _notificationNode;
     std::unique_ptr<Renderer> _renderer;
-    experimental::FrameBuffer* _defaultFBO = nullptr;
-    Console* _console = nullptr;
+    RefPtr<experimental::FrameBuffer> _defaultFBO;
+    RefPtr<Console> _console;
     bool _isStatusLabelUpdated = true;
     std::thread::id _mainThreadId;
 

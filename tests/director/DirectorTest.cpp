@@ -695,6 +695,33 @@ TEST_F(DirectorTest, PoppingTheLastSceneEndsTheDirectorAtTheNextLoop)
     EXPECT_EQ(director->getTotalFrames(), 0u);
 }
 
+// A scene chosen next that a pop takes off the stack before it comes in goes with the pop, in the
+// order the stack lets go of its scenes, and is no longer the next scene.
+TEST_F(DirectorTest, APoppedSceneThatWasToComeNextGoesWithThePop)
+{
+    // The only scene, popped before any frame: the stack empties and the director is to end.
+    director->runWithScene(scene("a"));
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    director->popScene();
+    EXPECT_EQ(takeJournal(), (Lines{"a.freed"}));
+    EXPECT_EQ(director->getNextScene(), nullptr);
+    purge();
+    takeJournal();
+
+    // Pushed over the running scene and popped back past it: it goes first, before the running
+    // scene under it leaves.
+    director = Director::getInstance();
+    director->runWithScene(scene("a"));
+    frame();
+    director->pushScene(scene("b"));
+    frame();
+    director->pushScene(scene("c"));
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    takeJournal();
+    director->popToRootScene();
+    EXPECT_EQ(takeJournal(), (Lines{"c.cleanup", "c.freed", "b.exit", "b.cleanup"}));
+}
+
 TEST_F(DirectorTest, TeardownFreesEveryScene)
 {
     // Scenes at every position: running, covered on the stack, pushed but never entered.

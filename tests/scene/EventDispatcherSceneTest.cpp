@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "director/Director.h"
@@ -30,7 +31,7 @@ using Calls = std::vector<std::string>;
 
 // The director's running scene is only ever set by its frame loop; these tests set it directly.
 struct RunningSceneAccess : Director {
-    static Scene* Director::*member() { return &RunningSceneAccess::_runningScene; }
+    static RefPtr<Scene> Director::*member() { return &RunningSceneAccess::_runningScene; }
 };
 
 class EventDispatcherSceneTest : public ::testing::Test {
@@ -54,7 +55,7 @@ protected:
     {
         for (EventListener* listener : fixedListeners)
             dispatcher->removeEventListener(listener);
-        director->*RunningSceneAccess::member() = previousScene;
+        director->*RunningSceneAccess::member() = std::move(previousScene);
         scene->onExit();
         scene->release();
         dispatcher->setEnabled(wasEnabled);
@@ -100,7 +101,7 @@ protected:
     Director* director = nullptr;
     EventDispatcher* dispatcher = nullptr;
     Scene* scene = nullptr;
-    Scene* previousScene = nullptr;
+    RefPtr<Scene> previousScene;
     bool wasEnabled = false;
     std::vector<EventListener*> fixedListeners;
     Calls calls;

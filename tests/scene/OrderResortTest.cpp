@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "director/Director.h"
@@ -24,7 +25,7 @@ using namespace engine;
 namespace {
 
 struct OrderRunningSceneAccess : Director {
-    static Scene* Director::*member() { return &OrderRunningSceneAccess::_runningScene; }
+    static RefPtr<Scene> Director::*member() { return &OrderRunningSceneAccess::_runningScene; }
 };
 
 // The scene-graph list of one listener id, and whether the last sort left its order known.
@@ -144,7 +145,7 @@ protected:
             whole->removeEventListenersForTarget(node);
             node->release();
         }
-        director->*OrderRunningSceneAccess::member() = previousScene;
+        director->*OrderRunningSceneAccess::member() = std::move(previousScene);
         scene->onExit();
         scene->release();
         whole->release();
@@ -205,7 +206,7 @@ protected:
     EventDispatcher* incremental = nullptr;
     WholeWalkDispatcher* whole = nullptr;
     Scene* scene = nullptr;
-    Scene* previousScene = nullptr;
+    RefPtr<Scene> previousScene;
     bool wasEnabled = false;
     std::vector<Node*> nodes;
     std::map<EventListener*, std::string> labels;

@@ -4,6 +4,7 @@
 // same number of std::function objects in the same run.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "director/Director.h"
@@ -31,7 +32,10 @@ void dispatcherBenchWork()
 
 // Only the frame loop sets the running scene; the benchmark sets it directly.
 struct DispatcherBenchSceneAccess : engine::Director {
-    static engine::Scene* engine::Director::*member() { return &DispatcherBenchSceneAccess::_runningScene; }
+    static engine::RefPtr<engine::Scene> engine::Director::*member()
+    {
+        return &DispatcherBenchSceneAccess::_runningScene;
+    }
 };
 
 void BM_Loop(benchmark::State& state)
@@ -73,7 +77,7 @@ void runSceneTouchBench(benchmark::State& state, bool reorderEveryFrame)
     engine::Scene* scene = engine::Scene::create();
     scene->retain();
     scene->onEnter();
-    engine::Scene* previous = director->*DispatcherBenchSceneAccess::member();
+    engine::RefPtr<engine::Scene> previous = director->*DispatcherBenchSceneAccess::member();
     director->*DispatcherBenchSceneAccess::member() = scene;
 
     std::vector<engine::Node*> nodes;
@@ -105,7 +109,7 @@ void runSceneTouchBench(benchmark::State& state, bool reorderEveryFrame)
         benchmark::DoNotOptimize(s_dispatcherBenchSink);
     }
 
-    director->*DispatcherBenchSceneAccess::member() = previous;
+    director->*DispatcherBenchSceneAccess::member() = std::move(previous);
     scene->onExit();
     scene->release();
     dispatcher->setEnabled(wasEnabled);

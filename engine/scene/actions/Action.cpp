@@ -254,19 +254,10 @@ Follow* Follow::create(Node* followedNode, const Rect& rect)
     return autoreleaseOrDelete(ret, ret && ret->initWithTarget(followedNode, rect));
 }
 
-Follow::~Follow()
-{
-    if (_followedNode)
-        _followedNode->release();
-}
-
 bool Follow::initWithTarget(Node* followedNode, const Rect& rect)
 {
     if (!followedNode)
         return false;
-    followedNode->retain();
-    if (_followedNode)
-        _followedNode->release();
     _followedNode = followedNode;
     _worldRect = rect;
     _boundarySet = !rect.equals(Rect::ZERO);

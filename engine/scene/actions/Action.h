@@ -67,23 +67,19 @@ protected:
     // and no cycle can form). Takes the new depth; a refusal is logged as `caller`'s and changes
     // nothing.
     bool takeNestingDepth(std::initializer_list<const Action*> inner, const char* caller);
-    // Puts `action` in a composite's `slot` in place of what it held: retained and counted as
+    // Puts `action` in a composite's `slot` in place of what it held: held there and counted as
     // held (null empties the slot).
-    template <class A> static void holdAction(A*& slot, A* action)
+    template <class A> static void holdAction(RefPtr<A>& slot, A* action)
     {
         if (slot == action)
             return;
-        if (action) {
-            action->retain();
+        if (action)
             ++static_cast<Action*>(action)->_holders;
-        }
-        if (slot) {
-            --static_cast<Action*>(slot)->_holders;
-            slot->release();
-        }
+        if (slot)
+            --static_cast<Action*>(slot.get())->_holders;
         slot = action;
     }
-    template <class A> static void dropAction(A*& slot) { holdAction(slot, static_cast<A*>(nullptr)); }
+    template <class A> static void dropAction(RefPtr<A>& slot) { holdAction(slot, static_cast<A*>(nullptr)); }
 
     // Offers `progress` for `action` to a JavaScript engine, when one was installed as this
     // action was made. True when the script consumed it: the caller then skips
@@ -195,7 +191,7 @@ public:
 
 protected:
     float _speed = 0.0f;
-    ActionInterval* _innerAction = nullptr;
+    RefPtr<ActionInterval> _innerAction;
 };
 
 // Moves its target (typically the layer holding the world) so that the followed node stays at
@@ -207,7 +203,6 @@ public:
     static Follow* create(Node* followedNode, const Rect& rect = Rect::ZERO);
 
     Follow() = default;
-    ~Follow() override;
 
     // Retains the followed node; false when it is null. The limits are worked out from the
     // director's window size at this moment.
@@ -224,7 +219,7 @@ public:
     void stop() override;
 
 protected:
-    Node* _followedNode = nullptr;
+    RefPtr<Node> _followedNode;
     bool _boundarySet = false;
     bool _boundaryFullyCovered = false;
     Vec2 _halfScreenSize;

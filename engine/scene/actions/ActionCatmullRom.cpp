@@ -142,21 +142,12 @@ CardinalSplineTo* CardinalSplineTo::create(float duration, PointArray* points, f
     return autoreleaseOrDelete(ret, ret && ret->initWithDuration(duration, points, tension));
 }
 
-CardinalSplineTo::~CardinalSplineTo()
-{
-    if (_points)
-        _points->release();
-}
-
 bool CardinalSplineTo::initWithDuration(float duration, PointArray* points, float tension)
 {
     // One point would make every segment infinitely short and none has nothing to follow.
     if (!points || points->count() < 2)
         return false;
     ActionInterval::initWithDuration(duration);
-    points->retain();
-    if (_points)
-        _points->release();
     _points = points;
     _tension = tension;
     return true;

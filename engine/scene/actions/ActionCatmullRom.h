@@ -57,7 +57,6 @@ public:
     static CardinalSplineTo* create(float duration, PointArray* points, float tension);
 
     CardinalSplineTo() = default;
-    ~CardinalSplineTo() override;
 
     bool initWithDuration(float duration, PointArray* points, float tension);
 
@@ -72,7 +71,7 @@ public:
     void update(float time) override;
 
 protected:
-    PointArray* _points = nullptr;
+    RefPtr<PointArray> _points;
     float _deltaT = 0.0f;
     float _tension = 0.0f;
     Vec2 _previousPosition;

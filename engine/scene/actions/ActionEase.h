@@ -29,7 +29,7 @@ public:
 protected:
     ActionEase() = default;
 
-    ActionInterval* _inner = nullptr;
+    RefPtr<ActionInterval> _inner;
 };
 
 // An ease with a rate (the exponent of EaseIn, EaseOut and EaseInOut).

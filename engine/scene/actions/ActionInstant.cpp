@@ -205,12 +205,6 @@ CallFunc* CallFunc::create(const std::function<void()>& func)
     return autoreleaseOrDelete(ret, ret && ret->initWithFunction(func));
 }
 
-CallFunc::~CallFunc()
-{
-    if (_selectorTarget)
-        _selectorTarget->release();
-}
-
 bool CallFunc::initWithFunction(const std::function<void()>& func)
 {
     _function = func;
@@ -219,7 +213,7 @@ bool CallFunc::initWithFunction(const std::function<void()>& func)
 
 bool CallFunc::initWithTarget(Ref* target)
 {
-    retainAssign(_selectorTarget, target);
+    _selectorTarget = target;
     return true;
 }
 

@@ -121,7 +121,6 @@ public:
     static CallFunc* create(const std::function<void()>& func);
 
     CallFunc() = default;
-    ~CallFunc() override;
 
     bool initWithFunction(const std::function<void()>& func);
     // The object the selector is called on; retained.
@@ -135,7 +134,7 @@ public:
     void update(float time) override;
 
 protected:
-    Ref* _selectorTarget = nullptr;
+    RefPtr<Ref> _selectorTarget;
     SEL_CallFunc _callFunc = nullptr;
     std::function<void()> _function;
 };

@@ -93,7 +93,7 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* actionOne, FiniteTime
 
 Sequence::~Sequence()
 {
-    for (FiniteTimeAction*& action : _actions)
+    for (RefPtr<FiniteTimeAction>& action : _actions)
         dropAction(action);
 }
 
@@ -169,7 +169,7 @@ void Sequence::update(float t)
             sequence->updateHalves(time);
             break;
         }
-        auto* inner = static_cast<Sequence*>(sequence->_actions[found]);
+        auto* inner = static_cast<Sequence*>(sequence->_actions[found].get());
         if (inner->_elapsed >= inner->_duration) // its isDone, without the call
             break;
         const float split = sequence->_split;
@@ -450,7 +450,7 @@ void Repeat::update(float dt)
     const bool bounded = repeatBounded == this;
     // A repetition that a nested Repeat stopped in the middle of is neither counted nor
     // restarted: it goes on at the next step.
-    RepeatBoundScope scope(bounded ? dynamic_cast<Repeat*>(_innerAction) : nullptr);
+    RepeatBoundScope scope(bounded ? dynamic_cast<Repeat*>(_innerAction.get()) : nullptr);
     const float share = _innerAction->getDuration() / _duration;
     if (dt >= _nextDt) {
         while (_total < _times) {
@@ -654,8 +654,7 @@ TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action)
 
 TargetedAction::~TargetedAction()
 {
-    if (_forcedTarget)
-        _forcedTarget->release();
+    _forcedTarget.reset();
     dropAction(_action);
 }
 
@@ -673,7 +672,7 @@ void TargetedAction::setForcedTarget(Node* forcedTarget)
 {
     if (_forcedTarget == forcedTarget)
         return;
-    retainAssign(_forcedTarget, forcedTarget);
+    _forcedTarget = forcedTarget;
 }
 
 TargetedAction* TargetedAction::clone() const

@@ -64,7 +64,7 @@ protected:
     void updateHalves(float t);
     static bool isPlainSequence(const FiniteTimeAction* action);
 
-    FiniteTimeAction* _actions[2] = {nullptr, nullptr};
+    RefPtr<FiniteTimeAction> _actions[2];
     // Whether each half is a Sequence itself (not a subclass), whose update the loop in
     // `update` may run in place.
     bool _plainHalf[2] = {false, false};
@@ -98,8 +98,8 @@ public:
     void update(float t) override;
 
 protected:
-    FiniteTimeAction* _one = nullptr;
-    FiniteTimeAction* _two = nullptr;
+    RefPtr<FiniteTimeAction> _one;
+    RefPtr<FiniteTimeAction> _two;
     // Which halves are instant actions, and whether they ran since the start: an instant half
     // of a spawn does its work once, not on every update.
     bool _oneIsInstant = false;
@@ -149,7 +149,7 @@ protected:
     bool _actionInstant = false;
     // Whether this Repeat, stepped, has logged that it stopped at the bound.
     bool _toldOfBound = false;
-    FiniteTimeAction* _innerAction = nullptr;
+    RefPtr<FiniteTimeAction> _innerAction;
 };
 
 // Runs an interval action again and again, carrying the time a cycle overshot into the next.
@@ -173,7 +173,7 @@ public:
     bool isDone() const override;
 
 protected:
-    ActionInterval* _innerAction = nullptr;
+    RefPtr<ActionInterval> _innerAction;
 };
 
 class DelayTime : public ActionInterval {
@@ -208,7 +208,7 @@ public:
     void update(float time) override;
 
 protected:
-    FiniteTimeAction* _other = nullptr;
+    RefPtr<FiniteTimeAction> _other;
     // An instant inner action runs once per start, not on every update.
     bool _otherIsInstant = false;
     bool _otherRan = false;
@@ -236,8 +236,8 @@ public:
     void update(float time) override;
 
 protected:
-    FiniteTimeAction* _action = nullptr;
-    Node* _forcedTarget = nullptr;
+    RefPtr<FiniteTimeAction> _action;
+    RefPtr<Node> _forcedTarget;
     // An instant inner action runs once per start, not on every update.
     bool _actionIsInstant = false;
     bool _actionRan = false;
@@ -537,7 +537,6 @@ public:
     static FadeTo* create(float duration, uint8_t opacity);
 
     FadeTo() = default;
-    ~FadeTo() override;
 
     bool initWithDuration(float duration, uint8_t opacity);
 
@@ -557,7 +556,7 @@ protected:
 
     uint8_t _toOpacity = 0;
     uint8_t _fromOpacity = 0;
-    FadeTo* _reverseAction = nullptr;
+    RefPtr<FadeTo> _reverseAction;
 };
 
 // Fades to 255, or, as the reverse of a FadeOut, back to the opacity that FadeOut started from.
@@ -674,7 +673,6 @@ public:
     static Animate* create(Animation* animation);
 
     Animate() = default;
-    ~Animate() override;
 
     bool initWithAnimation(Animation* animation);
 
@@ -694,11 +692,11 @@ protected:
     // The progress within one loop at which each frame starts.
     std::vector<float> _splitTimes;
     int _nextFrame = 0;
-    SpriteFrame* _origFrame = nullptr;
+    RefPtr<SpriteFrame> _origFrame;
     int _currFrameIndex = 0;
     unsigned int _executedLoops = 0;
-    Animation* _animation = nullptr;
-    EventCustom* _frameDisplayedEvent = nullptr;
+    RefPtr<Animation> _animation;
+    RefPtr<EventCustom> _frameDisplayedEvent;
     FrameDisplayedInfo _frameDisplayedInfo = {nullptr, nullptr};
 };
 

@@ -21,16 +21,6 @@ Animate* Animate::create(Animation* animation)
     return autoreleaseOrDelete(ret, ret && ret->initWithAnimation(animation));
 }
 
-Animate::~Animate()
-{
-    if (_animation)
-        _animation->release();
-    if (_origFrame)
-        _origFrame->release();
-    if (_frameDisplayedEvent)
-        _frameDisplayedEvent->release();
-}
-
 bool Animate::initWithAnimation(Animation* animation)
 {
     if (!animation)
@@ -39,10 +29,7 @@ bool Animate::initWithAnimation(Animation* animation)
     ActionInterval::initWithDuration(singleDuration * static_cast<float>(animation->getLoops()));
     _nextFrame = 0;
     setAnimation(animation);
-    if (_origFrame) {
-        _origFrame->release();
-        _origFrame = nullptr;
-    }
+    _origFrame = nullptr;
     _executedLoops = 0;
 
     // Frame i starts at the delay units before it over the total.
@@ -61,7 +48,7 @@ void Animate::setAnimation(Animation* animation)
 {
     if (_animation == animation)
         return;
-    retainAssign(_animation, animation);
+    _animation = animation;
 }
 
 Animate* Animate::clone() const
@@ -90,18 +77,12 @@ Animate* Animate::reverse() const
 void Animate::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    if (_origFrame) {
-        _origFrame->release();
-        _origFrame = nullptr;
-    }
+    _origFrame = nullptr;
     // Frames are shown only on a sprite; on any other node (a script can run this on one) the
     // animation runs its time and its frame events and shows nothing.
     auto* sprite = dynamic_cast<Sprite*>(target);
-    if (_animation && _animation->getRestoreOriginalFrame() && sprite) {
+    if (_animation && _animation->getRestoreOriginalFrame() && sprite)
         _origFrame = sprite->getSpriteFrame();
-        if (_origFrame)
-            _origFrame->retain();
-    }
     _nextFrame = 0;
     _executedLoops = 0;
 }
@@ -135,8 +116,7 @@ void Animate::update(float t)
 
     // A listener may stop this action or drop the animation while a frame is announced: the
     // animation is kept for the loop, and the loop ends once the action has no target.
-    Animation* animation = _animation;
-    animation->retain();
+    RefPtr<Animation> animation = _animation;
     for (size_t i = static_cast<size_t>(_nextFrame); _target; ++i) {
         const Vector<AnimationFrame*>& frames = animation->getFrames();
         // Frames added after the split times were worked out have none and are not shown.
@@ -151,19 +131,17 @@ void Animate::update(float t)
         const ValueMap& userInfo = frame->getUserInfo();
         if (!userInfo.empty()) {
             if (!_frameDisplayedEvent)
-                _frameDisplayedEvent =
-                    new (std::nothrow) EventCustom("CCAnimationFrameDisplayedNotification");
+                _frameDisplayedEvent = RefPtr<EventCustom>::adopt(
+                    new (std::nothrow) EventCustom("CCAnimationFrameDisplayedNotification"));
             if (_frameDisplayedEvent) {
                 _frameDisplayedInfo.target = _target;
                 _frameDisplayedInfo.userInfo = &userInfo;
                 _frameDisplayedEvent->setUserData(&_frameDisplayedInfo);
-                frame->retain();
+                RefPtr<AnimationFrame> keepFrame = frame;
                 FrameServices::getEventDispatcher()->dispatchEvent(_frameDisplayedEvent);
-                frame->release();
             }
         }
     }
-    animation->release();
 }
 
 } // namespace engine

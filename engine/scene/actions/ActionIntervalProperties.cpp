@@ -123,17 +123,11 @@ void FadeTo::update(float time)
     _target->setOpacity(intervalActionToByte(from + (static_cast<float>(_toOpacity) - from) * time));
 }
 
-FadeTo::~FadeTo()
-{
-    if (_reverseAction)
-        _reverseAction->release();
-}
-
 void FadeTo::linkReverseAction(FadeTo* action)
 {
     if (action == this || action == _reverseAction)
         return;
-    retainAssign(_reverseAction, action);
+    _reverseAction = action;
 }
 
 void FadeTo::startFadingTo(Node* target, uint8_t opacity)

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "foundation/base/Log.h"
 #include "foundation/base/Prefetch.h"
@@ -57,11 +58,11 @@ void ActionManager::deleteEntry(ActionTargetEntry* entry)
         _currentTarget = nullptr;
 
     ccRefArray* actions = entry->actions;
-    Node* target = entry->target;
+    RefPtr<Node> target = std::move(entry->target);
     delete entry;
     ccRefArrayFree(actions);
     // Last: the target may hold the last reference to this manager.
-    target->release();
+    target.reset();
 }
 
 void ActionManager::removeEveryEntry()
@@ -99,7 +100,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         entry->actions = actions;
         entry->target = target;
         entry->paused = paused;
-        target->retain();
         entry->prev = _lastTarget;
         if (_lastTarget)
             _lastTarget->next = entry;
@@ -107,11 +107,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
             _firstTarget = entry;
         _lastTarget = entry;
     }
-    if (!ccRefArrayEnsureExtraCapacity(entry->actions, 1)) {
-        // Only an entry that already holds actions can fail to grow, so none is left empty.
-        log("ActionManager: out of memory, action not run");
-        return;
-    }
+    // Only an entry that already holds actions can fail to grow, so none is left empty.
+    ENGINE_FAIL_IF(!ccRefArrayEnsureExtraCapacity(entry->actions, 1), ,
+                   "ActionManager: out of memory, action not run");
     ccRefArrayAppend(entry->actions, action);
     action->startWithTarget(target);
 }
@@ -121,9 +119,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
 void ActionManager::removeAllActions()
 {
     // Deleting an entry releases its target, which may hold the last reference to this manager.
-    retain();
+    RefPtr<ActionManager> keep = this;
     removeEveryEntry();
-    release();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
@@ -133,11 +130,9 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     ActionTargetEntry* entry = findEntry(target);
     if (!entry)
         return;
-    if (entry->currentAction && !entry->currentActionSalvaged &&
-        ccRefArrayContains(entry->actions, entry->currentAction)) {
-        entry->currentAction->retain();
-        entry->currentActionSalvaged = true;
-    }
+    if (entry->currentAction && !entry->salvagedAction &&
+        ccRefArrayContains(entry->actions, entry->currentAction))
+        entry->salvagedAction = entry->currentAction;
     if (entry == _currentTarget) {
         // The stepping loop still walks this entry; it is deleted when that loop ends unless
         // it gets new actions first. Those land from index 0 on, and the loop must reach them.
@@ -152,10 +147,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
 void ActionManager::removeActionAtIndex(int index, ActionTargetEntry* entry)
 {
     Action* action = actionManagerActionAt(entry, index);
-    if (action == entry->currentAction && !entry->currentActionSalvaged) {
-        action->retain();
-        entry->currentActionSalvaged = true;
-    }
+    if (action == entry->currentAction && !entry->salvagedAction)
+        entry->salvagedAction = action;
     {
         // The released action's destructor may run any code, down to deleting this entry.
         EntryCursor watch{entry, _cursors};
@@ -206,7 +199,7 @@ template <class Matches> void ActionManager::removeActionsWhere(Node* target, Ma
     ActionTargetEntry* entry = findEntry(target);
     if (!entry)
         return;
-    retain();
+    RefPtr<ActionManager> keep = this;
     {
         // Watches the entry: deleteEntry moves the cursor off it when a removal deletes it.
         EntryCursor watch{entry, _cursors};
@@ -221,7 +214,6 @@ template <class Matches> void ActionManager::removeActionsWhere(Node* target, Ma
         }
         _cursors = watch.outer;
     }
-    release();
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target)
@@ -318,7 +310,7 @@ void ActionManager::update(float dt)
 {
     // An entry deleted at the end of its loop releases its node, which may hold the last
     // reference to this manager.
-    retain();
+    RefPtr<ActionManager> keep = this;
     {
         EntryCursor cursor{_firstTarget, _cursors};
         _cursors = &cursor;
@@ -335,16 +327,15 @@ void ActionManager::update(float dt)
                     entry->currentAction = action;
                     if (!action)
                         continue;
-                    entry->currentActionSalvaged = false;
                     action->step(dt);
-                    if (entry->currentActionSalvaged) {
+                    if (entry->salvagedAction) {
                         // Removed during its own step: not stopped, and now let go.
-                        action->release();
+                        entry->salvagedAction.reset();
                     } else if (action->isDone()) {
                         action->stop();
-                        if (entry->currentActionSalvaged) {
+                        if (entry->salvagedAction) {
                             // Its stop removed it already.
-                            action->release();
+                            entry->salvagedAction.reset();
                         } else {
                             entry->currentAction = nullptr;
                             removeAction(action);
@@ -363,7 +354,6 @@ void ActionManager::update(float dt)
         _cursors = cursor.outer;
         _currentTarget = nullptr;
     }
-    release();
 }
 
 } // namespace engine

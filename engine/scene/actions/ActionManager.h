@@ -24,13 +24,12 @@ class Node;
 
 // The per-target record of the manager; zeroed on creation.
 struct ActionTargetEntry {
-    ccRefArray* actions;   // retained actions in the order added; made with the entry
-    Node* target;          // retained
+    ccRefArray* actions; // retained actions in the order added; made with the entry
+    RefPtr<Node> target;
     int actionIndex;       // index of the action being stepped
     Action* currentAction; // the action being stepped, else null
-    // The current action was removed during its own step; the manager holds one extra
-    // reference to it until the step returns.
-    bool currentActionSalvaged;
+    // The current action, once removed during its own step: held until the step returns.
+    RefPtr<Action> salvagedAction;
     bool paused;
     // Neighbours in creation order.
     ActionTargetEntry* prev;

@@ -106,12 +106,6 @@ GridBase* GridBase::create(const Size& gridSize, Texture2D* texture, bool flippe
     return autoreleaseOrDelete(grid, grid && grid->initWithSize(gridSize, texture, flipped));
 }
 
-GridBase::~GridBase()
-{
-    retainAssign(_texture, nullptr);
-    retainAssign(_grabber, nullptr);
-}
-
 bool GridBase::gridSizeIsUsable(const Size& gridSize)
 {
     const float w = gridSize.width;
@@ -148,20 +142,13 @@ bool GridBase::initWithSize(const Size& gridSize, const Rect& rect)
     const size_t length = static_cast<size_t>(potWide * potHigh * 4);
     void* zeros = std::calloc(length, 1);
     ENGINE_FAIL_IF(!zeros, false, "Grid: no memory for a %lu x %lu capture texture", potWide, potHigh);
-    auto* texture = new (std::nothrow) GridCaptureTexture();
+    auto texture = RefPtr<GridCaptureTexture>::adopt(new (std::nothrow) GridCaptureTexture());
     const bool made =
         texture && texture->initForCapture(zeros, static_cast<ssize_t>(length), static_cast<int>(potWide),
                                            static_cast<int>(potHigh), window);
     std::free(zeros);
-    if (!made) {
-        log("Grid: the %lu x %lu capture texture could not be made", potWide, potHigh);
-        deleteRef(texture);
-        return false;
-    }
-
-    const bool result = initWithSize(gridSize, texture, false, rect);
-    texture->release();
-    return result;
+    ENGINE_FAIL_IF(!made, false, "Grid: the %lu x %lu capture texture could not be made", potWide, potHigh);
+    return initWithSize(gridSize, texture, false, rect);
 }
 
 bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipped)
@@ -179,7 +166,7 @@ bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipp
     _active = false;
     _reuseGrid = 0;
     _gridSize = gridSize;
-    retainAssign(_texture, texture);
+    _texture = texture;
     _isTextureFlipped = flipped;
 
     if (rect.equals(Rect::ZERO)) {
@@ -191,8 +178,7 @@ bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipp
     _step = Vec2(_gridRect.size.width / _gridSize.width, _gridRect.size.height / _gridSize.height);
 
     bool result = true;
-    retainAssign(_grabber, nullptr);
-    _grabber = new (std::nothrow) Grabber();
+    _grabber = RefPtr<Grabber>::adopt(new (std::nothrow) Grabber());
     if (_grabber)
         _grabber->grab(_texture);
     else

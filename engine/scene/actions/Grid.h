@@ -60,8 +60,6 @@ public:
     static GridBase* create(const Size& gridSize);
     static GridBase* create(const Size& gridSize, Texture2D* texture, bool flipped);
 
-    ~GridBase() override;
-
     // With a capture texture of the window's size (in pixels, rounded up to powers of two).
     bool initWithSize(const Size& gridSize);
     bool initWithSize(const Size& gridSize, const Rect& rect);
@@ -110,9 +108,9 @@ protected:
     bool _active = false;
     int _reuseGrid = 0;
     Size _gridSize;
-    Texture2D* _texture = nullptr;
+    RefPtr<Texture2D> _texture;
     Vec2 _step;
-    Grabber* _grabber = nullptr;
+    RefPtr<Grabber> _grabber;
     bool _isTextureFlipped = false;
     GLProgram* _shaderProgram = nullptr;
     SceneHost::Projection _directorProjection = SceneHost::Projection::_2D;

@@ -14,14 +14,6 @@ namespace engine {
 
 namespace {
 
-NodeGrid* pageTurnMakeProxy()
-{
-    NodeGrid* proxy = NodeGrid::create();
-    if (proxy)
-        proxy->retain();
-    return proxy;
-}
-
 // What still runs on the proxy only runs when the transition was cut short: it stops, so that
 // nothing calls back into the transition later.
 void pageTurnReleaseProxy(NodeGrid* proxy)
@@ -36,15 +28,11 @@ void pageTurnReleaseProxy(NodeGrid* proxy)
 } // namespace
 
 TransitionPageTurn::TransitionPageTurn()
-    : _inSceneProxy(pageTurnMakeProxy()), _outSceneProxy(pageTurnMakeProxy())
+    : _inSceneProxy(NodeGrid::create()), _outSceneProxy(NodeGrid::create())
 {
 }
 
-TransitionPageTurn::~TransitionPageTurn()
-{
-    retainAssign(_inSceneProxy, nullptr);
-    retainAssign(_outSceneProxy, nullptr);
-}
+TransitionPageTurn::~TransitionPageTurn() = default;
 
 TransitionPageTurn* TransitionPageTurn::create(float t, Scene* scene, bool backwards)
 {

@@ -26,8 +26,8 @@ protected:
 
     void chooseDrawOrder() override;
 
-    NodeGrid* _inSceneProxy = nullptr;
-    NodeGrid* _outSceneProxy = nullptr;
+    RefPtr<NodeGrid> _inSceneProxy;
+    RefPtr<NodeGrid> _outSceneProxy;
     bool _back = true;
 };
 

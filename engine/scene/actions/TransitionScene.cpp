@@ -5,7 +5,6 @@
 // [ShrinkGrow] [Flips] [Fade]
 #include "scene/actions/TransitionScene.h"
 
-#include <memory>
 #include <new>
 #include <unordered_set>
 #include <utility>
@@ -41,7 +40,7 @@ Size transitionWinSize()
 // Lets go of one of the two scenes. When the transition is the last to hold it, the scene goes
 // now: it is exited when still running and cleaned up, so that no action or timer of its tree
 // is left behind in the managers that would keep parts of it alive.
-void transitionLetGoOfScene(Scene*& scene, bool cleanedUp)
+void transitionLetGoOfScene(RefPtr<Scene>& scene, bool cleanedUp)
 {
     if (!scene)
         return;
@@ -53,7 +52,6 @@ void transitionLetGoOfScene(Scene*& scene, bool cleanedUp)
         if (!cleanedUp)
             scene->cleanup();
     }
-    scene->release();
     scene = nullptr;
 }
 
@@ -89,9 +87,9 @@ bool TransitionScene::initWithDuration(float t, Scene* scene)
     ENGINE_FAIL_IF(running == scene, false, "TransitionScene: the incoming scene is the one running now");
 
     _duration = t;
-    retainAssign(_inScene, scene);
+    _inScene = scene;
 
-    retainAssign(_outScene, running ? running : Scene::create());
+    _outScene = running ? running : Scene::create();
     ENGINE_FAIL_IF(!_outScene, false, "TransitionScene: no memory for an empty outgoing scene");
 
     chooseDrawOrder();
@@ -103,7 +101,7 @@ bool TransitionScene::takeOutScene(Scene* scene)
     if (scene && scene == _inScene)
         return false;
     if (scene && _inScene && !_running)
-        retainAssign(_outScene, scene);
+        _outScene = scene;
     return true;
 }
 
@@ -229,8 +227,7 @@ void TransitionScene::runTransitionAction(Node* node, Action* action)
 
 CallFunc* TransitionScene::callHoldingThis(std::function<void()> step)
 {
-    retain();
-    std::shared_ptr<TransitionScene> held(this, [](TransitionScene* transition) { transition->release(); });
+    RefPtr<TransitionScene> held = this;
     return CallFunc::create([held, step = std::move(step)]() { step(); });
 }
 

@@ -93,8 +93,8 @@ protected:
 
     // Both null until initWithDuration (a script's `new` makes a transition without them): the
     // families then animate nothing on enter and draw what the base class draws.
-    Scene* _inScene = nullptr;
-    Scene* _outScene = nullptr;
+    RefPtr<Scene> _inScene;
+    RefPtr<Scene> _outScene;
     float _duration = 0.0f;
     bool _isInSceneOnTop = false;
     bool _isSendCleanupToScene = false;
@@ -368,7 +368,7 @@ protected:
     ~TransitionTurnOffTiles() override;
     void chooseDrawOrder() override;
 
-    NodeGrid* _gridProxy = nullptr;
+    RefPtr<NodeGrid> _gridProxy;
 };
 
 // The out scene splits into three columns that slide off, then the in scene's columns slide in.
@@ -387,7 +387,7 @@ protected:
     ~TransitionSplitCols() override;
     void retargetGridToInScene();
 
-    NodeGrid* _gridProxy = nullptr;
+    RefPtr<NodeGrid> _gridProxy;
 };
 
 // As the columns, with three rows.
@@ -417,7 +417,7 @@ protected:
     ~TransitionFadeTR() override;
     void chooseDrawOrder() override;
 
-    NodeGrid* _gridProxy = nullptr;
+    RefPtr<NodeGrid> _gridProxy;
 };
 
 class TransitionFadeBL : public TransitionFadeTR {

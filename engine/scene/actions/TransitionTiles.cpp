@@ -17,14 +17,6 @@ namespace engine {
 
 namespace {
 
-NodeGrid* transitionTilesMakeProxy()
-{
-    NodeGrid* proxy = NodeGrid::create();
-    if (proxy)
-        proxy->retain();
-    return proxy;
-}
-
 // Tiles about square whatever the window's shape: 12 rows and as many columns as fit.
 Size transitionTilesGridSize()
 {
@@ -51,12 +43,9 @@ void transitionTilesReleaseProxyTarget(NodeGrid* proxy)
 
 // ---- [TurnOffTiles] -----------------------------------------------------------------------------
 
-TransitionTurnOffTiles::TransitionTurnOffTiles() : _gridProxy(transitionTilesMakeProxy()) {}
+TransitionTurnOffTiles::TransitionTurnOffTiles() : _gridProxy(NodeGrid::create()) {}
 
-TransitionTurnOffTiles::~TransitionTurnOffTiles()
-{
-    retainAssign(_gridProxy, nullptr);
-}
+TransitionTurnOffTiles::~TransitionTurnOffTiles() = default;
 
 TransitionTurnOffTiles* TransitionTurnOffTiles::create(float t, Scene* scene)
 {
@@ -117,12 +106,9 @@ void TransitionTurnOffTiles::draw(Renderer* renderer, const Mat4& transform, uin
 
 // ---- [SplitCols and SplitRows] ------------------------------------------------------------------
 
-TransitionSplitCols::TransitionSplitCols() : _gridProxy(transitionTilesMakeProxy()) {}
+TransitionSplitCols::TransitionSplitCols() : _gridProxy(NodeGrid::create()) {}
 
-TransitionSplitCols::~TransitionSplitCols()
-{
-    retainAssign(_gridProxy, nullptr);
-}
+TransitionSplitCols::~TransitionSplitCols() = default;
 
 TransitionSplitCols* TransitionSplitCols::create(float t, Scene* scene)
 {
@@ -192,12 +178,9 @@ ActionInterval* TransitionSplitRows::action()
 
 // ---- [FadeTR, FadeBL, FadeUp, FadeDown] ---------------------------------------------------------
 
-TransitionFadeTR::TransitionFadeTR() : _gridProxy(transitionTilesMakeProxy()) {}
+TransitionFadeTR::TransitionFadeTR() : _gridProxy(NodeGrid::create()) {}
 
-TransitionFadeTR::~TransitionFadeTR()
-{
-    retainAssign(_gridProxy, nullptr);
-}
+TransitionFadeTR::~TransitionFadeTR() = default;
 
 TransitionFadeTR* TransitionFadeTR::create(float t, Scene* scene)
 {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "foundation/base/Log.h"
 #include "renderer/GLProgram.h"
@@ -37,7 +38,6 @@ ParticleBatchNode::~ParticleBatchNode()
     // than go on writing into an atlas that is gone.
     for (size_t i = 0; i < _children.size(); ++i)
         particleBatchSystemAt(_children, i)->setBatchNode(nullptr);
-    retainAssign(_textureAtlas, nullptr);
 }
 
 ParticleBatchNode* ParticleBatchNode::createWithTexture(Texture2D* tex, int capacity)
@@ -59,14 +59,12 @@ bool ParticleBatchNode::initWithTexture(Texture2D* tex, int capacity)
         log("ParticleBatchNode: a capacity of %d quads is clamped to %d", capacity, clamped);
         capacity = clamped;
     }
-    retainAssign(_textureAtlas, nullptr);
-    auto* atlas = new (std::nothrow) TextureAtlas();
-    if (!atlas || !atlas->initWithTexture(tex, capacity)) {
+    _textureAtlas = nullptr;
+    auto atlas = RefPtr<TextureAtlas>::adopt(new (std::nothrow) TextureAtlas());
+    if (!atlas || !atlas->initWithTexture(tex, capacity))
         log("ParticleBatchNode: no memory for an atlas of %d quads", capacity);
-        deleteRef(atlas);
-    } else {
-        _textureAtlas = atlas;
-    }
+    else
+        _textureAtlas = std::move(atlas);
     // Room for children is only a hint: a few suffice, the list grows by itself.
     _children.reserve(static_cast<size_t>(std::min(capacity, 64)));
     _blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
@@ -138,10 +136,9 @@ int ParticleBatchNode::insertSystemByZ(ParticleSystem* child, int zOrder, int ta
     child->setParent(this);
     child->setOrderOfArrival(s_globalOrderOfArrival++);
     if (_running) {
-        child->retain();
+        RefPtr<ParticleSystem> keep = child;
         child->onEnter();
         child->onEnterTransitionDidFinish();
-        child->release();
     }
     return pos;
 }
@@ -231,10 +228,12 @@ void ParticleBatchNode::reorderChild(Node* aChild, int zOrder)
         int newIndex = 0;
         getCurrentIndex(&oldIndex, &newIndex, child, zOrder);
         if (oldIndex >= 0 && oldIndex != newIndex) {
-            child->retain();
-            _children.erase(static_cast<size_t>(oldIndex));
-            _children.insert(static_cast<size_t>(newIndex), child);
-            child->release();
+            {
+                // Held while it is out of the list.
+                RefPtr<ParticleSystem> keep = child;
+                _children.erase(static_cast<size_t>(oldIndex));
+                _children.insert(static_cast<size_t>(newIndex), child);
+            }
 
             const int oldAtlasIndex = child->getAtlasIndex();
             updateAllAtlasIndexes();
@@ -309,7 +308,7 @@ void ParticleBatchNode::setTextureAtlas(TextureAtlas* atlas)
 {
     if (atlas == _textureAtlas)
         return;
-    retainAssign(_textureAtlas, atlas);
+    _textureAtlas = atlas;
 }
 
 void ParticleBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)

@@ -81,7 +81,7 @@ protected:
     // place and the runs after it move with it.
     void resizeSystemQuads(ParticleSystem* system, int oldTotal);
 
-    TextureAtlas* _textureAtlas = nullptr;
+    RefPtr<TextureAtlas> _textureAtlas;
     BlendFunc _blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     BatchCommand _batchCommand;
 

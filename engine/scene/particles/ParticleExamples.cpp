@@ -64,12 +64,11 @@ Texture2D* particleExamplesTexture()
     Texture2D* texture = cache->getTextureForKey(kParticleExamplesTextureKey);
     if (texture)
         return texture;
-    Image* image = new (std::nothrow) Image();
+    auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
     if (!image)
         return nullptr;
     if (image->initWithImageData(kParticleExamplesDiscPng, sizeof(kParticleExamplesDiscPng)))
         texture = cache->addImage(image, kParticleExamplesTextureKey);
-    image->release();
     return texture;
 }
 

@@ -131,7 +131,7 @@ std::array<float**, ParticleData::kFloatArrays> ParticleData::floatArrays()
 
 bool ParticleData::init(int count)
 {
-    release();
+    freeArrays();
     if (count < 0 || count > ParticleSystem::kMaxTotalParticles)
         return false;
     if (count == 0)
@@ -145,14 +145,14 @@ bool ParticleData::init(int count)
     static_assert(sizeof(unsigned int) == sizeof(float), "every particle attribute is 32 bits wide");
     quadIndex = static_cast<unsigned int*>(std::calloc(elements, sizeof(unsigned int)));
     if (!allocated || !quadIndex) {
-        release();
+        freeArrays();
         return false;
     }
     _maxCount = static_cast<unsigned int>(count);
     return true;
 }
 
-void ParticleData::release()
+void ParticleData::freeArrays()
 {
     for (float** array : floatArrays()) {
         std::free(*array);
@@ -209,8 +209,7 @@ ParticleSystem::ParticleSystem() = default;
 
 ParticleSystem::~ParticleSystem()
 {
-    _particleData.release();
-    retainAssign(_texture, nullptr);
+    _particleData.freeArrays();
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile)
@@ -238,7 +237,7 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles)
     _totalParticles = numberOfParticles;
     // The arrays come back with undefined contents: no particle survives a new allocation.
     _particleCount = 0;
-    _particleData.release();
+    _particleData.freeArrays();
     if (!_particleData.init(numberOfParticles)) {
         log("ParticleSystem: no memory for %d particles", numberOfParticles);
         _allocatedParticles = 0;
@@ -454,14 +453,11 @@ bool ParticleSystem::loadListTexture(ValueMap& dictionary, const std::string& di
                 "ParticleSystem: %s: refused: its embedded texture does not inflate (zlib or gzip data "
                 "of at most %zd bytes)",
                 listName().c_str(), kMaxEmbeddedTextureBytes);
-            Image* image = new (std::nothrow) Image();
-            if (!image || !image->initWithImageData(inflated.get(), inflatedLength)) {
-                deleteRef(image);
-                log("ParticleSystem: %s: refused: its embedded texture is no image", listName().c_str());
-                return false;
-            }
+            auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
+            ENGINE_FAIL_IF(!image || !image->initWithImageData(inflated.get(), inflatedLength), false,
+                           "ParticleSystem: %s: refused: its embedded texture is no image",
+                           listName().c_str());
             texture = textureCache ? textureCache->addImage(image, _resourceFile + textureName) : nullptr;
-            image->release();
             if (texture)
                 setTexture(texture);
         }
@@ -939,7 +935,7 @@ void ParticleSystem::setTexture(Texture2D* texture)
 {
     if (_texture == texture)
         return;
-    retainAssign(_texture, texture);
+    _texture = texture;
     adjustBlendFunc();
 }
 

@@ -80,7 +80,7 @@ struct ParticleData {
     float* orbitRadiusStep = nullptr;
 
     ParticleData() = default;
-    ~ParticleData() { release(); }
+    ~ParticleData() { freeArrays(); }
     ParticleData(const ParticleData&) = delete;
     ParticleData& operator=(const ParticleData&) = delete;
 
@@ -88,7 +88,8 @@ struct ParticleData {
     // allocated, when count is negative or past ParticleSystem::kMaxTotalParticles, or an
     // allocation fails.
     bool init(int count);
-    void release();
+    // Frees every array; the store then holds no particles.
+    void freeArrays();
     unsigned int getMaxCount() const { return _maxCount; }
     // Every attribute of particle `from` onto particle `to`.
     void copyParticle(int to, int from);
@@ -335,7 +336,7 @@ protected:
     int _particleCount = 0;
     int _atlasIndex = 0;
     ParticleBatchNode* _batchNode = nullptr; // not retained: the batch node is the parent
-    Texture2D* _texture = nullptr;           // retained
+    RefPtr<Texture2D> _texture;
     std::string _resourceFile;
     std::string _configName;
     int _yCoordFlipped = 1;

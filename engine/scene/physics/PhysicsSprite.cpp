@@ -239,8 +239,6 @@ void PhysicsSprite::onEnter()
             noteTransformChange();
             setDirtyRecursively(true);
         });
-    if (_syncTransform)
-        _syncTransform->retain();
 }
 
 void PhysicsSprite::onExit()
@@ -255,7 +253,6 @@ void PhysicsSprite::removeAfterUpdateListener()
         return;
     if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher())
         dispatcher->removeEventListener(_syncTransform);
-    _syncTransform->release();
     _syncTransform = nullptr;
 }
 

@@ -67,7 +67,7 @@ protected:
 
     bool _ignoreBodyRotation = false;
     cpBody* _CPBody = nullptr;
-    EventListenerCustom* _syncTransform = nullptr;
+    RefPtr<EventListenerCustom> _syncTransform;
 };
 
 } // namespace extension

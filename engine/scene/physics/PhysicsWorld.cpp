@@ -148,7 +148,7 @@ PhysicsWorld::~PhysicsWorld()
     if (_cpSpace)
         cpHastySpaceFree(_cpSpace);
     _cpSpace = nullptr;
-    retainAssign(_debugDraw, nullptr);
+    _debugDraw = nullptr;
     _pendingAddBodies.clear();
     _pendingRemoveBodies.clear();
     _pendingAddJoints.clear();
@@ -282,11 +282,10 @@ void PhysicsWorld::removeBody(PhysicsBody* body)
         removeJoint(joint, true);
     body->_joints.clear();
     // Kept alive by the queue or by this call until the body is out of the space.
-    body->retain();
+    RefPtr<PhysicsBody> keep = body;
     queueBodyRemove(body);
     body->_world = nullptr;
     _bodies.eraseObject(body);
-    body->release();
 }
 
 void PhysicsWorld::removeBodyByTag(int tag)
@@ -655,7 +654,6 @@ void PhysicsWorld::debugDraw()
         _debugDraw = DrawNode::create(2);
         if (!_debugDraw)
             return;
-        _debugDraw->retain();
         SceneHost* host = SceneHost::current();
         if (Scene* running = host ? host->getRunningScene() : nullptr)
             running->addChild(_debugDraw);

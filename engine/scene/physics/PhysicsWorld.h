@@ -125,7 +125,7 @@ protected:
     std::vector<PhysicsJoint*> _joints;
     Scene* _scene = nullptr;
     bool _autoStep = true;
-    DrawNode* _debugDraw = nullptr;
+    RefPtr<DrawNode> _debugDraw;
     int _debugDrawMask = 0;
     EventDispatcher* _eventDispatcher = nullptr;
 

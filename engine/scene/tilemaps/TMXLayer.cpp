@@ -99,8 +99,6 @@ TMXLayer::TMXLayer() = default;
 
 TMXLayer::~TMXLayer()
 {
-    retainAssign(_tileSet, nullptr);
-    retainAssign(_spareTileSprite, nullptr);
     std::free(_tiles);
     _tiles = nullptr;
 }
@@ -117,10 +115,10 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     if (cache && !tilesetInfo->_sourceImage.empty())
         texture = cache->addImage(tilesetInfo->_sourceImage);
     // A refused image name was reported when the map was read.
-    if (!texture && !tilesetInfo->_sourceImage.empty()) {
-        log("TMX: layer \"%s\": the image \"%s\" of tileset \"%s\" cannot be loaded",
-            layerInfo->_name.c_str(), tilesetInfo->_originSourceImage.c_str(), tilesetInfo->_name.c_str());
-    }
+    ENGINE_FAIL_IF(!texture && !tilesetInfo->_sourceImage.empty(), false,
+                   "TMX: layer \"%s\": the image \"%s\" of tileset \"%s\" cannot be loaded",
+                   layerInfo->_name.c_str(), tilesetInfo->_originSourceImage.c_str(),
+                   tilesetInfo->_name.c_str());
     if (!texture)
         return false;
 
@@ -173,7 +171,7 @@ void TMXLayer::setTileSet(TMXTilesetInfo* info)
 {
     if (info == _tileSet)
         return;
-    retainAssign(_tileSet, info);
+    _tileSet = info;
 }
 
 void TMXLayer::releaseMap()
@@ -417,7 +415,6 @@ Sprite* TMXLayer::reuseTileSprite(const Rect& rect)
         if (!_spareTileSprite)
             return nullptr;
         _spareTileSprite->setBatchNode(this);
-        _spareTileSprite->retain();
     } else {
         // Detached first: a sprite in a batch only marks itself dirty when its rectangle
         // changes, and the spare sprite must compute its new quad at once.
@@ -590,11 +587,9 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags)
         removeTileAt(tilePos);
         return;
     }
-    if (!tilesetHasGID(id)) {
-        log("TMX: layer \"%s\": GID %u is not a tile of tileset \"%s\"; the tile is left as it is",
-            _layerName.c_str(), id, _tileSet->_name.c_str());
-        return;
-    }
+    ENGINE_FAIL_IF(!tilesetHasGID(id), ,
+                   "TMX: layer \"%s\": GID %u is not a tile of tileset \"%s\"; the tile is left as it is",
+                   _layerName.c_str(), id, _tileSet->_name.c_str());
     const auto tag = static_cast<int>(z);
     if (currentGID == 0 || quadIndexForZ(tag) < 0) {
         // An empty tile, or one that was never drawn: it gets a quad of its own.

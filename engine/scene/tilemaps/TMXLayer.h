@@ -143,13 +143,13 @@ protected:
     unsigned char _opacity = 255;
     int _fixedVertexZ = 0;
     bool _automaticVertexZ = false;
-    Sprite* _spareTileSprite = nullptr;
+    RefPtr<Sprite> _spareTileSprite;
     std::unique_ptr<std::vector<int>> _quadZOrder;
     float _contentScaleFactor = 1.0f;
     Size _layerSize;
     Size _mapTileSize;
     uint32_t* _tiles = nullptr;
-    TMXTilesetInfo* _tileSet = nullptr;
+    RefPtr<TMXTilesetInfo> _tileSet;
     int _layerOrientation = 0;
     TMXStagger _stagger;
     ValueMap _properties;

@@ -524,7 +524,7 @@ void TMXMapInfo::startTileset(const ValueMap& attributes)
         return;
     }
 
-    auto* tileset = new (std::nothrow) TMXTilesetInfo();
+    auto tileset = RefPtr<TMXTilesetInfo>::adopt(new (std::nothrow) TMXTilesetInfo());
     if (!tileset)
         return;
     tileset->_name = tmxParserAttribute(attributes, "name").asString();
@@ -539,12 +539,11 @@ void TMXMapInfo::startTileset(const ValueMap& attributes)
     tileset->_tileSize =
         Size(tmxParserFloat(attributes, "tilewidth"), tmxParserFloat(attributes, "tileheight"));
     _tilesets.pushBack(tileset);
-    tileset->release();
 }
 
 void TMXMapInfo::startLayer(const ValueMap& attributes)
 {
-    auto* layer = new (std::nothrow) TMXLayerInfo();
+    auto layer = RefPtr<TMXLayerInfo>::adopt(new (std::nothrow) TMXLayerInfo());
     if (!layer)
         return;
     layer->_name = tmxParserAttribute(attributes, "name").asString();
@@ -555,7 +554,6 @@ void TMXMapInfo::startLayer(const ValueMap& attributes)
         refuse("layer \"" + layer->_name + "\" size " +
                tmxParserSizeText(layer->_layerSize.width, layer->_layerSize.height) +
                " is out of range (at most " + std::to_string(kTMXMaxLayerTiles) + " tiles)");
-        layer->release();
         return;
     }
     const Value& visible = tmxParserAttribute(attributes, "visible");
@@ -570,20 +568,18 @@ void TMXMapInfo::startLayer(const ValueMap& attributes)
     }
     layer->_offset = Vec2(tmxParserFloat(attributes, "x"), tmxParserFloat(attributes, "y"));
     _layers.pushBack(layer);
-    layer->release();
     _parentElement = TMXPropertyLayer;
 }
 
 void TMXMapInfo::startObjectGroup(const ValueMap& attributes)
 {
-    auto* group = new (std::nothrow) TMXObjectGroup();
+    auto group = RefPtr<TMXObjectGroup>::adopt(new (std::nothrow) TMXObjectGroup());
     if (!group)
         return;
     group->setGroupName(tmxParserAttribute(attributes, "name").asString());
     group->setPositionOffset(Vec2(tmxParserFloat(attributes, "x") * _tileSize.width,
                                   tmxParserFloat(attributes, "y") * _tileSize.height));
     _objectGroups.pushBack(group);
-    group->release();
     _parentElement = TMXPropertyObjectGroup;
 }
 

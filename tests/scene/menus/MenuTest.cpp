@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GLTestFixture.h"
@@ -26,7 +27,7 @@ using namespace engine;
 namespace {
 
 struct MenuRunningSceneAccess : Director {
-    static Scene* Director::*member() { return &MenuRunningSceneAccess::_runningScene; }
+    static RefPtr<Scene> Director::*member() { return &MenuRunningSceneAccess::_runningScene; }
 };
 
 class MenuTest : public test::GLTestFixture {
@@ -49,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        director()->*MenuRunningSceneAccess::member() = previous;
+        director()->*MenuRunningSceneAccess::member() = std::move(previous);
         if (scene->isRunning())
             scene->onExit();
         scene->release();
@@ -86,7 +87,7 @@ protected:
 
     EventDispatcher* dispatcher = nullptr;
     Scene* scene = nullptr;
-    Scene* previous = nullptr;
+    RefPtr<Scene> previous;
     bool wasEnabled = false;
     Touch finger;
     std::vector<std::string> calls;

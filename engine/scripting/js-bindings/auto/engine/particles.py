@@ -203,7 +203,7 @@
             "sample": "new cc.ParticleData()",
             "functions": [
                 {"script": "init", "args": ["int count"], "result": "bool"},
-                {"script": "release"},
+                {"script": "release", "native": "release", "call": "freeArrays"},
                 {"script": "getMaxCount", "result": "uint"},
                 # The engine member indexes its arrays without a test: indices outside the record
                 # (or any index once the arrays are released) copy nothing.
