@@ -26,8 +26,9 @@ protected:
         // A case ends once its handlers have run, while a transfer's thread may still be on its
         // way out, or, cut short, still on its way to hand over: the next case would count that
         // thread among its own, and what it hands over would be freed there.
-        if (_threadsAtStart > 0)
+        if (_threadsAtStart > 0) {
             EXPECT_TRUE(transfersEnded(_threadsAtStart));
+        }
         _peer.reset();
         NetScriptTest::TearDown();
     }
