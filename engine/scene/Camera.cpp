@@ -35,15 +35,13 @@ void cameraTakeViewViewport(float left, float bottom, float width, float height)
 
 Camera::Camera()
 {
-    retainAssign(_clearBrush, CameraBackgroundBrush::createDepthBrush(1.0f));
+    _clearBrush = CameraBackgroundBrush::createDepthBrush(1.0f);
 }
 
 Camera::~Camera()
 {
     // A camera freed while still listed (a scene that was never left) must not stay there.
     setScene(nullptr);
-    retainAssign(_fbo, nullptr);
-    retainAssign(_clearBrush, nullptr);
 }
 
 Camera* Camera::create()
@@ -311,7 +309,7 @@ void Camera::unprojectGL(const Size& viewport, const Vec3* src, Vec3* dst) const
 
 void Camera::setBackgroundBrush(CameraBackgroundBrush* clearBrush)
 {
-    retainAssign(_clearBrush, clearBrush);
+    _clearBrush = clearBrush;
 }
 
 bool Camera::isBrushValid()
@@ -327,7 +325,7 @@ void Camera::clearBackground()
 
 void Camera::setFrameBufferObject(experimental::FrameBuffer* fbo)
 {
-    retainAssign(_fbo, fbo);
+    _fbo = fbo;
     if (_scene)
         _scene->setCameraOrderDirty();
 }

@@ -159,9 +159,9 @@ protected:
     mutable Frustum _frustum;
     mutable bool _frustumDirty = true;
     int8_t _depth = -1;
-    CameraBackgroundBrush* _clearBrush = nullptr;
+    RefPtr<CameraBackgroundBrush> _clearBrush;
     experimental::Viewport _viewport;
-    experimental::FrameBuffer* _fbo = nullptr;
+    RefPtr<experimental::FrameBuffer> _fbo;
 
     static Camera* _visitingCamera;
     static experimental::Viewport _defaultViewport;

@@ -48,10 +48,7 @@ bool brushHasGLView()
 
 CameraBackgroundBrush::CameraBackgroundBrush() = default;
 
-CameraBackgroundBrush::~CameraBackgroundBrush()
-{
-    retainAssign(_glProgramState, nullptr);
-}
+CameraBackgroundBrush::~CameraBackgroundBrush() = default;
 
 CameraBackgroundBrush* CameraBackgroundBrush::createNoneBrush()
 {
@@ -112,7 +109,7 @@ void CameraBackgroundDepthBrush::initProgramState()
         return;
     GLProgramCache* cache = GLProgramCache::getInstance();
     GLProgram* program = cache ? cache->getGLProgram(GLProgram::SHADER_CAMERA_CLEAR) : nullptr;
-    retainAssign(_glProgramState, GLProgramState::getOrCreateWithGLProgram(program));
+    _glProgramState = GLProgramState::getOrCreateWithGLProgram(program);
 }
 
 void CameraBackgroundDepthBrush::drawBackground(Camera* /*camera*/)
@@ -214,12 +211,9 @@ CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create()
     return autoreleaseOrDelete(brush, brush && brush->init());
 }
 
-CameraBackgroundSkyBoxBrush::~CameraBackgroundSkyBoxBrush()
-{
-    if (_texture)
-        _texture->release();
-    _texture = nullptr;
-}
+CameraBackgroundSkyBoxBrush::CameraBackgroundSkyBoxBrush() = default;
+
+CameraBackgroundSkyBoxBrush::~CameraBackgroundSkyBoxBrush() = default;
 
 bool CameraBackgroundSkyBoxBrush::init()
 {
@@ -237,7 +231,6 @@ void CameraBackgroundSkyBoxBrush::initGLObjects()
     _glProgramState = GLProgramState::create(program);
     if (!_glProgramState)
         return;
-    _glProgramState->retain();
     _glProgramState->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_POSITION, 3, GL_FLOAT, GL_FALSE,
                                             sizeof(Vec3), nullptr);
     if (_texture)
@@ -247,7 +240,7 @@ void CameraBackgroundSkyBoxBrush::initGLObjects()
 
 void CameraBackgroundSkyBoxBrush::setTexture(TextureCube* texture)
 {
-    retainAssign(_texture, texture);
+    _texture = texture;
     if (_glProgramState && _texture)
         _glProgramState->setUniformTexture("u_Env", _texture);
 }

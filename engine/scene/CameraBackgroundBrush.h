@@ -52,7 +52,7 @@ public:
 protected:
     CameraBackgroundBrush();
 
-    GLProgramState* _glProgramState = nullptr;
+    RefPtr<GLProgramState> _glProgramState;
 };
 
 class CameraBackgroundDepthBrush : public CameraBackgroundBrush {
@@ -126,13 +126,13 @@ public:
     ~CameraBackgroundSkyBoxBrush() override;
 
 protected:
-    CameraBackgroundSkyBoxBrush() = default;
+    CameraBackgroundSkyBoxBrush();
 
     // The brush's own program state and the cube's buffers, made once a GL view exists.
     void initGLObjects();
 
     SkyboxCube _cube;
-    TextureCube* _texture = nullptr;
+    RefPtr<TextureCube> _texture;
     bool _actived = true;
     bool _textureValid = true;
 };

@@ -15,11 +15,8 @@ ClippingNode::ClippingNode() : _stencilStateManager(new (std::nothrow) StencilSt
 
 ClippingNode::~ClippingNode()
 {
-    if (_stencil) {
+    if (_stencil)
         _stencil->stopAllActions();
-        _stencil->release();
-        _stencil = nullptr;
-    }
 }
 
 ClippingNode* ClippingNode::create()

@@ -45,7 +45,7 @@ protected:
     ClippingNode();
     ~ClippingNode() override;
 
-    Node* _stencil = nullptr;
+    RefPtr<Node> _stencil;
     std::unique_ptr<StencilStateManager> _stencilStateManager;
 
     StencilClippingPass _clippingPass;

@@ -1,6 +1,7 @@
 // ComponentContainer: add, remove and forward the owner's events to its components.
 #include "scene/ComponentContainer.h"
 
+#include <utility>
 #include <vector>
 
 #include "scene/Component.h"
@@ -11,36 +12,21 @@ namespace engine {
 namespace {
 // The components held right now, each retained, so that a component removed (and released)
 // by a call made during the walk stays valid until the walk is over.
-std::vector<Component*>
-retainedComponentSnapshot(const std::unordered_map<std::string, Component*>& components)
+std::vector<RefPtr<Component>>
+heldComponentSnapshot(const std::unordered_map<std::string, RefPtr<Component>>& components)
 {
-    std::vector<Component*> snapshot;
+    std::vector<RefPtr<Component>> snapshot;
     snapshot.reserve(components.size());
-    for (const auto& entry : components) {
-        entry.second->retain();
+    for (const auto& entry : components)
         snapshot.push_back(entry.second);
-    }
     return snapshot;
-}
-
-void releaseComponentSnapshot(std::vector<Component*>& snapshot)
-{
-    for (Component* component : snapshot)
-        component->release();
-    snapshot.clear();
 }
 } // namespace
 
 ComponentContainer::ComponentContainer(Node* owner) : _owner(owner) {}
 
-ComponentContainer::~ComponentContainer()
-{
-    // The owner empties the container first; whatever is still here is released so that
-    // nothing leaks.
-    for (auto& entry : _components)
-        entry.second->release();
-    _components.clear();
-}
+// The owner empties the container first; whatever is still here goes with the map.
+ComponentContainer::~ComponentContainer() = default;
 
 Component* ComponentContainer::get(const std::string& name) const
 {
@@ -55,7 +41,6 @@ bool ComponentContainer::add(Component* component)
     if (_components.find(component->getName()) != _components.end())
         return false;
     _components.emplace(component->getName(), component);
-    component->retain();
     component->setOwner(_owner);
     component->onAdd();
     return true;
@@ -66,11 +51,10 @@ bool ComponentContainer::remove(const std::string& name)
     auto found = _components.find(name);
     if (found == _components.end())
         return false;
-    Component* component = found->second;
+    RefPtr<Component> component = std::move(found->second);
     _components.erase(found);
     component->onRemove();
     component->setOwner(nullptr);
-    component->release();
     return true;
 }
 
@@ -91,12 +75,12 @@ void ComponentContainer::removeAll()
         return;
     // Taken out first, so that a component's onRemove that touches the container sees it in
     // its final state.
-    std::unordered_map<std::string, Component*> components;
+    std::unordered_map<std::string, RefPtr<Component>> components;
     components.swap(_components);
     for (auto& entry : components) {
         entry.second->onRemove();
         entry.second->setOwner(nullptr);
-        entry.second->release();
+        entry.second.reset();
     }
     if (_owner)
         _owner->unscheduleUpdate();
@@ -106,34 +90,25 @@ void ComponentContainer::visit(float delta)
 {
     if (_components.empty())
         return;
-    Node* owner = _owner;
-    if (owner)
-        owner->retain();
-    std::vector<Component*> snapshot = retainedComponentSnapshot(_components);
+    RefPtr<Node> keepOwner = _owner;
+    std::vector<RefPtr<Component>> snapshot = heldComponentSnapshot(_components);
     for (Component* component : snapshot) {
         // Skip a component that an earlier update took out of the container.
         if (component->getOwner() == _owner)
             component->update(delta);
     }
-    releaseComponentSnapshot(snapshot);
-    if (owner)
-        owner->release();
 }
 
 void ComponentContainer::onEnter()
 {
-    std::vector<Component*> snapshot = retainedComponentSnapshot(_components);
-    for (Component* component : snapshot)
+    for (Component* component : heldComponentSnapshot(_components))
         component->onEnter();
-    releaseComponentSnapshot(snapshot);
 }
 
 void ComponentContainer::onExit()
 {
-    std::vector<Component*> snapshot = retainedComponentSnapshot(_components);
-    for (Component* component : snapshot)
+    for (Component* component : heldComponentSnapshot(_components))
         component->onExit();
-    releaseComponentSnapshot(snapshot);
 }
 
 } // namespace engine

@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "foundation/base/Ref.h"
+
 namespace engine {
 
 class Component;
@@ -36,7 +38,7 @@ public:
     void onExit();
 
 private:
-    std::unordered_map<std::string, Component*> _components;
+    std::unordered_map<std::string, RefPtr<Component>> _components;
     Node* _owner = nullptr;
 };
 

@@ -18,17 +18,18 @@ namespace {
 
 struct PrimitivesState {
     bool initialized = false;
-    GLProgram* shader = nullptr;
+    RefPtr<GLProgram> shader;
     GLint colorLocation = -1;
     GLint pointSizeLocation = -1;
     Color4F color{1.0f, 1.0f, 1.0f, 1.0f};
     float pointSize = 1.0f;
 };
 
+// Never destroyed, so that nothing frees the program at exit, after the renderer may have gone.
 PrimitivesState& primitivesState()
 {
-    static PrimitivesState state;
-    return state;
+    static auto* state = new PrimitivesState();
+    return *state;
 }
 
 // The common set-up of every call; false when there is no program to draw with.
@@ -66,7 +67,6 @@ void lazyInit()
     state.shader = cache ? cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR) : nullptr;
     if (!state.shader)
         return;
-    state.shader->retain();
     state.colorLocation = state.shader->getUniformLocation("u_color");
     state.pointSizeLocation = state.shader->getUniformLocation("u_pointSize");
     state.initialized = true;
@@ -75,8 +75,6 @@ void lazyInit()
 void free()
 {
     PrimitivesState& state = primitivesState();
-    if (state.shader)
-        state.shader->release();
     state.shader = nullptr;
     state.initialized = false;
 }

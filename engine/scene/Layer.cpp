@@ -46,12 +46,7 @@ Layer::Layer()
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Layer::~Layer()
-{
-    retainAssign(_touchListener, nullptr);
-    retainAssign(_keyboardListener, nullptr);
-    retainAssign(_accelerationListener, nullptr);
-}
+Layer::~Layer() = default;
 
 Layer* Layer::create()
 {
@@ -70,13 +65,12 @@ std::string Layer::getDescription() const
     return StringUtils::format("<Layer | Tag = %d>", _tag);
 }
 
-void Layer::dropListener(EventListener*& listener)
+void Layer::dropListener(RefPtr<EventListener>& listener)
 {
     if (!listener)
         return;
     if (_eventDispatcher)
         _eventDispatcher->removeEventListener(listener);
-    listener->release();
     listener = nullptr;
 }
 
@@ -120,7 +114,6 @@ void Layer::setTouchEnabled(bool enabled)
         };
         _touchListener = listener;
     }
-    _touchListener->retain();
     _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
 }
 
@@ -159,7 +152,6 @@ void Layer::setAccelerometerEnabled(bool enabled)
         if (!listener)
             return;
         _accelerationListener = listener;
-        _accelerationListener->retain();
         _eventDispatcher->addEventListenerWithSceneGraphPriority(_accelerationListener, this);
     }
 }
@@ -188,7 +180,6 @@ void Layer::setKeyboardEnabled(bool enabled)
             onKeyReleased(key, event);
         };
         _keyboardListener = listener;
-        _keyboardListener->retain();
         _eventDispatcher->addEventListenerWithSceneGraphPriority(_keyboardListener, this);
     }
 }
@@ -504,10 +495,10 @@ std::string LayerGradient::getDescription() const
 
 LayerMultiplex::~LayerMultiplex()
 {
-    for (Layer* layer : _layers) {
+    for (RefPtr<Layer>& layer : _layers) {
         if (layer) {
             layer->cleanup();
-            layer->release();
+            layer = nullptr;
         }
     }
     _layers.clear();
@@ -555,8 +546,7 @@ void LayerMultiplex::addLayer(Layer* layer)
 {
     if (!layer)
         return;
-    layer->retain();
-    _layers.push_back(layer);
+    _layers.emplace_back(layer);
 }
 
 bool LayerMultiplex::holdsLayer(int n) const
@@ -578,9 +568,8 @@ void LayerMultiplex::switchToAndReleaseMe(int n)
 {
     ENGINE_FAIL_IF(!holdsLayer(n), , "LayerMultiplex::switchToAndReleaseMe: no layer at index %d", n);
     if (holdsLayer(_enabledLayer)) {
-        Layer*& shown = _layers[static_cast<size_t>(_enabledLayer)];
+        RefPtr<Layer>& shown = _layers[static_cast<size_t>(_enabledLayer)];
         removeChild(shown, true);
-        shown->release();
         shown = nullptr;
     }
     _enabledLayer = n;

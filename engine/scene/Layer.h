@@ -83,14 +83,14 @@ protected:
 
     // The listeners are retained while held, so that one dropped by the dispatcher behind the
     // layer's back (a director reset) is never used after it is gone.
-    void dropListener(EventListener*& listener);
+    void dropListener(RefPtr<EventListener>& listener);
 
     bool _touchEnabled = false;
     bool _accelerometerEnabled = false;
     bool _keyboardEnabled = false;
-    EventListener* _touchListener = nullptr;
-    EventListener* _keyboardListener = nullptr;
-    EventListener* _accelerationListener = nullptr;
+    RefPtr<EventListener> _touchListener;
+    RefPtr<EventListener> _keyboardListener;
+    RefPtr<EventListener> _accelerationListener;
     int _touchMode = 0;
     bool _swallowsTouches = true;
 
@@ -202,7 +202,7 @@ public:
 
     int getEnabledLayer() const { return _enabledLayer; }
     // Retained entries; an entry emptied by switchToAndReleaseMe is null.
-    const std::vector<Layer*>& getLayers() const { return _layers; }
+    const std::vector<RefPtr<Layer>>& getLayers() const { return _layers; }
 
     std::string getDescription() const override;
 
@@ -214,7 +214,7 @@ protected:
     bool holdsLayer(int n) const;
 
     int _enabledLayer = 0;
-    std::vector<Layer*> _layers;
+    std::vector<RefPtr<Layer>> _layers;
 
 private:
     ENGINE_DISALLOW_COPY_AND_ASSIGN(LayerMultiplex);

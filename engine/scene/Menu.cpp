@@ -181,23 +181,21 @@ void Menu::onTouchMoved(Touch* touch, Event* /*event*/)
 void Menu::onTouchEnded(Touch* /*touch*/, Event* /*event*/)
 {
     // The activation callback may take the menu out of the scene.
-    retain();
+    RefPtr<Menu> keep = this;
     if (MenuItem* item = _selectedItem) {
         item->unselected();
         item->activate();
     }
     _state = TouchState::IDLE;
     _touchCamera = nullptr;
-    release();
 }
 
 void Menu::onTouchCancelled(Touch* /*touch*/, Event* /*event*/)
 {
-    retain();
+    RefPtr<Menu> keep = this;
     if (_selectedItem)
         _selectedItem->unselected();
     _state = TouchState::IDLE;
-    release();
 }
 
 MenuItem* Menu::itemForTouch(Touch* touch, const Camera* camera)

@@ -19,7 +19,6 @@ namespace engine {
 
 MotionStreak::~MotionStreak()
 {
-    retainAssign(_texture, nullptr);
     freeArrays();
 }
 
@@ -112,7 +111,7 @@ void MotionStreak::setTexture(Texture2D* texture)
 {
     if (_texture == texture)
         return;
-    retainAssign(_texture, texture);
+    _texture = texture;
 }
 
 void MotionStreak::tintWithColor(const Color3B& colors)

@@ -83,7 +83,7 @@ protected:
 
     bool _fastMode = false;
     bool _startingPositionInitialized = false;
-    Texture2D* _texture = nullptr;
+    RefPtr<Texture2D> _texture;
     BlendFunc _blendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     Vec2 _headPosition;
     float _stroke = 0.0f;

@@ -62,9 +62,9 @@ Node::Node()
     _director = SceneHost::current();
     FrameServices* services = FrameServices::installed();
     if (_director && services) {
-        retainAssign(_scheduler, services->scheduler);
-        retainAssign(_actionManager, _director->getActionManager());
-        retainAssign(_eventDispatcher, services->eventDispatcher);
+        _scheduler = services->scheduler;
+        _actionManager = _director->getActionManager();
+        _eventDispatcher = services->eventDispatcher;
     }
     ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
     _scriptType = engine ? engine->getScriptType() : kScriptTypeNone;
@@ -78,7 +78,7 @@ Node::~Node()
             engine->removeScriptHandler(_updateScriptHandler);
     }
 
-    retainAssign(_userObject, nullptr);
+    Node::setUserObject(nullptr);
     Node::setGLProgramState(nullptr);
 
     // A chain of transforms noted through this node no longer stands, nor does one through a
@@ -99,14 +99,8 @@ Node::~Node()
         _actionManager->removeAllActionsFromTarget(this);
     if (_scheduler)
         _scheduler->unscheduleAllForTarget(this);
-    retainAssign(_actionManager, nullptr);
-    retainAssign(_scheduler, nullptr);
-
-    if (_eventDispatcher) {
+    if (_eventDispatcher)
         _eventDispatcher->removeEventListenersForTarget(this, false);
-        _eventDispatcher->release();
-        _eventDispatcher = nullptr;
-    }
 }
 
 Node* Node::create()
@@ -371,11 +365,10 @@ void Node::adoptChild(Vector<Node*>& list, Node* child)
 
     if (_running) {
         // The child's enter may take it out again (and release it); it stays valid meanwhile.
-        child->retain();
+        RefPtr<Node> keep = child;
         child->onEnter();
         if (_isTransitionFinished && child->_parent == this)
             child->onEnterTransitionDidFinish();
-        child->release();
     }
 
     if (_cascadeColorEnabled)
@@ -431,12 +424,11 @@ void Node::removeChildFromList(Vector<Node*>& list, Node* child, bool cleanup)
     if (index < 0)
         return;
     // The exit calls may rearrange the list; the child is erased wherever it is then.
-    child->retain();
+    RefPtr<Node> keep = child;
     detachChild(child, cleanup);
     ptrdiff_t now = list.getIndex(child);
     if (now >= 0)
         list.erase(static_cast<size_t>(now));
-    child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup)
@@ -529,7 +521,14 @@ void Node::setUserData(void* userData)
 
 void Node::setUserObject(Ref* userObject)
 {
-    retainAssign(_userObject, userObject);
+    // Counted by hand: a subclass (Control) casts the member itself, which dynamic_cast cannot do
+    // through a RefPtr.
+    if (userObject)
+        userObject->retain();
+    Ref* old = _userObject;
+    _userObject = userObject;
+    if (old)
+        old->release();
 }
 
 void Node::enumerateChildren(const std::string& name, std::function<bool(Node* node)> callback) const

@@ -509,13 +509,13 @@ protected:
 
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
-    GLProgramState* _glProgramState = nullptr;
+    RefPtr<GLProgramState> _glProgramState;
 
     int _orderOfArrival = 0;
 
-    Scheduler* _scheduler = nullptr;
-    ActionManager* _actionManager = nullptr;
-    EventDispatcher* _eventDispatcher = nullptr;
+    RefPtr<Scheduler> _scheduler;
+    RefPtr<ActionManager> _actionManager;
+    RefPtr<EventDispatcher> _eventDispatcher;
 
     bool _running = false;
     // The children added or reordered since the last sort of `_children` by sortAllChildren;
@@ -570,11 +570,9 @@ template <typename F> bool Node::walkNodesSafely(Vector<Node*>& list, F&& func)
 {
     size_t index = 0;
     while (index < list.size()) {
-        Node* node = list.at(index);
-        node->retain();
-        bool stop = func(node);
+        RefPtr<Node> node = list.at(index);
+        bool stop = func(node.get());
         index = nextIndexAfter(list, index, node);
-        node->release();
         if (stop)
             return true;
     }

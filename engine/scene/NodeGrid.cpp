@@ -24,15 +24,11 @@ NodeGrid* NodeGrid::create(const Rect& rect)
     return node;
 }
 
-NodeGrid::~NodeGrid()
-{
-    retainAssign(_nodeGrid, nullptr);
-    retainAssign(_gridTarget, nullptr);
-}
+NodeGrid::~NodeGrid() = default;
 
 void NodeGrid::setGrid(GridBase* grid)
 {
-    retainAssign(_nodeGrid, grid);
+    _nodeGrid = grid;
 }
 
 void NodeGrid::setTarget(Node* target)

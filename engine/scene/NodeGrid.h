@@ -40,8 +40,8 @@ protected:
     // Whether the grid exists and is active, asked again when the commands run.
     bool gridIsActive() const;
 
-    Node* _gridTarget = nullptr;
-    GridBase* _nodeGrid = nullptr;
+    RefPtr<Node> _gridTarget;
+    RefPtr<GridBase> _nodeGrid;
     GroupCommand _groupCommand;
     CustomCommand _gridBeginCommand;
     CustomCommand _gridEndCommand;

@@ -18,7 +18,7 @@ void Node::setEventDispatcher(EventDispatcher* dispatcher)
         return;
     if (_eventDispatcher)
         _eventDispatcher->removeEventListenersForTarget(this, false);
-    retainAssign(_eventDispatcher, dispatcher);
+    _eventDispatcher = dispatcher;
 }
 
 void Node::setActionManager(ActionManager* actionManager)
@@ -26,11 +26,10 @@ void Node::setActionManager(ActionManager* actionManager)
     if (actionManager == _actionManager)
         return;
     // The old manager's actions may hold the last references to this node.
-    retain();
+    RefPtr<Node> keep = this;
     if (_actionManager)
         _actionManager->removeAllActionsFromTarget(this);
-    retainAssign(_actionManager, actionManager);
-    release();
+    _actionManager = actionManager;
 }
 
 void Node::setScheduler(Scheduler* scheduler)
@@ -39,7 +38,7 @@ void Node::setScheduler(Scheduler* scheduler)
         return;
     if (_scheduler)
         _scheduler->unscheduleAllForTarget(this);
-    retainAssign(_scheduler, scheduler);
+    _scheduler = scheduler;
 }
 
 // ---- [Timers] -----------------------------------------------------------------------------------

@@ -14,17 +14,12 @@ void Node::setGLProgramState(GLProgramState* glProgramState)
 {
     if (glProgramState == _glProgramState)
         return;
-    if (_glProgramState) {
-        // A shared state outlives its users: it must not go on naming a node that let it go.
-        if (_glProgramState->getNodeBinding() == this)
-            _glProgramState->setNodeBinding(nullptr);
-        _glProgramState->release();
-    }
+    // A shared state outlives its users: it must not go on naming a node that let it go.
+    if (_glProgramState && _glProgramState->getNodeBinding() == this)
+        _glProgramState->setNodeBinding(nullptr);
     _glProgramState = glProgramState;
-    if (_glProgramState) {
-        _glProgramState->retain();
+    if (_glProgramState)
         _glProgramState->setNodeBinding(this);
-    }
 }
 
 void Node::setGLProgram(GLProgram* glprogram)
@@ -151,10 +146,9 @@ void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOn
         Node* child = list.at(index);
         if (negativeOnly && child->_localZOrder >= 0)
             break;
-        child->retain();
+        RefPtr<Node> keep = child;
         child->visit(renderer, _modelViewTransform, flags);
         index = nextIndexAfter(list, index, child);
-        child->release();
     }
 }
 

@@ -53,7 +53,6 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite)
 ProgressTimer::~ProgressTimer()
 {
     freeVertices();
-    retainAssign(_sprite, nullptr);
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite)
@@ -124,7 +123,7 @@ void ProgressTimer::setSprite(Sprite* sprite)
 {
     if (_sprite == sprite)
         return;
-    retainAssign(_sprite, sprite);
+    _sprite = sprite;
     // Without a sprite there is nothing to measure: the timer has no size.
     setContentSize(_sprite ? _sprite->getContentSize() : Size::ZERO);
     if (_vertices) {

@@ -72,7 +72,7 @@ protected:
     Vec2 _midpoint;
     Vec2 _barChangeRate;
     float _percentage = 0.0f;
-    Sprite* _sprite = nullptr;
+    RefPtr<Sprite> _sprite;
     int _vertexCount = 0;
     Vertex2D* _vertices = nullptr;
     CustomCommand _customCommand;

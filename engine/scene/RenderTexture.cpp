@@ -29,14 +29,12 @@ bool renderTextureHasQcom()
     return configuration && configuration->checkForGLExtension("GL_QCOM");
 }
 
-Texture2D* renderTextureMakeTexture(const void* data, ssize_t length, Texture2D::PixelFormat format, int wide,
-                                    int high, const Size& contentSize)
+RefPtr<Texture2D> renderTextureMakeTexture(const void* data, ssize_t length, Texture2D::PixelFormat format,
+                                           int wide, int high, const Size& contentSize)
 {
-    Texture2D* texture = new (std::nothrow) Texture2D();
-    if (texture && !texture->initWithData(data, length, format, wide, high, contentSize)) {
-        texture->release();
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    if (!texture->initWithData(data, length, format, wide, high, contentSize))
         return nullptr;
-    }
     return texture;
 }
 
@@ -142,23 +140,23 @@ bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat 
 
 RenderTexture::~RenderTexture()
 {
-    retainAssign(_sprite, nullptr);
-    retainAssign(_copyTexture, nullptr);
-    // The node keeps its own reference on the texture, so that the frame buffer's colour target
-    // lives as long as the frame buffer whatever happens to the sprite.
-    retainAssign(_texture, nullptr);
+    // The sprite and the textures are let go before the frame buffer is deleted. The node keeps
+    // its own reference on the texture, so that the frame buffer's colour target lives as long as
+    // the frame buffer whatever happens to the sprite.
+    _sprite = nullptr;
+    _copyTexture = nullptr;
+    _texture = nullptr;
     if (_frameBuffer)
         glDeleteFramebuffers(1, &_frameBuffer);
     if (_depthBuffer)
         glDeleteRenderbuffers(1, &_depthBuffer);
     if (_stencilBuffer)
         glDeleteRenderbuffers(1, &_stencilBuffer);
-    retainAssign(_snapshotImage, nullptr);
 }
 
 void RenderTexture::setSprite(Sprite* sprite)
 {
-    retainAssign(_sprite, sprite);
+    _sprite = sprite;
 }
 
 void RenderTexture::setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect, const Rect& fullViewport)
@@ -480,15 +478,13 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveFormat /*format*
 
 void RenderTexture::onSaveToFile(PendingSave& save, const std::string& fullPath, bool isRGBA)
 {
-    Image* image = newImage(true);
+    auto image = RefPtr<Image>::adopt(newImage(true));
     if (image)
         image->saveToFile(fullPath, !isRGBA);
     // Freed by the next save asked for, never while its own command runs.
     if (save.callback)
         save.callback(this, fullPath);
     save.done = true;
-    if (image)
-        image->release();
 }
 
 } // namespace engine

@@ -117,16 +117,15 @@ protected:
     GLuint _depthBuffer = 0;
     GLuint _stencilBuffer = 0;
     GLint _previousFrameBuffer = 0;
-    Texture2D* _texture = nullptr;
-    Texture2D* _copyTexture = nullptr;
-    Image* _snapshotImage = nullptr;
+    RefPtr<Texture2D> _texture;
+    RefPtr<Texture2D> _copyTexture;
     Texture2D::PixelFormat _pixelFormat = Texture2D::PixelFormat::RGBA8888;
     GLbitfield _clearFlags = 0;
     Color4F _clearColor;
     float _clearDepth = 0.0f;
     int _clearStencil = 0;
     bool _autoDraw = false;
-    Sprite* _sprite = nullptr;
+    RefPtr<Sprite> _sprite;
 
     GroupCommand _groupCommand;
     CustomCommand _beginWithClearCommand;

@@ -27,33 +27,26 @@ Scene::Scene()
     // Held by the scene as well as by its children, so that a caller who removes the camera
     // by hand cannot leave the scene pointing at a freed camera.
     _defaultCamera = Camera::create();
-    if (_defaultCamera) {
-        _defaultCamera->retain();
+    if (_defaultCamera)
         addChild(_defaultCamera);
-    }
 
     // The node's own retained dispatcher: the scene may outlive the director that made it.
     if (_eventDispatcher) {
         _event = _eventDispatcher->addCustomEventListener(
             FrameServices::EVENT_PROJECTION_CHANGED,
             [this](EventCustom* event) { onProjectionChanged(event); });
-        if (_event)
-            _event->retain();
     }
     Camera::setVisitingCamera(nullptr);
 }
 
 Scene::~Scene()
 {
-    if (_event) {
-        if (_eventDispatcher)
-            _eventDispatcher->removeEventListener(_event);
-        _event->release();
-        _event = nullptr;
-    }
+    if (_event && _eventDispatcher)
+        _eventDispatcher->removeEventListener(_event);
+    // The worlds and the navigation go before the camera and light lists are let go.
     _physicsWorld.reset();
-    retainAssign(_physics3DWorld, nullptr);
-    retainAssign(_physics3DDebugCamera, nullptr);
+    _physics3DWorld = nullptr;
+    _physics3DDebugCamera = nullptr;
     releaseNavigation();
     // The cameras outlive this body (the children are released after it) and must not
     // reach back into the lists being destroyed here.
@@ -63,7 +56,6 @@ Scene::~Scene()
     for (BaseLight* light : _lights)
         light->_listedIn = nullptr;
     _lights.clear();
-    retainAssign(_defaultCamera, nullptr);
 }
 
 Scene* Scene::create()
@@ -117,13 +109,10 @@ void Scene::onProjectionChanged(EventCustom* /*event*/)
 
 void Scene::removeAllChildren()
 {
-    if (_defaultCamera)
-        _defaultCamera->retain();
+    // The scene's own reference keeps the default camera through the removal.
     Node::removeAllChildren();
-    if (_defaultCamera) {
+    if (_defaultCamera)
         addChild(_defaultCamera);
-        _defaultCamera->release();
-    }
 }
 
 bool Scene::initWithPhysics()
@@ -138,7 +127,7 @@ bool Scene::initWithPhysics()
     setContentSize(host->getWinSize());
     if (!_physics3DWorld) {
         if (ScenePhysics3DWorld::Maker make = ScenePhysics3DWorld::installedMaker()) {
-            retainAssign(_physics3DWorld, make());
+            _physics3DWorld = make();
             return _physics3DWorld != nullptr;
         }
     }
@@ -147,7 +136,7 @@ bool Scene::initWithPhysics()
 
 void Scene::setPhysics3DDebugCamera(Camera* camera)
 {
-    retainAssign(_physics3DDebugCamera, camera);
+    _physics3DDebugCamera = camera;
 }
 
 void Scene::stepPhysicsAndNavigation(float deltaTime)
@@ -169,9 +158,8 @@ void Scene::render(Renderer* renderer)
 
     // A pass may add or remove cameras (and free a removed one): the passes run over a
     // retained copy of the list, skipping cameras that have left the scene meanwhile.
-    std::vector<Camera*> cameras = getCameras();
-    for (Camera* camera : cameras)
-        camera->retain();
+    const std::vector<Camera*>& listed = getCameras();
+    std::vector<RefPtr<Camera>> cameras(listed.begin(), listed.end());
 
     Camera* defaultPassCamera = nullptr;
     for (Camera* camera : cameras) {
@@ -199,7 +187,7 @@ void Scene::render(Renderer* renderer)
             defaultPassCamera = camera;
     }
 
-    Camera* debugCamera = _physics3DDebugCamera ? _physics3DDebugCamera : defaultPassCamera;
+    Camera* debugCamera = _physics3DDebugCamera ? _physics3DDebugCamera.get() : defaultPassCamera;
     if (_physics3DWorld && _physics3DWorld->isDebugDrawEnabled() && debugCamera) {
         host->pushMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
         host->loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION, debugCamera->getViewProjectionMatrix());
@@ -209,8 +197,7 @@ void Scene::render(Renderer* renderer)
         host->popMatrix(MatrixStackType::MATRIX_STACK_PROJECTION);
     }
 
-    for (Camera* camera : cameras)
-        camera->release();
+    cameras.clear();
 
     Camera::setVisitingCamera(nullptr);
     experimental::FrameBuffer::applyDefaultFBO();
@@ -220,21 +207,11 @@ void Scene::render(Renderer* renderer)
 
 void Scene::setNavMesh(SceneNavigation* navMesh)
 {
-    if (navMesh == _navMesh)
-        return;
-    if (navMesh)
-        navMesh->retain();
-    if (_navMesh)
-        _navMesh->release();
     _navMesh = navMesh;
 }
 
 void Scene::setNavMeshDebugCamera(Camera* camera)
 {
-    if (camera)
-        camera->retain();
-    if (_navMeshDebugCamera)
-        _navMeshDebugCamera->release();
     _navMeshDebugCamera = camera;
 }
 

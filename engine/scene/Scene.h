@@ -81,15 +81,15 @@ protected:
     ~Scene() override;
 
     std::vector<Camera*> _cameras;
-    Camera* _defaultCamera = nullptr;
+    RefPtr<Camera> _defaultCamera;
     bool _cameraOrderDirty = true;
-    EventListenerCustom* _event = nullptr;
+    RefPtr<EventListenerCustom> _event;
     std::vector<BaseLight*> _lights;
     std::unique_ptr<PhysicsWorld> _physicsWorld;
-    ScenePhysics3DWorld* _physics3DWorld = nullptr;
-    Camera* _physics3DDebugCamera = nullptr;
-    SceneNavigation* _navMesh = nullptr;
-    Camera* _navMeshDebugCamera = nullptr;
+    RefPtr<ScenePhysics3DWorld> _physics3DWorld;
+    RefPtr<Camera> _physics3DDebugCamera;
+    RefPtr<SceneNavigation> _navMesh;
+    RefPtr<Camera> _navMeshDebugCamera;
 };
 
 } // namespace engine

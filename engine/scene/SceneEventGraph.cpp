@@ -249,9 +249,8 @@ bool SceneEventGraph::visitCameras(const std::function<bool(unsigned short camer
     if (!scene)
         return false;
     // Handlers may take cameras out of the scene; the copy keeps them alive for the walk.
-    std::vector<Camera*> cameras = scene->getCameras();
-    for (Camera* camera : cameras)
-        camera->retain();
+    const std::vector<Camera*>& listed = scene->getCameras();
+    std::vector<RefPtr<Camera>> cameras(listed.begin(), listed.end());
     bool stopped = false;
     for (std::size_t c = cameras.size(); c-- > 0 && !stopped;) {
         Camera* camera = cameras[c];
@@ -261,8 +260,6 @@ bool SceneEventGraph::visitCameras(const std::function<bool(unsigned short camer
         stopped = visit(static_cast<unsigned short>(camera->getCameraFlag()));
     }
     Camera::setVisitingCamera(nullptr);
-    for (Camera* camera : cameras)
-        camera->release();
     return stopped;
 }
 

@@ -45,13 +45,12 @@ bool WalkGuard::isUnderWay(const Node* node, Walk walk)
     return std::find(held.begin(), held.end(), HeldGuard(node, walk)) != held.end();
 }
 
-bool assignWalkedReference(Node* owner, Node*& slot, Node* value, const char* refusal)
+bool assignWalkedReference(Node* owner, RefPtr<Node>& slot, Node* value, const char* refusal)
 {
     for (const Node* at = owner; value && at; at = at->getParent())
         ENGINE_FAIL_IF(at == value, false, "%s", refusal);
-    owner->retain();
-    retainAssign(slot, value);
-    owner->release();
+    RefPtr<Node> keep = owner;
+    slot = value;
     return true;
 }
 

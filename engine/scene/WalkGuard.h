@@ -11,6 +11,7 @@
 #pragma once
 
 #include "foundation/base/Macros.h"
+#include "foundation/base/Ref.h"
 
 namespace engine {
 
@@ -45,11 +46,10 @@ private:
     ENGINE_DISALLOW_COPY_AND_ASSIGN(WalkGuard);
 };
 
-// Sets `slot`, a reference that `owner` visits or enters besides its children, to `value`
-// (retained; the old value released). Refused when `value` is `owner` itself or one of its
-// ancestors, which would close a loop: `refusal` is logged, the old value kept, and the result is
-// false. The owner is held while the slot changes: the old value may be all that still holds it,
-// through a loop closed by moving nodes.
-bool assignWalkedReference(Node* owner, Node*& slot, Node* value, const char* refusal);
+// Sets `slot`, a reference that `owner` visits or enters besides its children, to `value`. Refused
+// when `value` is `owner` itself or one of its ancestors, which would close a loop: `refusal` is
+// logged, the old value kept, and the result is false. The owner is held while the slot changes:
+// the old value may be all that still holds it, through a loop closed by moving nodes.
+bool assignWalkedReference(Node* owner, RefPtr<Node>& slot, Node* value, const char* refusal);
 
 } // namespace engine
