@@ -78,7 +78,7 @@ Node::~Node()
             engine->removeScriptHandler(_updateScriptHandler);
     }
 
-    Node::setUserObject(nullptr);
+    _userObject = nullptr;
     Node::setGLProgramState(nullptr);
 
     // A chain of transforms noted through this node no longer stands, nor does one through a
@@ -521,14 +521,7 @@ void Node::setUserData(void* userData)
 
 void Node::setUserObject(Ref* userObject)
 {
-    // Counted by hand: a subclass (Control) casts the member itself, which dynamic_cast cannot do
-    // through a RefPtr.
-    if (userObject)
-        userObject->retain();
-    Ref* old = _userObject;
     _userObject = userObject;
-    if (old)
-        old->release();
 }
 
 void Node::enumerateChildren(const std::string& name, std::function<bool(Node* node)> callback) const

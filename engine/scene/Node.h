@@ -508,7 +508,7 @@ protected:
     size_t _hashOfName = 0;
 
     void* _userData = nullptr;
-    Ref* _userObject = nullptr;
+    RefPtr<Ref> _userObject;
     RefPtr<GLProgramState> _glProgramState;
 
     int _orderOfArrival = 0;

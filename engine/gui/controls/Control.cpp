@@ -127,7 +127,7 @@ void Control::setUserObject(Ref* userObject)
 {
     if (_userObject && userObject != _userObject) {
         const auto all = static_cast<EventType>((1 << kEventBits) - 1);
-        if (auto* array = dynamic_cast<__Array*>(_userObject)) {
+        if (auto* array = dynamic_cast<__Array*>(_userObject.get())) {
             for (int i = 0; array->data && i < static_cast<int>(array->data->count); ++i) {
                 if (Ref* target = array->data->items[i])
                     removeTargetWithActionForControlEvents(target, nullptr, all);
