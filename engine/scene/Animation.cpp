@@ -21,11 +21,7 @@ AnimationFrame* AnimationFrame::create(SpriteFrame* spriteFrame, float delayUnit
 
 AnimationFrame::AnimationFrame() = default;
 
-AnimationFrame::~AnimationFrame()
-{
-    if (_spriteFrame)
-        _spriteFrame->release();
-}
+AnimationFrame::~AnimationFrame() = default;
 
 bool AnimationFrame::initWithSpriteFrame(SpriteFrame* spriteFrame, float delayUnits, const ValueMap& userInfo)
 {
@@ -37,7 +33,7 @@ bool AnimationFrame::initWithSpriteFrame(SpriteFrame* spriteFrame, float delayUn
 
 void AnimationFrame::setSpriteFrame(SpriteFrame* frame)
 {
-    retainAssign(_spriteFrame, frame);
+    _spriteFrame = frame;
 }
 
 AnimationFrame* AnimationFrame::clone() const

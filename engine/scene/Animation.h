@@ -37,7 +37,7 @@ protected:
     AnimationFrame();
     ~AnimationFrame() override;
 
-    SpriteFrame* _spriteFrame = nullptr;
+    RefPtr<SpriteFrame> _spriteFrame;
     float _delayUnits = 1.0f;
     ValueMap _userInfo;
 };

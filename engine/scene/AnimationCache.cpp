@@ -2,6 +2,7 @@
 #include "scene/AnimationCache.h"
 
 #include <new>
+#include <utility>
 
 #include "foundation/base/Log.h"
 #include "foundation/base/Vector.h"
@@ -27,22 +28,17 @@ const Value* animationCacheFind(const ValueMap& map, const char* key)
 AnimationCache* AnimationCache::getInstance()
 {
     if (!s_sharedAnimationCache) {
-        s_sharedAnimationCache = new (std::nothrow) AnimationCache();
-        if (s_sharedAnimationCache && !s_sharedAnimationCache->init()) {
-            s_sharedAnimationCache->release();
-            s_sharedAnimationCache = nullptr;
-        }
+        auto made = RefPtr<AnimationCache>::adopt(new (std::nothrow) AnimationCache());
+        if (made && made->init())
+            s_sharedAnimationCache = made.detach();
     }
     return s_sharedAnimationCache;
 }
 
 void AnimationCache::destroyInstance()
 {
-    if (s_sharedAnimationCache) {
-        AnimationCache* cache = s_sharedAnimationCache;
-        s_sharedAnimationCache = nullptr;
-        cache->release();
-    }
+    // The slot is cleared before the reference it held goes.
+    RefPtr<AnimationCache>::adopt(std::exchange(s_sharedAnimationCache, nullptr));
 }
 
 AnimationCache::AnimationCache() = default;

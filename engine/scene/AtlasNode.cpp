@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
@@ -24,11 +25,7 @@ AtlasNode* AtlasNode::create(const std::string& filename, int tileWidth, int til
 
 AtlasNode::AtlasNode() = default;
 
-AtlasNode::~AtlasNode()
-{
-    if (_textureAtlas)
-        _textureAtlas->release();
-}
+AtlasNode::~AtlasNode() = default;
 
 bool AtlasNode::initWithTileFile(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender)
 {
@@ -48,15 +45,10 @@ bool AtlasNode::initWithTexture(Texture2D* texture, int tileWidth, int tileHeigh
     _isOpacityModifyRGB = true;
     _blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 
-    auto* atlas = new (std::nothrow) TextureAtlas();
-    if (!atlas || !atlas->initWithTexture(texture, itemsToRender)) {
-        if (atlas)
-            atlas->release();
+    auto atlas = RefPtr<TextureAtlas>::adopt(new (std::nothrow) TextureAtlas());
+    if (!atlas || !atlas->initWithTexture(texture, itemsToRender))
         return false;
-    }
-    if (_textureAtlas)
-        _textureAtlas->release();
-    _textureAtlas = atlas;
+    _textureAtlas = std::move(atlas);
 
     refreshBlendFunc();
     _isOpacityModifyRGB = texture->hasPremultipliedAlpha();
@@ -101,9 +93,7 @@ void AtlasNode::setTexture(Texture2D* texture)
 
 void AtlasNode::setTextureAtlas(TextureAtlas* textureAtlas)
 {
-    if (textureAtlas == _textureAtlas)
-        return;
-    retainAssign(_textureAtlas, textureAtlas);
+    _textureAtlas = textureAtlas;
 }
 
 const Color3B& AtlasNode::getColor() const

@@ -59,7 +59,7 @@ protected:
     int _itemWidth = 0;
     int _itemHeight = 0;
     Color3B _colorUnmodified = Color3B::WHITE;
-    TextureAtlas* _textureAtlas = nullptr;
+    RefPtr<TextureAtlas> _textureAtlas;
     bool _isOpacityModifyRGB = false;
     BlendFunc _blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     ssize_t _quadsToDraw = 0;

@@ -148,7 +148,7 @@ float PolygonInfo::getArea() const
 AutoPolygon::AutoPolygon(const std::string& filename) : _filename(filename)
 {
     _scaleFactor = autoPolygonScaleFactor();
-    _image = new (std::nothrow) Image();
+    _image = RefPtr<Image>::adopt(new (std::nothrow) Image());
     if (!_image)
         return;
     _image->initWithImageFile(filename);
@@ -166,11 +166,7 @@ AutoPolygon::AutoPolygon(const std::string& filename) : _filename(filename)
     _height = static_cast<unsigned int>(height);
 }
 
-AutoPolygon::~AutoPolygon()
-{
-    if (_image)
-        _image->release();
-}
+AutoPolygon::~AutoPolygon() = default;
 
 unsigned char AutoPolygon::getAlphaByIndex(unsigned int index)
 {

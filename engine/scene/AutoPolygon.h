@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/Ref.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Vec2.h"
 #include "renderer/RenderTypes.h"
@@ -96,7 +97,7 @@ protected:
     // The rect clamped to the image: pixels outside it are never read.
     Rect getRealRect(const Rect& rect);
 
-    Image* _image = nullptr;
+    RefPtr<Image> _image;
     unsigned char* _data = nullptr;
     std::string _filename;
     unsigned int _width = 0;

@@ -33,8 +33,7 @@ float fontAtlasContentScale()
 
 FontAtlas::FontAtlas(Font& theFont) : _font(&theFont)
 {
-    _font->retain();
-    _fontFreeType = dynamic_cast<FontFreeType*>(_font);
+    _fontFreeType = dynamic_cast<FontFreeType*>(_font.get());
     if (_fontFreeType) {
         _lineHeight = static_cast<float>(_font->getFontMaxHeight());
         _fontAscender = _fontFreeType->getFontAscender();
@@ -46,10 +45,6 @@ FontAtlas::FontAtlas(Font& theFont) : _font(&theFont)
 
 FontAtlas::~FontAtlas()
 {
-    _font->release();
-    for (auto& entry : _atlasTextures)
-        entry.second->release();
-    _atlasTextures.clear();
     if (_iconvTried && _iconv != reinterpret_cast<iconv_t>(-1))
         iconv_close(_iconv);
 }
@@ -76,7 +71,7 @@ void FontAtlas::reinit()
 
 bool FontAtlas::makeCurrentPageTexture()
 {
-    auto* texture = new (std::nothrow) Texture2D();
+    auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
     if (!texture)
         return false;
     if (_antialiasEnabled)
@@ -85,12 +80,9 @@ bool FontAtlas::makeCurrentPageTexture()
         texture->setAliasTexParameters();
     if (!texture->initWithData(_currentPageData.get(), _currentPageDataSize,
                                static_cast<Texture2D::PixelFormat>(_pixelFormatCode), CacheTextureWidth,
-                               CacheTextureHeight, Size(CacheTextureWidth, CacheTextureHeight))) {
-        texture->release();
+                               CacheTextureHeight, Size(CacheTextureWidth, CacheTextureHeight)))
         return false;
-    }
     addTexture(texture, _currentPage);
-    texture->release();
     return true;
 }
 
@@ -125,22 +117,14 @@ bool FontAtlas::getLetterDefinitionForChar(char32_t code, LetterDefinition& lett
 
 void FontAtlas::addTexture(Texture2D* texture, int slot)
 {
-    if (!texture)
-        return;
-    texture->retain();
-    auto found = _atlasTextures.find(slot);
-    if (found != _atlasTextures.end()) {
-        found->second->release();
-        found->second = texture;
-    } else {
+    if (texture)
         _atlasTextures[slot] = texture;
-    }
 }
 
 Texture2D* FontAtlas::getTexture(int slot)
 {
     auto found = _atlasTextures.find(slot);
-    return found == _atlasTextures.end() ? nullptr : found->second;
+    return found == _atlasTextures.end() ? nullptr : found->second.get();
 }
 
 void FontAtlas::conversionMap(const std::u32string& newChars, std::map<char32_t, unsigned int>& out)
@@ -301,8 +285,6 @@ void FontAtlas::purgeTexturesAtlas()
 {
     if (!_fontFreeType)
         return;
-    for (auto& entry : _atlasTextures)
-        entry.second->release();
     _atlasTextures.clear();
     _currLineHeight = 0;
     _currentPage = 0;
@@ -314,10 +296,9 @@ void FontAtlas::purgeTexturesAtlas()
 
     if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher()) {
         // The labels give this atlas back on the first event; it must live through the second.
-        retain();
+        RefPtr<FontAtlas> self(this);
         dispatcher->dispatchCustomEvent(CMD_PURGE_FONTATLAS, this);
         dispatcher->dispatchCustomEvent(CMD_RESET_FONTATLAS, this);
-        release();
     }
 }
 

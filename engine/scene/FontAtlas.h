@@ -62,7 +62,7 @@ public:
     // character; a lone surrogate is a character of its own.
     bool prepareLetterDefinitions(const std::u16string& utf16String);
 
-    const std::unordered_map<ssize_t, Texture2D*>& getTextures() const { return _atlasTextures; }
+    const std::unordered_map<ssize_t, RefPtr<Texture2D>>& getTextures() const { return _atlasTextures; }
     // Retains the texture and stores it as page `slot`.
     void addTexture(Texture2D* texture, int slot);
     // Null for a page the atlas does not have.
@@ -98,10 +98,10 @@ protected:
     // Character -> code for the font's encoding; empty when the encoding cannot be served.
     void conversionMap(const std::u32string& newChars, std::map<char32_t, unsigned int>& out);
 
-    std::unordered_map<ssize_t, Texture2D*> _atlasTextures;
+    std::unordered_map<ssize_t, RefPtr<Texture2D>> _atlasTextures;
     LetterDefinitionMap _letterDefinitions;
     float _lineHeight = 0.0f;
-    Font* _font = nullptr;
+    RefPtr<Font> _font;
     FontFreeType* _fontFreeType = nullptr;
     iconv_t _iconv = reinterpret_cast<iconv_t>(-1);
     bool _iconvTried = false;

@@ -45,8 +45,7 @@ FontAtlas* atlasCacheHit(const std::string& key)
     auto found = atlasCacheMap.find(key);
     if (found == atlasCacheMap.end())
         return nullptr;
-    found->second->retain();
-    return found->second;
+    return RefPtr<FontAtlas>(found->second).detach();
 }
 
 FontAtlas* atlasCacheStore(const std::string& key, FontAtlas* atlas)
@@ -94,9 +93,9 @@ FontAtlas* FontAtlasCache::getFontAtlasTTF(const TTFConfig* config)
     if (!font)
         return nullptr;
     FontAtlas* atlas = font->createFontAtlas();
-    // Without an atlas the font's creation reference was never handed on.
+    // Without an atlas the font's creation reference was never handed on: it goes here.
     if (!atlas)
-        font->release();
+        RefPtr<FontFreeType>::adopt(font);
     return atlasCacheStore(key, atlas);
 }
 
@@ -150,12 +149,13 @@ bool FontAtlasCache::releaseFontAtlas(FontAtlas* atlas)
             continue;
         if (atlas->getReferenceCount() == 1)
             atlasCacheMap.erase(it);
-        atlas->release();
+        // The reference the caller gives back goes.
+        RefPtr<FontAtlas>::adopt(atlas);
         return true;
     }
     for (FontAtlas* purging : atlasCachePurging) {
         if (purging == atlas) {
-            atlas->release();
+            RefPtr<FontAtlas>::adopt(atlas);
             return true;
         }
     }
@@ -170,28 +170,27 @@ void FontAtlasCache::purgeCachedData()
     //
     // Bitmap-font and character-map atlases have no glyphs to purge and their labels never switch
     // atlases: they stay, so that their labels can still give them back.
-    std::vector<FontAtlas*> atlases;
+    std::vector<RefPtr<FontAtlas>> atlases;
     atlases.reserve(atlasCacheMap.size());
     for (auto it = atlasCacheMap.begin(); it != atlasCacheMap.end();) {
         if (!dynamic_cast<const FontFreeType*>(it->second->getFont())) {
             ++it;
             continue;
         }
-        it->second->retain();
-        atlases.push_back(it->second);
+        atlases.emplace_back(it->second);
+        atlasCachePurging.push_back(it->second);
         it = atlasCacheMap.erase(it);
     }
-    atlasCachePurging.insert(atlasCachePurging.end(), atlases.begin(), atlases.end());
     for (FontAtlas* atlas : atlases)
         atlas->purgeTexturesAtlas();
-    for (FontAtlas* atlas : atlases) {
+    for (RefPtr<FontAtlas>& atlas : atlases) {
         for (auto it = atlasCachePurging.begin(); it != atlasCachePurging.end(); ++it) {
             if (*it == atlas) {
                 atlasCachePurging.erase(it);
                 break;
             }
         }
-        atlas->release();
+        atlas = nullptr;
     }
 }
 

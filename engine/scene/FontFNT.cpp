@@ -49,14 +49,10 @@ FontFNT* FontFNT::create(const std::string& fntFilePath, const Vec2& imageOffset
 FontFNT::FontFNT(BMFontConfiguration* theContfig, const Vec2& imageOffset)
     : _configuration(theContfig), _imageOffset(imageOffset / fontFNTContentScale())
 {
-    _configuration->retain();
     _fontSize = static_cast<float>(_configuration->getFontSize());
 }
 
-FontFNT::~FontFNT()
-{
-    _configuration->release();
-}
+FontFNT::~FontFNT() = default;
 
 int FontFNT::getOriginalFontSize() const
 {
@@ -90,7 +86,7 @@ FontAtlas* FontFNT::createFontAtlas()
         _configuration->getCharacterSet()->empty() || _configuration->getCommonHeight() == 0)
         return nullptr;
 
-    auto* atlas = new (std::nothrow) FontAtlas(*this);
+    auto atlas = RefPtr<FontAtlas>::adopt(new (std::nothrow) FontAtlas(*this));
     if (!atlas)
         return nullptr;
 
@@ -119,13 +115,11 @@ FontAtlas* FontFNT::createFontAtlas()
     const std::vector<std::string>& pages = _configuration->getPageFiles();
     for (size_t page = 0; page < pages.size(); ++page) {
         Texture2D* texture = fontFNTPageTexture(pages[page]);
-        if (!texture) {
-            atlas->release();
+        if (!texture)
             return nullptr;
-        }
         atlas->addTexture(texture, static_cast<int>(page));
     }
-    return atlas;
+    return atlas.detach();
 }
 
 } // namespace engine

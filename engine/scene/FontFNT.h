@@ -131,7 +131,7 @@ protected:
 
     int getHorizontalKerningForChars(char16_t firstChar, char16_t secondChar) const;
 
-    BMFontConfiguration* _configuration = nullptr;
+    RefPtr<BMFontConfiguration> _configuration;
     Vec2 _imageOffset;
     float _fontSize = 0.0f;
 };

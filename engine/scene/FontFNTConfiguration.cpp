@@ -26,9 +26,9 @@ namespace {
 
 // Holds one reference on each configuration until the cache is purged. Never destroyed, so that
 // configurations still cached when the process ends are not left unreachable by its exit.
-std::map<std::string, BMFontConfiguration*>& fntConfigurations()
+std::map<std::string, RefPtr<BMFontConfiguration>>& fntConfigurations()
 {
-    static auto* configurations = new std::map<std::string, BMFontConfiguration*>();
+    static auto* configurations = new std::map<std::string, RefPtr<BMFontConfiguration>>();
     return *configurations;
 }
 
@@ -47,17 +47,13 @@ BMFontConfiguration* FNTConfigLoadFile(const std::string& fntFile)
     if (found != fntConfigurations().end())
         return found->second;
     BMFontConfiguration* configuration = BMFontConfiguration::create(fntFile);
-    if (configuration) {
-        configuration->retain();
+    if (configuration)
         fntConfigurations()[fntFile] = configuration;
-    }
     return configuration;
 }
 
 void FontFNT::purgeCachedData()
 {
-    for (auto& entry : fntConfigurations())
-        entry.second->release();
     fntConfigurations().clear();
 }
 

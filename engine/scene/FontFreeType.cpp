@@ -84,21 +84,15 @@ int FontFreeType::getFontDataUseCount(const std::string& fontName)
 FontFreeType* FontFreeType::create(const std::string& fontName, float fontSize, GlyphSet glyphs,
                                    const char* customGlyphs, bool distanceFieldEnabled, int outline)
 {
-    auto* font = new (std::nothrow) FontFreeType(distanceFieldEnabled, outline);
-    if (!font)
+    auto font = RefPtr<FontFreeType>::adopt(new (std::nothrow) FontFreeType(distanceFieldEnabled, outline));
+    if (!font || (outline > 0 && !font->_stroker))
         return nullptr;
-    if (outline > 0 && !font->_stroker) {
-        font->release();
-        return nullptr;
-    }
     font->_usedGlyphs = glyphs;
     if (glyphs == GlyphSet::CUSTOM && customGlyphs)
         font->_customGlyphs = customGlyphs;
-    if (!font->createFontObject(fontName, fontSize)) {
-        font->release();
+    if (!font->createFontObject(fontName, fontSize))
         return nullptr;
-    }
-    return font;
+    return font.detach();
 }
 
 FontFreeType::FontFreeType(bool distanceFieldEnabled, int outline)
@@ -725,17 +719,18 @@ FontAtlas* FontFreeType::createFontAtlas()
 {
     if (_fontAtlas)
         return _fontAtlas;
-    _fontAtlas = new (std::nothrow) FontAtlas(*this);
-    if (!_fontAtlas)
+    auto atlas = RefPtr<FontAtlas>::adopt(new (std::nothrow) FontAtlas(*this));
+    if (!atlas)
         return nullptr;
+    _fontAtlas = atlas;
     if (_usedGlyphs != GlyphSet::DYNAMIC) {
         std::u16string utf16;
         if (UnicodeUtils::utf8ToUtf16(getGlyphCollection(), utf16))
-            _fontAtlas->prepareLetterDefinitions(utf16);
+            atlas->prepareLetterDefinitions(utf16);
     }
-    // The atlas holds the font from now on.
-    release();
-    return _fontAtlas;
+    // The atlas holds the font from now on: the creation reference create() handed out goes.
+    RefPtr<FontFreeType>::adopt(this);
+    return atlas.detach();
 }
 
 } // namespace engine

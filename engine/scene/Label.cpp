@@ -254,8 +254,6 @@ Label::Label(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
                 entry.second->setTextureAtlas(nullptr);
                 entry.second->setTexture(nullptr);
             }
-            for (SpriteBatchNode* batchNode : _batchNodes)
-                batchNode->release();
             _batchNodes.clear();
             FontAtlasCache::releaseFontAtlas(_fontAtlas);
         });
@@ -286,28 +284,20 @@ Label::~Label()
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
         _fontAtlas = nullptr;
     }
-    retainAssign(_reusedLetter, nullptr);
-    for (SpriteBatchNode* batchNode : _batchNodes)
-        batchNode->release();
-    _batchNodes.clear();
     if (_eventDispatcher) {
         _eventDispatcher->removeEventListener(_purgeTextureListener);
         _eventDispatcher->removeEventListener(_resetTextureListener);
     }
-    retainAssign(_textSprite, nullptr);
-    retainAssign(_shadowNode, nullptr);
 }
 
 void Label::reset()
 {
-    retainAssign(_textSprite, nullptr);
-    retainAssign(_shadowNode, nullptr);
+    _textSprite = nullptr;
+    _shadowNode = nullptr;
     Node::removeAllChildrenWithCleanup(true);
     _underlineNode = nullptr;
-    retainAssign(_reusedLetter, nullptr);
+    _reusedLetter = nullptr;
     _letters.clear();
-    for (SpriteBatchNode* batchNode : _batchNodes)
-        batchNode->release();
     _batchNodes.clear();
     _lettersInfo.clear();
     if (_fontAtlas) {
@@ -383,7 +373,6 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8
         _reusedLetter = Sprite::create();
         if (_reusedLetter) {
             _reusedLetter->setOpacityModifyRGB(_isOpacityModifyRGB);
-            _reusedLetter->retain();
             _reusedLetter->setAnchorPoint(Vec2(0.0f, 1.0f));
         }
     }
@@ -404,8 +393,6 @@ void Label::releaseFontAtlas()
 {
     for (auto& entry : _letters)
         entry.second->setTextureAtlas(nullptr);
-    for (SpriteBatchNode* batchNode : _batchNodes)
-        batchNode->release();
     _batchNodes.clear();
     FontAtlasCache::releaseFontAtlas(_fontAtlas);
     _fontAtlas = nullptr;
@@ -758,8 +745,8 @@ void Label::updateContent()
         _systemFontDirty = false;
     }
 
-    retainAssign(_textSprite, nullptr);
-    retainAssign(_shadowNode, nullptr);
+    _textSprite = nullptr;
+    _shadowNode = nullptr;
 
     bool updateFinished = true;
     if (_fontAtlas) {

@@ -322,12 +322,14 @@ protected:
     bool _systemFontDirty = false;
     std::string _systemFont = "Helvetica";
     float _systemFontSize = 12.0f;
-    Sprite* _textSprite = nullptr;
-    Sprite* _shadowNode = nullptr;
+    RefPtr<Sprite> _textSprite;
+    RefPtr<Sprite> _shadowNode;
+    // The reference the atlas cache handed out, given back through FontAtlasCache::releaseFontAtlas.
     FontAtlas* _fontAtlas = nullptr;
-    std::vector<SpriteBatchNode*> _batchNodes;
+    std::vector<RefPtr<SpriteBatchNode>> _batchNodes;
     std::vector<LetterPlacement> _lettersInfo;
-    Sprite* _reusedLetter = nullptr;
+    // Declared after the batch nodes, so that it goes first: it names the first one.
+    RefPtr<Sprite> _reusedLetter;
     Rect _reusedRect;
     int _lengthOfString = 0;
     float _lineHeight = 0.0f;

@@ -49,8 +49,7 @@ bool Label::alignText()
         _blendFunc = batchNode->getBlendFunc();
         batchNode->setAnchorPoint(Vec2(0.0f, 1.0f));
         batchNode->setPosition(Vec2::ZERO);
-        batchNode->retain();
-        _batchNodes.push_back(batchNode);
+        _batchNodes.emplace_back(batchNode);
     }
     if (_batchNodes.empty())
         return true;

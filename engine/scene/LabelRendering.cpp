@@ -138,7 +138,7 @@ void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int /*b
         const FontDefinition fontDef = buildFontDefinition();
         if (_shadowNode) {
             if (shadowColor != _shadowColor4F) {
-                retainAssign(_shadowNode, nullptr);
+                _shadowNode = nullptr;
                 createShadowSpriteForSystemFont(fontDef);
             } else {
                 _shadowNode->setPosition(_shadowOffset.width, _shadowOffset.height);
@@ -217,7 +217,7 @@ void Label::disableEffect(LabelEffectType effect)
     case LabelEffectType::SHADOW:
         if (_shadowEnabled) {
             _shadowEnabled = false;
-            retainAssign(_shadowNode, nullptr);
+            _shadowNode = nullptr;
             updateShaderProgram();
         }
         break;
@@ -310,12 +310,11 @@ void Label::applyFontDefinition(const FontDefinition& textDefinition)
 void Label::createSpriteForSystemFont(const FontDefinition& fontDef)
 {
     _currentLabelType = LabelKind::SYSTEM_FONT;
-    auto* texture = new (std::nothrow) Texture2D();
+    auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
     if (!texture)
         return;
     texture->initWithString(_utf8Text.c_str(), fontDef);
     _textSprite = Sprite::createWithTexture(texture);
-    texture->release();
     if (!_textSprite)
         return;
     _textSprite->setCameraMask(getCameraMask());
@@ -324,7 +323,6 @@ void Label::createSpriteForSystemFont(const FontDefinition& fontDef)
     setContentSize(_textSprite->getContentSize());
     if (_blendFuncDirty)
         _textSprite->setBlendFunc(_blendFunc);
-    _textSprite->retain();
     _textSprite->updateDisplayedColor(_displayedColor);
     _textSprite->updateDisplayedOpacity(_displayedOpacity);
 }
@@ -342,12 +340,11 @@ void Label::createShadowSpriteForSystemFont(const FontDefinition& fontDef)
         shadowFontDefinition._fontAlpha = _shadowOpacity;
         shadowFontDefinition._stroke._strokeColor = _shadowColor3B;
         shadowFontDefinition._stroke._strokeAlpha = _shadowOpacity;
-        auto* texture = new (std::nothrow) Texture2D();
+        auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
         if (!texture)
             return;
         texture->initWithString(_utf8Text.c_str(), shadowFontDefinition);
         _shadowNode = Sprite::createWithTexture(texture);
-        texture->release();
     }
     if (!_shadowNode)
         return;
@@ -357,7 +354,6 @@ void Label::createShadowSpriteForSystemFont(const FontDefinition& fontDef)
     _shadowNode->setGlobalZOrder(getGlobalZOrder());
     _shadowNode->setAnchorPoint(Vec2::ZERO);
     _shadowNode->setPosition(_shadowOffset.width, _shadowOffset.height);
-    _shadowNode->retain();
     _shadowNode->updateDisplayedColor(_displayedColor);
     _shadowNode->updateDisplayedOpacity(_displayedOpacity);
 }

@@ -93,13 +93,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName)
 
 Sprite::Sprite() = default;
 
-Sprite::~Sprite()
-{
-    if (_spriteFrame)
-        _spriteFrame->release();
-    if (_texture)
-        _texture->release();
-}
+Sprite::~Sprite() = default;
 
 bool Sprite::init()
 {
@@ -231,16 +225,14 @@ void Sprite::setTexture(Texture2D* texture)
         if (!texture && cache) {
             unsigned char white[16];
             std::fill(std::begin(white), std::end(white), static_cast<unsigned char>(0xFF));
-            Image* image = new (std::nothrow) Image();
+            auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
             if (image && image->initWithRawData(white, sizeof(white), 2, 2, 8, false))
                 texture = cache->addImage(image, CC_2x2_WHITE_IMAGE_KEY);
-            if (image)
-                image->release();
         }
     }
     if (_batchNode || _texture == texture)
         return;
-    retainAssign(_texture, texture);
+    _texture = texture;
     refreshBlendFunc();
 }
 
@@ -292,7 +284,8 @@ void Sprite::setQuadPositionsFromRect()
 
 void Sprite::computeTextureCoords(const Rect& rect)
 {
-    Texture2D* texture = _batchNode ? (_textureAtlas ? _textureAtlas->getTexture() : nullptr) : _texture;
+    Texture2D* texture =
+        _batchNode ? (_textureAtlas ? _textureAtlas->getTexture() : nullptr) : _texture.get();
     if (!texture)
         return;
     const float csf = spriteScaleFactor();
@@ -348,12 +341,7 @@ void Sprite::setSpriteFrame(SpriteFrame* newFrame)
     // Without a frame there is nothing to show instead: the sprite keeps what it shows.
     if (!newFrame)
         return;
-    if (_spriteFrame != newFrame) {
-        newFrame->retain();
-        if (_spriteFrame)
-            _spriteFrame->release();
-        _spriteFrame = newFrame;
-    }
+    _spriteFrame = newFrame;
     _unflippedOffsetPositionFromCenter = newFrame->getOffset();
     Texture2D* texture = newFrame->getTexture();
     if (texture != _texture)

@@ -152,8 +152,8 @@ protected:
     Mat4 _transformToBatch;
 
     BlendFunc _blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-    Texture2D* _texture = nullptr;
-    SpriteFrame* _spriteFrame = nullptr;
+    RefPtr<Texture2D> _texture;
+    RefPtr<SpriteFrame> _spriteFrame;
     TrianglesCommand _trianglesCommand;
 
     Rect _rect;

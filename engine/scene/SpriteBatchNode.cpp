@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include "foundation/base/Log.h"
 #include "renderer/GLProgram.h"
@@ -37,8 +38,6 @@ SpriteBatchNode::~SpriteBatchNode()
     // Sprites held elsewhere outlive the batch: they must not go on naming it.
     for (Sprite* sprite : _descendants)
         sprite->setBatchNode(nullptr);
-    if (_textureAtlas)
-        _textureAtlas->release();
 }
 
 bool SpriteBatchNode::initWithTexture(Texture2D* tex, ssize_t capacity)
@@ -50,15 +49,10 @@ bool SpriteBatchNode::initWithTexture(Texture2D* tex, ssize_t capacity)
     if (capacity <= 0)
         capacity = DEFAULT_CAPACITY;
 
-    auto* atlas = new (std::nothrow) TextureAtlas();
-    if (!atlas || !atlas->initWithTexture(tex, capacity)) {
-        if (atlas)
-            atlas->release();
+    auto atlas = RefPtr<TextureAtlas>::adopt(new (std::nothrow) TextureAtlas());
+    if (!atlas || !atlas->initWithTexture(tex, capacity))
         return false;
-    }
-    if (_textureAtlas)
-        _textureAtlas->release();
-    _textureAtlas = atlas;
+    _textureAtlas = std::move(atlas);
     refreshBlendFunc();
 
     _children.reserve(static_cast<size_t>(capacity));
@@ -86,9 +80,7 @@ bool SpriteBatchNode::init()
 
 void SpriteBatchNode::setTextureAtlas(TextureAtlas* textureAtlas)
 {
-    if (textureAtlas == _textureAtlas)
-        return;
-    retainAssign(_textureAtlas, textureAtlas);
+    _textureAtlas = textureAtlas;
 }
 
 Texture2D* SpriteBatchNode::getTexture() const

@@ -79,7 +79,7 @@ protected:
     // Children must be sprites drawing the batch node's texture.
     bool acceptsChild(Node* child) const;
 
-    TextureAtlas* _textureAtlas = nullptr;
+    RefPtr<TextureAtlas> _textureAtlas;
     BlendFunc _blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     BatchCommand _batchCommand;
     std::vector<Sprite*> _descendants;

@@ -58,11 +58,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 
 SpriteFrame::SpriteFrame() = default;
 
-SpriteFrame::~SpriteFrame()
-{
-    if (_texture)
-        _texture->release();
-}
+SpriteFrame::~SpriteFrame() = default;
 
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect)
 {
@@ -79,7 +75,7 @@ bool SpriteFrame::initWithTextureFilename(const std::string& filename, const Rec
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                   const Size& originalSize)
 {
-    retainAssign(_texture, texture);
+    _texture = texture;
     const float csf = spriteFrameScaleFactor();
     _rectInPixels = rect;
     _rect = spriteFrameScaled(rect, 1.0f / csf);
@@ -133,9 +129,7 @@ bool SpriteFrame::hasAnchorPoint() const
 
 void SpriteFrame::setTexture(Texture2D* texture)
 {
-    if (_texture == texture)
-        return;
-    retainAssign(_texture, texture);
+    _texture = texture;
 }
 
 Texture2D* SpriteFrame::getTexture()

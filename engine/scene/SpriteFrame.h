@@ -87,7 +87,7 @@ protected:
     Rect _rect;
     Vec2 _offsetInPixels;
     Size _originalSizeInPixels;
-    Texture2D* _texture = nullptr;
+    RefPtr<Texture2D> _texture;
     std::string _textureFilename;
     PolygonInfo _polygonInfo;
 };

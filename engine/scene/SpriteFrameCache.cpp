@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/base/FrameServices.h"
@@ -39,22 +40,17 @@ SpriteFrameCache* s_sharedSpriteFrameCache = nullptr;
 SpriteFrameCache* SpriteFrameCache::getInstance()
 {
     if (!s_sharedSpriteFrameCache) {
-        s_sharedSpriteFrameCache = new (std::nothrow) SpriteFrameCache();
-        if (s_sharedSpriteFrameCache && !s_sharedSpriteFrameCache->init()) {
-            s_sharedSpriteFrameCache->release();
-            s_sharedSpriteFrameCache = nullptr;
-        }
+        auto made = RefPtr<SpriteFrameCache>::adopt(new (std::nothrow) SpriteFrameCache());
+        if (made && made->init())
+            s_sharedSpriteFrameCache = made.detach();
     }
     return s_sharedSpriteFrameCache;
 }
 
 void SpriteFrameCache::destroyInstance()
 {
-    if (s_sharedSpriteFrameCache) {
-        SpriteFrameCache* cache = s_sharedSpriteFrameCache;
-        s_sharedSpriteFrameCache = nullptr;
-        cache->release();
-    }
+    // The slot is cleared before the reference it held goes.
+    RefPtr<SpriteFrameCache>::adopt(std::exchange(s_sharedSpriteFrameCache, nullptr));
 }
 
 SpriteFrameCache::SpriteFrameCache() = default;
@@ -406,7 +402,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Textu
     TextureCache* textureCache = sfcTextureCache();
     const std::string textureFile = textureCache ? textureCache->getTextureFilePath(texture) : std::string();
     NinePatchImageParser parser;
-    Image* image = nullptr;
+    RefPtr<Image> image;
     for (const auto& [name, value] : sfcFind(dictionary, "frames")->asValueMap()) {
         // A frame already cached stays, and so do its aliases.
         if (_spriteFrames.at(name))
@@ -423,11 +419,9 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Textu
         // Cap insets are read from the region's pixels, which must be there.
         if (inside && NinePatchImageParser::isNinePatchImage(name)) {
             if (!image && !textureFile.empty()) {
-                image = new (std::nothrow) Image();
-                if (image && !image->initWithImageFile(textureFile)) {
-                    image->release();
+                image = RefPtr<Image>::adopt(new (std::nothrow) Image());
+                if (image && !image->initWithImageFile(textureFile))
                     image = nullptr;
-                }
             }
             if (image) {
                 parser.setSpriteFrameInfo(image, frame->getRectInPixels(), frame->isRotated());
@@ -436,8 +430,6 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Textu
         }
         _spriteFrames.insert(name, frame);
     }
-    if (image)
-        image->release();
 }
 
 void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, const std::string& texturePath,

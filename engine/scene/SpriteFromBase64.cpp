@@ -24,26 +24,21 @@ Sprite* createSpriteFromBase64(const char* base64String)
         base64Decode(reinterpret_cast<const unsigned char*>(base64String ? base64String : ""),
                      static_cast<unsigned int>(length), &decoded);
 
-    Image* image = new (std::nothrow) Image();
+    auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
     const bool imageOk =
         image && decoded && decodedLength > 0 && image->initWithImageData(decoded, decodedLength);
     std::free(decoded);
 
-    Texture2D* texture = new (std::nothrow) Texture2D();
-    if (!texture) {
-        if (image)
-            image->release();
+    auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
+    if (!texture)
         return nullptr;
-    }
     if (imageOk)
         texture->initWithImage(image);
     texture->setAliasTexParameters();
-    if (image)
-        image->release();
+    // The pixels are in the texture now.
+    image = nullptr;
 
-    Sprite* sprite = Sprite::createWithTexture(texture);
-    texture->release();
-    return sprite;
+    return Sprite::createWithTexture(texture);
 }
 
 } // namespace utils

@@ -57,7 +57,8 @@ public:
     void computeTextureCoords(const Rect& rect) override
     {
         Sprite::computeTextureCoords(rect);
-        Texture2D* texture = _batchNode ? (_textureAtlas ? _textureAtlas->getTexture() : nullptr) : _texture;
+        Texture2D* texture =
+            _batchNode ? (_textureAtlas ? _textureAtlas->getTexture() : nullptr) : _texture.get();
         if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
             return;
         // Whatever the flips and the rotation, each corner moves half a texel towards the

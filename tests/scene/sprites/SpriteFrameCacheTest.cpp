@@ -1,6 +1,6 @@
 // The sprite-frame cache on sheets written by Python's plistlib in every format version, sheets
-// with odd entries (read as far as they go) or without a texture, aliases, removal and the
-// loaded-sheet bookkeeping; and the sprite frame's own conversions.
+// with odd entries (read as far as they go) or without a texture, aliases, nine-patch cap insets,
+// removal and the loaded-sheet bookkeeping; and the sprite frame's own conversions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +99,32 @@ TEST_F(SpriteFrameCacheTest, FormatThreeCarriesAliasesPolygonsAndAnchors)
     }
     ASSERT_TRUE(poly->hasAnchorPoint());
     EXPECT_EQ(poly->getAnchorPoint(), Vec2(0.25f, 0.75f));
+}
+
+// Each nine-patch frame of a sheet takes its cap insets from its own marker pixels in the sheet's
+// picture, which the cache reads once for all of them and lets go when the sheet is read.
+TEST_F(SpriteFrameCacheTest, NinePatchFramesTakeTheirCapInsetsFromThePicture)
+{
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    test::LogCapture log;
+    cache->addSpriteFramesWithFile(fixture("ninepatch.plist"));
+    EXPECT_EQ(log.lineCount(), 0);
+    const struct {
+        const char* frame;
+        Rect insets;
+    } cases[] = {
+        {"np_a.9.png", Rect(3, 2, 3, 3)},
+        {"np_b.9.png", Rect(1, 1, 7, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        SpriteFrame* frame = cache->getSpriteFrameByName(c.frame);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->getTexture(), nullptr);
+        const Rect insets = frame->getTexture()->getSpriteFrameCapInset(frame);
+        EXPECT_TRUE(insets.equals(c.insets)) << insets.origin.x << "," << insets.origin.y << " "
+                                             << insets.size.width << "x" << insets.size.height;
+    }
 }
 
 // A sheet in a folder of sheets naming its picture in a folder of pictures: loaded while the
