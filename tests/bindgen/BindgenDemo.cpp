@@ -24,8 +24,6 @@ Gadget::Gadget()
 
 Gadget::~Gadget()
 {
-    engine::retainAssign(_peer, nullptr);
-    engine::retainAssign(_part, nullptr);
     --s_demoLiveGadgets;
 }
 
@@ -47,7 +45,7 @@ int Gadget::liveCount()
 
 void Gadget::setPeer(Gadget* peer)
 {
-    engine::retainAssign(_peer, peer);
+    _peer = peer;
 }
 
 Gadget* Gadget::spawn() const
@@ -68,7 +66,7 @@ bool Gadget::split(int* half) const
 Part* Gadget::getPart()
 {
     if (!_part)
-        _part = new Part();
+        _part = engine::RefPtr<Part>::adopt(new Part());
     return _part;
 }
 

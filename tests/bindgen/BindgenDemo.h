@@ -16,6 +16,8 @@
 
 namespace bindgendemo {
 
+class Part;
+
 // A reference-counted object whose constructor is protected, like most engine classes.
 class Gadget : public engine::Ref {
 public:
@@ -76,10 +78,10 @@ protected:
 
     int _count = 0;
     std::string _label;
-    Gadget* _peer = nullptr;
+    engine::RefPtr<Gadget> _peer;
     std::function<bool(Gadget*, int)> _onChange;
     std::vector<int> _items;
-    class Part* _part = nullptr;
+    engine::RefPtr<Part> _part;
     Shade _shade = PALE;
     int _marks = 0;
 };

@@ -1,5 +1,5 @@
 // Tests of reference counting and autorelease pools: the order of a pool's releases, object ids,
-// the create helpers, retainAssign, the live objects by class, and the script engine manager's
+// the create helpers, the held reference, the live objects by class, and the script engine manager's
 // ownership and event filter.
 #include <gtest/gtest.h>
 
@@ -172,69 +172,6 @@ TEST(Ref, CreateHelpersAutoreleaseWhatInitialisedAndFreeWhatFailed)
     EXPECT_EQ(MadeByHelper::destroyed, 1) << "the failed object is freed at once";
     pool->clear();
     EXPECT_EQ(MadeByHelper::destroyed, 2);
-}
-
-// The old object's last release may free whatever holds the slot (an object owned by the one it
-// points at), so the slot must hold its new value before that release runs.
-TEST(Ref, RetainAssignStoresTheNewValueBeforeTheOldObjectGoes)
-{
-    struct Watcher : Ref {
-        Ref* const* watched = nullptr;
-        Ref** seen = nullptr;
-        ~Watcher() override { *seen = *watched; }
-    };
-    for (const bool toNull : {false, true}) {
-        SCOPED_TRACE(toNull ? "assigning null" : "assigning another object");
-        Ref* slot = nullptr;
-        Ref* seenWhenFreed = reinterpret_cast<Ref*>(&slot); // neither null nor the new value
-        auto* old = new Watcher;
-        old->watched = &slot;
-        old->seen = &seenWhenFreed;
-        retainAssign(slot, old);
-        old->release();
-        int destroyed = 0;
-        auto* next = new Tracked(&destroyed);
-        if (toNull)
-            retainAssign(slot, nullptr);
-        else
-            retainAssign(slot, next);
-        EXPECT_EQ(seenWhenFreed, toNull ? nullptr : static_cast<Ref*>(next));
-        if (!toNull)
-            retainAssign(slot, nullptr);
-        next->release();
-    }
-}
-
-TEST(Ref, RetainAssignOwnsTheNewObjectAndDropsTheOld)
-{
-    int destroyed = 0;
-    Tracked* slot = nullptr;
-    auto* first = new Tracked(&destroyed);
-    retainAssign(slot, first);
-    EXPECT_EQ(first->getReferenceCount(), 2u);
-    first->release(); // the slot holds the only reference now
-
-    retainAssign(slot, slot);
-    EXPECT_EQ(destroyed, 0) << "storing the held object again must not free it";
-    EXPECT_EQ(slot->getReferenceCount(), 1u);
-
-    auto* second = new Tracked(&destroyed);
-    retainAssign(slot, second);
-    EXPECT_EQ(destroyed, 1) << "the old object lost its last reference";
-    EXPECT_EQ(slot, second);
-    second->release();
-
-    retainAssign(slot, static_cast<Tracked*>(nullptr));
-    EXPECT_EQ(destroyed, 2);
-    EXPECT_EQ(slot, nullptr);
-
-    retainAssign(slot, new Tracked(&destroyed));
-    slot->release();
-    retainAssign(slot, nullptr);
-    EXPECT_EQ(destroyed, 3) << "assigning null drops the held reference";
-    EXPECT_EQ(slot, nullptr);
-    retainAssign(slot, nullptr);
-    EXPECT_EQ(slot, nullptr) << "and an empty slot stays empty";
 }
 
 // Each way a held reference changes hands, with the count it leaves and what it frees.

@@ -112,28 +112,6 @@ template <typename T> T* createInitialised()
     return createInitialised<T>([](T* object) { return object->init(); });
 }
 
-// Points `slot` at `value` and makes it own a reference to it, dropping the one it held before.
-// Retaining first makes storing the held object again harmless; the slot holds the new value before
-// the old one is released, since that release may free whatever holds the slot.
-template <typename Slot, typename Value> void retainAssign(Slot*& slot, Value* value)
-{
-    if (value)
-        value->retain();
-    Slot* old = slot;
-    slot = value;
-    if (old)
-        old->release();
-}
-
-// Drops the reference `slot` holds, if any, and clears it.
-template <typename Slot> void retainAssign(Slot*& slot, std::nullptr_t)
-{
-    Slot* old = slot;
-    slot = nullptr;
-    if (old)
-        old->release();
-}
-
 // A held reference to a Ref: it retains what it takes or copies and releases it when reset,
 // reassigned or destroyed; a move hands the reference on without touching the count. `adopt`
 // takes over a reference its caller already owns (an object just made with `new`). The slot holds
