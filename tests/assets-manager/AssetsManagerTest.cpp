@@ -425,8 +425,9 @@ TEST_F(AssetsManagerTest, OnlyAFingerprintOfADigestsFormIsCheckedAgainstTheFile)
         EXPECT_EQ(seen.back().code,
                   c.installed ? EventAssetsManagerEx::UPDATE_DONE : EventAssetsManagerEx::UPDATE_INCOMPLETE);
         EXPECT_EQ(exists(_storage + "d.txt"), c.installed);
-        if (c.installed)
+        if (c.installed) {
             EXPECT_EQ(test::readFile(_storage + "d.txt"), "D2");
+        }
         EXPECT_FALSE(exists(_storage + AssetsManagerEx::STAGING_FOLDER + "d.txt"));
         dropManager(manager);
         _peer.reset();

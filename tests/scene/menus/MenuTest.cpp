@@ -393,8 +393,9 @@ TEST_F(MenuTest, AlignmentTakesSizesPastTheIntegers)
         menu->alignItemsInColumns({2, 1});
         menu->alignItemsInRows({2, 1});
         menu->alignItemsInRows({3});
-        if (std::isfinite(size))
+        if (std::isfinite(size)) {
             EXPECT_TRUE(std::isfinite(items.at(2)->getPosition().x));
+        }
     }
 }
 
