@@ -233,6 +233,9 @@ TEST_F(EventDispatcherTest, ListenerRemovedAndAddedAgainDuringDispatchIsListedOn
     take();
     dispatcher->dispatchCustomEvent("e");
     EXPECT_EQ(take(), (Calls{"churner", "target"}));
+    // Once its old entry has gone, the removal is done with: later dispatches leave it listed.
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(take(), (Calls{"churner", "target"}));
 
     // The same through a bulk removal by name.
     churn = true;

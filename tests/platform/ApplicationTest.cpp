@@ -141,6 +141,14 @@ TEST(ApplicationTest, OnlyWebAndMailURLsAreOpened)
     for (const char* accepted :
          {"http://example.org", "HTTPS://example.org/a?b=c", "mailto:someone@example.org"})
         EXPECT_TRUE(engine::PlatformApplication::isOpenableURL(accepted)) << accepted;
+
+    // URLs are taken up to 8,192 bytes.
+    const std::string start = "https://example.org/";
+    const std::string longest = start + std::string(8192 - start.size(), 'a');
+    EXPECT_TRUE(engine::PlatformApplication::isOpenableURL(longest));
+    test::LogCapture log;
+    EXPECT_FALSE(queries().openURL(longest + "a"));
+    EXPECT_EQ(log.lineCount(), 1);
 }
 
 TEST(ApplicationTest, TheURLReachesTheOpenerAsOneArgument)

@@ -1,12 +1,14 @@
 // Frame buffers: the default one the director keeps, clearing colour, depth and stencil with a
-// frame buffer's own values whatever the write masks are, and drawing into render targets and
-// reading the result back.
+// frame buffer's own values whatever the write masks are, drawing into render targets and
+// reading the result back, and the renderbuffers the targets hold.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include "RendererTestSupport.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "platform/linux/GLViewImpl.h"
 #include "renderer/FrameBuffer.h"
+#include "renderer/GLObjectCensus.h"
 
 namespace {
 
@@ -159,6 +161,21 @@ TEST_F(FrameBufferTest, QuadsDrawIntoARenderTargetAndReadBack)
     FrameBuffer::applyDefaultFBO();
     glViewport(0, 0, renderertest::kViewW, renderertest::kViewH);
     EXPECT_EQ(readPixel(10, 10), (Pixel{255, 255, 255, 255}));
+}
+
+TEST_F(FrameBufferTest, EachRenderBufferTargetHoldsOneRenderbufferUntilItGoes)
+{
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    const engine::GLObjectCounts before = engine::liveGLObjects();
+    RenderTargetRenderBuffer* colour = RenderTargetRenderBuffer::create(16, 8);
+    RenderTargetDepthStencil* depthStencil = RenderTargetDepthStencil::create(16, 8);
+    ASSERT_NE(colour, nullptr);
+    ASSERT_NE(depthStencil, nullptr);
+    engine::GLObjectCounts expected = before;
+    expected.renderbuffers += 2;
+    EXPECT_EQ(engine::liveGLObjects(), expected);
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(engine::liveGLObjects(), before);
 }
 
 TEST_F(FrameBufferTest, RenderTargetsRefuseSizesGLCannotHold)

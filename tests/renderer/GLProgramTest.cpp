@@ -314,6 +314,22 @@ void main() { gl_FragColor = u_v[0] + u_v[3] + u_w[0] + u_w[7] + vec4(u_f); }
     program->setUniformLocationWith4fv(w, eight, 8);
     EXPECT_EQ(uniformFloats(name, w7, 4), (std::vector<float>{28, 29, 30, 99}));
 
+    // Asked without uploading, the cache answers what an upload would do: the bytes last sent are
+    // held, other bytes or more of them are not, and -1 holds anything. A location past those GL
+    // gives out here (another GL may give it) is kept apart and answered the same way.
+    const GLfloat same = 0.75f, other = 0.5f;
+    const GLfloat longer[2] = {0.75f, 0.0f};
+    EXPECT_TRUE(program->holdsUniformBytes(f, &same, sizeof same));
+    EXPECT_FALSE(program->holdsUniformBytes(f, &other, sizeof other));
+    EXPECT_FALSE(program->holdsUniformBytes(f, longer, sizeof longer));
+    EXPECT_TRUE(program->holdsUniformBytes(-1, &other, sizeof other));
+    const GLint far = 1 << 20;
+    EXPECT_FALSE(program->holdsUniformBytes(far, &same, sizeof same)) << "nothing sent there yet";
+    program->setUniformLocationWith1f(far, 0.75f); // GL refuses the location; the cache keeps the bytes
+    EXPECT_TRUE(program->holdsUniformBytes(far, &same, sizeof same));
+    EXPECT_FALSE(program->holdsUniformBytes(far, &other, sizeof other));
+    EXPECT_FALSE(program->holdsUniformBytes(far, longer, sizeof longer));
+
     // Location -1 is never sent and never stored (no GL error either).
     while (glGetError() != GL_NO_ERROR) {
     }

@@ -116,6 +116,11 @@ TEST(Properties, ClassifiesPairLines)
     EXPECT_TRUE(root->exists("flag"));
     EXPECT_FALSE(root->exists("missing"));
     EXPECT_STREQ(root->getString("missing", "fallback"), "fallback");
+
+    // The last line needs no line break, down to a file of one byte.
+    auto single = parse("f");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(pairs(single.get()), "f=");
 }
 
 TEST(Properties, LineEndingAtItsEqualsSignEndsTheNamespace)

@@ -249,28 +249,43 @@ TEST_F(RendererBatchTest, StagingLimitsSplitBatchesAndLargeBatchesDrawEveryIndex
     }
 }
 
-TEST_F(RendererBatchTest, CommandsTooLargeForTheStagingArraysAreRefused)
+TEST_F(RendererBatchTest, CommandsTheStagingArraysCannotHoldAreRefused)
 {
     engine::GLProgramState* sprite = spriteState();
     ASSERT_NE(sprite, nullptr);
     std::vector<engine::PosColorTexVertex> vertices(Renderer::VBO_SIZE + 1);
     std::vector<unsigned short> indices(3, 0);
-    TrianglesCommand huge;
-    TrianglesCommand::Triangles triangles;
-    triangles.verts = vertices.data();
-    triangles.vertCount = static_cast<int>(vertices.size());
-    triangles.indices = indices.data();
-    triangles.indexCount = 3;
-    huge.init(0.0f, 0, sprite, BlendFunc::DISABLE, triangles, Mat4(), 0);
+    const GLuint red = texture(255, 0, 0);
+    // Too many vertices for the arrays, and counts below zero, one count at a time.
+    const struct {
+        const char* what;
+        int vertices;
+        int indices;
+    } cases[] = {
+        {"too many vertices", Renderer::VBO_SIZE + 1, 3},
+        {"negative vertex count", -1, 3},
+        {"negative index count", 3, -3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrianglesCommand refused;
+        TrianglesCommand::Triangles triangles;
+        triangles.verts = vertices.data();
+        triangles.vertCount = c.vertices;
+        triangles.indices = indices.data();
+        triangles.indexCount = c.indices;
+        refused.init(0.0f, 0, sprite, BlendFunc::DISABLE, triangles, Mat4(), 0);
 
-    QuadSprite after{renderertest::makeQuad(10, 10, 20, 20), {}};
-    test::LogCapture log;
-    renderer()->addCommand(&huge);
-    after.queue(renderer(), texture(255, 0, 0), sprite);
-    EXPECT_EQ(renderAndCountBatches(), 1);
-    EXPECT_EQ(renderer()->getDrawnVertices(), 6);
-    EXPECT_EQ(readPixel(20, 20), kRed);
-    EXPECT_LE(log.lineCount(), 1);
+        renderertest::clearTo(0.0f, 0.0f, 0.0f, 1.0f);
+        QuadSprite after{renderertest::makeQuad(10, 10, 20, 20), {}};
+        test::LogCapture log;
+        renderer()->addCommand(&refused);
+        after.queue(renderer(), red, sprite);
+        EXPECT_EQ(renderAndCountBatches(), 1);
+        EXPECT_EQ(renderer()->getDrawnVertices(), 6);
+        EXPECT_EQ(readPixel(20, 20), kRed);
+        EXPECT_LE(log.lineCount(), 1);
+    }
 }
 
 TEST_F(RendererBatchTest, ModelViewTransformsAreAppliedOnTheCPU)

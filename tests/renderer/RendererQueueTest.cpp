@@ -93,11 +93,17 @@ TEST_F(RendererQueueTest, SortingKeysWithinGroups)
         command->init(0.0f);
         renderer()->addCommand(command);
     }
+    // The one-argument form sets the order alone: a 3D command so moved off 0 is drawn by it.
+    CustomCommand* reordered = logging("order 1");
+    reordered->init(0.0f, Mat4(), RenderCommand::FLAGS_RENDER_AS_3D);
+    reordered->init(1.0f);
+    EXPECT_TRUE(reordered->is3D());
+    renderer()->addCommand(reordered);
 
     renderer()->render();
 
     EXPECT_EQ(drawn, (std::vector<std::string>{"order -5", "order -2", "depth 5", "depth 3", "depth 1", "a",
-                                               "b", "c", "order 2", "order 3"}));
+                                               "b", "c", "order 1", "order 2", "order 3"}));
 }
 
 TEST_F(RendererQueueTest, DepthOutsideACameraPassStaysAsItWas)

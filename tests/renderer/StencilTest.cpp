@@ -1,6 +1,7 @@
 // Stencil clipping by nested layers: each layer's children draw only inside its stencil and all
-// enclosing ones (or outside, inverted), the state before the outermost layer comes back after
-// it, and nesting past the stencil buffer's bits leaves the inner layers unclipped.
+// enclosing ones (or outside, inverted), with the depth writes of before the layer, the state
+// before the outermost layer comes back after it, and nesting past the stencil buffer's bits
+// leaves the inner layers unclipped.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -9,11 +10,15 @@
 
 #include "RendererTestSupport.h"
 #include "TestSupport.h"
+#include "renderer/RenderDefaultState.h"
+#include "renderer/RenderState.h"
 #include "renderer/StencilStateManager.h"
 
 namespace {
 
 using engine::StencilStateManager;
+using StateBlock = engine::RenderState::StateBlock;
+namespace RenderDefaultState = engine::RenderDefaultState;
 using renderertest::Pixel;
 using renderertest::readPixel;
 using renderertest::RendererGLTest;
@@ -105,7 +110,30 @@ TEST_F(StencilTest, NestedLayersClipToTheirCommonAreaAndPutTheStateBack)
     EXPECT_EQ(readPixel(100, 50), kBackground);
     EXPECT_EQ(readPixel(400, 250), kBackground);
     EXPECT_EQ(readPixel(400, 50), kBackground);
-    EXPECT_GE(renderer()->getDrawnBatches(), 2) << "each layer's full-screen quad counts";
+    // Each layer's full-screen quad counts as one draw of four vertices; the test's own draws
+    // do not count.
+    EXPECT_EQ(renderer()->getDrawnBatches(), 2);
+    EXPECT_EQ(renderer()->getDrawnVertices(), 8);
+}
+
+TEST_F(StencilTest, ChildrenWriteDepthAsBeforeTheLayerAndTheDefaultBlockKnowsIt)
+{
+    // Depth writes on, as for opaque 3D, in GL and in the default block that shadows it.
+    glDepthMask(GL_TRUE);
+    RenderDefaultState::setDepthWrite(true);
+    StencilStateManager layer;
+    layer.onBeforeVisit();
+    EXPECT_EQ(StencilState::read().depthWrite, GL_FALSE) << "the stencil writes no depth";
+    drawStencil(0, 0, 240, 320);
+    layer.onAfterDrawStencil();
+    EXPECT_EQ(StencilState::read().depthWrite, GL_TRUE);
+    // A child's block that leaves depth writes at their default (off) must reach GL: the shadow
+    // has to know they were turned back on.
+    StateBlock* block = StateBlock::create();
+    block->bind();
+    EXPECT_EQ(StencilState::read().depthWrite, GL_FALSE);
+    layer.onAfterVisit();
+    StateBlock::restore(0);
 }
 
 TEST_F(StencilTest, InvertedLayersDrawOutsideTheirStencil)

@@ -16,6 +16,7 @@
 #include "RendererTestSupport.h"
 #include "TestSupport.h"
 #include "platform/Device.h"
+#include "platform/Image.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Texture2D.h"
@@ -462,6 +463,37 @@ TEST_F(Texture2DTest, MipmapLevelsHalveDownToOnePixel)
     Texture2D refused;
     EXPECT_FALSE(refused.initWithMipmaps(mipmaps.data(), 3, PixelFormat::RGBA8888, 640, 480));
     EXPECT_EQ(refused.getName(), 0u);
+}
+
+TEST_F(Texture2DTest, AnImageWithLevelsUploadsEachOfThemInItsPlace)
+{
+    // 8 x 4 RGBA8888 and its three smaller levels; each byte of a level is
+    // (x * 29 + y * 53 + channel * 71 + level * 97 + 13) & 0xFF, with y counting rows from the top.
+    auto* image = new engine::Image();
+    ASSERT_TRUE(image->initWithImageFile(test::fixture("images", "rgba8888_v3.pvr")));
+    ASSERT_EQ(image->getNumberOfMipmaps(), 4);
+    auto* texture = new Texture2D();
+    EXPECT_TRUE(texture->initWithImage(image));
+    image->release();
+    EXPECT_TRUE(texture->hasMipmaps());
+    EXPECT_EQ(texture->getPixelsWide(), 8);
+    texture->setAliasTexParameters();
+    auto expected = [](int x, int y, int level) {
+        auto byte = [&](int channel) { return (x * 29 + y * 53 + channel * 71 + level * 97 + 13) & 0xFF; };
+        return Pixel{byte(0), byte(1), byte(2), byte(3)};
+    };
+    // Level 0 with each texel over 10 x 10 pixels of the view, then level 1 drawn at its own size.
+    draw(texture, engine::Rect(0.0f, 0.0f, 80.0f, 40.0f));
+    draw(texture, engine::Rect(100.0f, 100.0f, 4.0f, 2.0f));
+    for (const auto& at : {std::pair<int, int>{0, 0}, {7, 0}, {3, 2}, {6, 3}}) {
+        EXPECT_EQ(readPixel(at.first * 10 + 5, (3 - at.second) * 10 + 5), expected(at.first, at.second, 0))
+            << "level 0 at " << at.first << ", " << at.second;
+    }
+    for (const auto& at : {std::pair<int, int>{0, 0}, {3, 0}, {1, 1}}) {
+        EXPECT_EQ(readPixel(100 + at.first, 101 - at.second), expected(at.first, at.second, 1))
+            << "level 1 at " << at.first << ", " << at.second;
+    }
+    texture->release();
 }
 
 // ---- [Refusals, filtering, regions and accessors] -----------------------------------------------

@@ -282,6 +282,30 @@ TEST_F(ImageBadInput, DamagedOrOversizedPngsFail)
         expectRefused(c.name, c.bytes);
 }
 
+TEST_F(ImageBadInput, AChunkPastTheEndOfThePngIsRefusedBeforeLibpngReadsIt)
+{
+    // The last chunk is where the bound is tight: IEND's checksum ends the file, so a length of
+    // even one byte runs past it. libpng would fail too, but only once it came to read there.
+    const Bytes good = fixtureBytes("rgba8.png");
+    const size_t end = pngChunkOffset(good, "IEND");
+    ASSERT_EQ(end + 12, good.size());
+    {
+        ImageRef image;
+        EXPECT_TRUE(image->initWithImageData(good.data(), ssize_t(good.size())));
+    }
+    for (uint32_t claimed : {1u, 4u, 8u}) {
+        SCOPED_TRACE(claimed);
+        Bytes bytes = good;
+        putBE32(bytes, end, claimed);
+        ImageRef image;
+        test::LogCapture logs;
+        const bool loaded = image->initWithImageData(bytes.data(), ssize_t(bytes.size()));
+        EXPECT_EQ(logs.take(), "Image: (data in memory): PNG: a chunk runs past the end of the data\n");
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(image->getData(), nullptr);
+    }
+}
+
 TEST_F(ImageBadInput, RefusalsNameTheRealReason)
 {
     // Files other tools wrote that the engine does not take: each one line giving the reason, not

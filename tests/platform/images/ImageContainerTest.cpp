@@ -186,6 +186,18 @@ TEST(ImagePKM, RefusedWhenEtcIsReportedOrTheHeaderIsInvalid)
     EXPECT_EQ(Image::detectFormat(file.data(), ssize_t(file.size())), Image::Format::UNKNOWN);
     ImageRef image;
     EXPECT_FALSE(image->initWithETCData(file.data(), ssize_t(file.size())));
+
+    // A good file given with a length short of its header, or a negative one, is refused there.
+    const Bytes good = fixtureBytes("etc1.pkm");
+    for (ssize_t length : {ssize_t(15), ssize_t(-1), -ssize_t(good.size())}) {
+        SCOPED_TRACE(length);
+        ImageRef refused;
+        test::LogCapture logs;
+        const bool loaded = refused->initWithETCData(good.data(), length);
+        EXPECT_EQ(logs.take(), "Image: (data in memory): not a valid PKM header\n");
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(refused->getData(), nullptr);
+    }
 }
 
 // ---- [PVR] --------------------------------------------------------------------------------------
@@ -280,6 +292,57 @@ TEST(ImagePVR, PvrtcIsKeptCompressedWithGpuSupport)
         const size_t header = 52;
         EXPECT_EQ(levelBytes(*image.get(), 0),
                   Bytes(file.begin() + header, file.begin() + header + c.levels[0].length));
+    }
+}
+
+TEST(ImagePVR, Version3NamesUncompressedFormatsByChannelLettersAndBitCounts)
+{
+    // The pixel format field of a version 3 header: four channel letters in its first bytes and
+    // their bit counts in the next four, first channel first. The fixture's header is rewritten
+    // to each, with one level: 8 x 4 pixels fit in its data in any of them.
+    struct Case {
+        const char* name;
+        char letters[4];
+        uint8_t bits[4];
+        PF format; // NONE: refused
+        int bpp;
+    };
+    const Case cases[] = {
+        {"r8g8b8a8", {'r', 'g', 'b', 'a'}, {8, 8, 8, 8}, PF::RGBA8888, 32},
+        {"r4g4b4a4", {'r', 'g', 'b', 'a'}, {4, 4, 4, 4}, PF::RGBA4444, 16},
+        {"r5g5b5a1", {'r', 'g', 'b', 'a'}, {5, 5, 5, 1}, PF::RGB5A1, 16},
+        {"r5g6b5", {'r', 'g', 'b', 0}, {5, 6, 5, 0}, PF::RGB565, 16},
+        {"r8g8b8", {'r', 'g', 'b', 0}, {8, 8, 8, 0}, PF::RGB888, 24},
+        {"a8", {'a', 0, 0, 0}, {8, 0, 0, 0}, PF::A8, 8},
+        {"l8", {'l', 0, 0, 0}, {8, 0, 0, 0}, PF::I8, 8},
+        {"l8a8", {'l', 'a', 0, 0}, {8, 8, 0, 0}, PF::AI88, 16},
+        // The same channels in another order are another format, which no reader here takes.
+        {"a1r5g5b5", {'a', 'r', 'g', 'b'}, {1, 5, 5, 5}, PF::NONE, 0},
+        {"b5g6r5", {'b', 'g', 'r', 0}, {5, 6, 5, 0}, PF::NONE, 0},
+    };
+    const Bytes fixture = fixtureBytes("rgba8888_v3.pvr");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file = fixture;
+        std::memcpy(&file[8], c.letters, 4);
+        std::memcpy(&file[12], c.bits, 4);
+        putLE32(file, 44, 1);
+        ImageRef image;
+        test::LogCapture logs;
+        const bool loaded = image->initWithImageData(file.data(), ssize_t(file.size()));
+        const std::string logged = logs.take();
+        EXPECT_EQ(loaded, c.format != PF::NONE) << logged;
+        if (c.format == PF::NONE) {
+            EXPECT_EQ(logged, "Image: (data in memory): PVR pixel format is not supported\n");
+            continue;
+        }
+        EXPECT_EQ(image->getRenderFormat(), c.format);
+        EXPECT_EQ(image->getBitPerPixel(), c.bpp);
+        // The level is the first bytes of the fixture's 8 x 4 x 4-byte level, as they are.
+        const int length = 8 * 4 * c.bpp / 8;
+        expectLevels(*image.get(), {{8, 4, length}});
+        const Bytes stored = pvrLevelPattern(8, 4, 0, 4);
+        EXPECT_EQ(levelBytes(*image.get(), 0), Bytes(stored.begin(), stored.begin() + length));
     }
 }
 

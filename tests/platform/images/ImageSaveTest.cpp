@@ -213,3 +213,28 @@ TEST_F(ImageSave, OnlyEightBitRgbAndRgbaPixelsAreSaved)
     EXPECT_FALSE(empty->saveToFile(writable("empty.png")));
     EXPECT_FALSE(fs::exists(writable("grey.png")));
 }
+
+TEST_F(ImageSave, OneRowAndOneColumnAreSavedInEitherFormat)
+{
+    // Three pixels of different colours, opaque, as one row and as one column.
+    const Bytes pixels = {200, 10, 20, 255, 30, 180, 40, 255, 50, 60, 170, 255};
+    const struct {
+        int width, height;
+    } sizes[] = {{3, 1}, {1, 3}};
+    for (const auto& size : sizes) {
+        for (const char* name : {"line.png", "line.jpg"}) {
+            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + " " + name);
+            ImageRef image;
+            ASSERT_TRUE(image->initWithRawData(pixels.data(), ssize_t(pixels.size()), size.width, size.height,
+                                               8, false));
+            ASSERT_TRUE(image->saveToFile(writable(name)));
+            ImageRef again;
+            ASSERT_TRUE(again->initWithFullPathImageFile(writable(name)));
+            EXPECT_EQ(again->getWidth(), size.width);
+            EXPECT_EQ(again->getHeight(), size.height);
+            if (std::string(name) == "line.png") {
+                EXPECT_EQ(toRGBA(*again.get()), pixels);
+            }
+        }
+    }
+}
