@@ -91,15 +91,21 @@ class SlotTest(unittest.TestCase):
         slot = mutate.Slot(0)
         self.addCleanup(lambda: subprocess.run(["git", "worktree", "prune"], cwd=root))
 
-        # A new file and a changed one, not yet committed, go into the scratch tree.
+        # A new file and a changed one, not yet committed nor added, go into the scratch tree, and
+        # the developer's index is left as it was.
         with open(os.path.join(root, "new.txt"), "w") as f:
             f.write("new\n")
         with open(os.path.join(root, "CMakeLists.txt"), "a") as f:
             f.write("# changed\n")
-        git("add", ".")
         slot.prepare(mutate.uncommitted_patch())
         with open(os.path.join(slot.path, "new.txt")) as f:
             self.assertEqual(f.read(), "new\n")
+        with open(os.path.join(slot.path, "CMakeLists.txt")) as f:
+            self.assertTrue(f.read().endswith("# changed\n"))
+        staged = subprocess.run(["git", "diff", "--cached", "--name-only"], cwd=root, stdout=subprocess.PIPE,
+                                text=True)
+        self.assertEqual(staged.stdout, "")
+        git("add", ".")
 
         # Committed, the same changes are the new HEAD, and the scratch tree follows it.
         git("commit", "-qm", "second")
