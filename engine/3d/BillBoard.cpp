@@ -75,16 +75,7 @@ void BillBoard::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t 
     }
     flags |= FLAGS_TRANSFORM_DIRTY | RenderCommand::FLAGS_RENDER_AS_3D;
 
-    if (!_children.empty()) {
-        sortAllChildren();
-        size_t index = 0;
-        visitChildrenFrom(_children, index, true, renderer, flags);
-        if (visibleByCamera)
-            draw(renderer, _modelViewTransform, flags);
-        visitChildrenFrom(_children, index, false, renderer, flags);
-    } else if (visibleByCamera) {
-        draw(renderer, _modelViewTransform, flags);
-    }
+    visitChildrenAndDraw(renderer, flags, visibleByCamera);
 
     if (_director)
         _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);

@@ -148,16 +148,9 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         return;
 
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    _clippingPass.visit(this, _director, renderer, flags, _stencilStateManager.get(), _stencil,
-                        [this, renderer, flags]() {
-                            const bool visibleByCamera = isVisitableByVisitingCamera();
-                            sortAllChildren();
-                            size_t index = 0;
-                            visitChildrenFrom(_children, index, true, renderer, flags);
-                            if (visibleByCamera)
-                                draw(renderer, _modelViewTransform, flags);
-                            visitChildrenFrom(_children, index, false, renderer, flags);
-                        });
+    _clippingPass.visit(
+        this, _director, renderer, flags, _stencilStateManager.get(), _stencil,
+        [this, renderer, flags]() { visitChildrenAndDraw(renderer, flags, isVisitableByVisitingCamera()); });
 }
 
 } // namespace engine

@@ -440,6 +440,9 @@ protected:
     // itself or its siblings while visited cannot break the walk.
     void visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOnly, Renderer* renderer,
                            uint32_t flags);
+    // The middle of a visit, once the transform is set: the children below local z order 0, this
+    // node's own draw when the visiting camera sees it, then the rest of the children.
+    void visitChildrenAndDraw(Renderer* renderer, uint32_t flags, bool visibleByCamera);
     static Node* childInListByTag(const Vector<Node*>& list, int tag);
     // Calls `func` on every node of `list` in order; a true result stops the walk and is
     // returned. Each node is retained during its call, and the walk goes on after it wherever

@@ -88,16 +88,7 @@ void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         _gridTarget->visit(renderer, _modelViewTransform, flags);
 
     const bool visibleByCamera = isVisitableByVisitingCamera();
-    if (!_children.empty()) {
-        sortAllChildren();
-        size_t index = 0;
-        visitChildrenFrom(_children, index, true, renderer, flags);
-        if (visibleByCamera)
-            draw(renderer, _modelViewTransform, flags);
-        visitChildrenFrom(_children, index, false, renderer, flags);
-    } else if (visibleByCamera) {
-        draw(renderer, _modelViewTransform, flags);
-    }
+    visitChildrenAndDraw(renderer, flags, visibleByCamera);
 
     if (capturing && _director)
         _director->setProjection(beforeProjectionType);

@@ -116,6 +116,14 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         _director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
     }
 
+    visitChildrenAndDraw(renderer, flags, visibleByCamera);
+
+    if (_director)
+        _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void Node::visitChildrenAndDraw(Renderer* renderer, uint32_t flags, bool visibleByCamera)
+{
     if (!_children.empty()) {
         sortAllChildren();
         size_t index = 0;
@@ -126,9 +134,6 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     } else if (visibleByCamera) {
         draw(renderer, _modelViewTransform, flags);
     }
-
-    if (_director)
-        _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 
 void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOnly, Renderer* renderer,

@@ -22,7 +22,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support", "runner"))
-from noted_process import SANITIZER_TEXTS, failed_case, run_noted  # noqa: E402
+from noted_process import failed_case, print_failure, run_noted  # noqa: E402
 
 # Far above what the slowest case takes on a loaded two-core machine under the sanitizers (a few
 # seconds); only a frame that never ends reaches it.
@@ -92,14 +92,7 @@ def main(argv):
             faults, last, text, seconds = run_case(options, [source, action, json.dumps(ports)], SAFETY_NET_SECONDS)
             if faults:
                 failed += 1
-                print("FAIL reentry %s: %s" % (case, "; ".join(faults)))
-                print("    the step running: %s" % (last or "(none noted)"))
-                lines = text.splitlines()
-                start = next((i for i, line in enumerate(lines) if any(t in line for t in SANITIZER_TEXTS)), None)
-                shown = lines[start:start + 60] if start is not None else lines[-40:]
-                print("    %s:" % ("the report" if start is not None else "the end of its output"))
-                for line in shown:
-                    print("    | " + (line if len(line) <= 200 else line[:200] + "..."))
+                print_failure("reentry " + case, faults, "the step running", last, text)
             else:
                 print("reentry %s: %.1f s" % (case, seconds))
             sys.stdout.flush()

@@ -24,7 +24,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support", "runner"))
-from noted_process import SANITIZER_TEXTS, failed_case, run_noted  # noqa: E402
+from noted_process import failed_case, print_failure, run_noted  # noqa: E402
 # The share of the argument table a CI run calls: what keeps the sweep within its budget of CI
 # time under the sanitizers on two cores (see engine/scripting/README.md).
 SAMPLE_FRACTION = 0.25
@@ -113,15 +113,7 @@ def main(argv):
         faults, last, text, calls, seconds = sweep_one(options, target, fraction, seed, net)
         if faults:
             failed += 1
-            print("FAIL sweep %s: %s" % (target, "; ".join(faults)))
-            print("    the call running: %s" % (last or "(none noted)"))
-            lines = text.splitlines()
-            # The sanitizer's report where there is one, else the end of the output.
-            start = next((i for i, line in enumerate(lines) if any(t in line for t in SANITIZER_TEXTS)), None)
-            shown = lines[start:start + 60] if start is not None else lines[-40:]
-            print("    %s:" % ("the report" if start is not None else "the end of its output"))
-            for line in shown:
-                print("    | " + (line if len(line) <= 200 else line[:200] + "..."))
+            print_failure("sweep " + target, faults, "the call running", last, text)
         else:
             total += calls
             print("sweep %s: %d calls, %.1f s" % (target, calls, seconds))

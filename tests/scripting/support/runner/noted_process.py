@@ -54,3 +54,16 @@ def failed_case(text, marker):
     """Whether the script reported a failed case whose name holds `marker` (the runner's own checks
     at teardown, such as objects a call left alive, are not what these tiers look for)."""
     return any(line.startswith("FAIL ") and marker in line for line in text.splitlines())
+
+
+def print_failure(what, faults, step, last, text):
+    """Prints a failed case: `what` and its faults, the step it was running (`step` names what the
+    note holds), and the sanitizer's report where there is one, else the end of its output."""
+    print("FAIL %s: %s" % (what, "; ".join(faults)))
+    print("    %s: %s" % (step, last or "(none noted)"))
+    lines = text.splitlines()
+    start = next((i for i, line in enumerate(lines) if any(t in line for t in SANITIZER_TEXTS)), None)
+    shown = lines[start:start + 60] if start is not None else lines[-40:]
+    print("    %s:" % ("the report" if start is not None else "the end of its output"))
+    for line in shown:
+        print("    | " + (line if len(line) <= 200 else line[:200] + "..."))
