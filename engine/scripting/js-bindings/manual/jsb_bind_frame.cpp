@@ -201,7 +201,9 @@ void jsb_bind_prototype(JSContext* cx, JSClass** classGlobal, JSClass* jsclass,
 void jsb_bind_extend(JSContext* cx, JS::HandleObject ns, const char* nsName, const char* scriptName)
 {
     std::string source = "(function () { ";
-    // Every module's classes subclass through the one cc.Class of the preparation script.
+    // Every module's classes subclass through the one cc.Class of the preparation script; without
+    // one (the runtime has named the script once) the class goes without.
+    source.append("if (typeof cc === 'object' && cc && cc.Class && typeof cc.Class.extend === 'function') ");
     source.append(nsName).append(".").append(scriptName).append(".extend = cc.Class.extend; })()");
     JS::RootedValue ignored(cx);
     js_evaluate_snippet(cx, ns, source.c_str(), &ignored);
