@@ -70,6 +70,7 @@
 #include "scripting/js-bindings/manual/widgets/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/widgets/jsb_engine_experimental_webView_manual.h"
 #include "scripting/js-bindings/manual/widgets/jsb_engine_ui_manual.h"
+#include "studio/armature/ArmatureDataManager.h"
 #include "studio/readers/ReaderRegistry.h"
 
 namespace {
@@ -258,6 +259,9 @@ int main(int argc, char** argv)
     // The device's accelerometer dispatcher is a process-wide singleton that a controller's input
     // switches (or its destructor) make on first use; it holds one reading object.
     engine::CCAccelerometerDispatcher::destroySharedAccelerometerDispatcher();
+    // The armature data manager is one too: an armature made without a file (new, create) enters
+    // its empty data there.
+    studio::ArmatureDataManager::destroyInstance();
     // Scene readers are singletons the process keeps.
     const long leakedRefs =
         engine::Ref::liveObjectCount() - refsAtStart - (studio::readerInstanceCount() - readersAtStart);

@@ -1,11 +1,13 @@
-// The boot script: runs once every module has registered its classes and before main.js. It
-// gives the natives what they call back into (jsb.registerNativeRef and kin, parseKeyCode) and
-// adds the small conveniences the game is written with: value makers, the singletons, listener
-// and menu helpers, constructor arguments for the engine classes ("_ctor"), ease descriptors and
-// action shortcuts. Classes that this build does not bind are skipped, so the script always runs
-// to its end.
+// The engine's boot script: runs once every module has registered its classes and before main.js
+// (a game's own script/jsb_boot.js runs instead of it). It gives the natives what they call back
+// into (jsb.registerNativeRef and kin, parseKeyCode) and adds the small conveniences games are
+// written with: value makers, the singletons, listener and menu helpers, and the constructor
+// arguments ("_ctor") of the classes whose tables have no create to make them from. The _ctor of
+// every class with a create, the ease descriptors (cc.easeIn ...) and the action shortcuts
+// (cc.moveTo ...) come from the binding tables with the classes themselves. Classes that this
+// build does not bind are skipped, so the script always runs to its end.
 //
-// Sections: [REFERENCES] [KEYS] [VALUES] [SINGLETONS] [LISTENERS] [CONSTRUCTORS] [WIDGETS] [ACTIONS]
+// Sections: [REFERENCES] [KEYS] [VALUES] [SINGLETONS] [LISTENERS] [CONSTRUCTORS] [WIDGETS]
 var cc = cc || {};
 var jsb = jsb || {};
 
@@ -172,8 +174,9 @@ cc.rectIntersectsRect = function (a, b) {
 })();
 
 // ---- [CONSTRUCTORS] ------------------------------------------------------------------------------
-// What `new cc.X(...)` does with its arguments: the native constructor makes the engine object and
-// then calls its "_ctor" with them.
+// What `new cc.X(...)` does with its arguments where the class has no create (or takes more than
+// its create, a callback's target): the native constructor makes the engine object and then calls
+// its "_ctor" with them.
 (function () {
     if (cc.Sprite) {
         // new cc.Sprite("file.png"), new cc.Sprite("#frame name"), new cc.Sprite(texture, rect).
@@ -188,12 +191,6 @@ cc.rectIntersectsRect = function (a, b) {
             if (cc.SpriteFrame && source instanceof cc.SpriteFrame)
                 return this.initWithSpriteFrame(source);
             return rect ? this.initWithTexture(source, rect) : this.initWithTexture(source);
-        };
-    }
-    if (cc.LayerColor) {
-        cc.LayerColor.prototype._ctor = function (colour, width, height) {
-            if (colour !== undefined)
-                return width === undefined ? this.init(colour) : this.init(colour, width, height);
         };
     }
     // Menu items: (label or images..., callback, target). The engine calls the callback with the
@@ -397,39 +394,4 @@ cc.rectIntersectsRect = function (a, b) {
             return this.initWithSizeAndBackgroundSprite(size, background || "", type || 0);
         };
     }
-})();
-
-// ---- [ACTIONS] -----------------------------------------------------------------------------------
-// Ease descriptors for action.easing(...): the tag picks the ease, param is its rate or period.
-cc.easeIn = function (rate) { return {tag: 0, param: rate}; };
-cc.easeOut = function (rate) { return {tag: 1, param: rate}; };
-cc.easeInOut = function (rate) { return {tag: 2, param: rate}; };
-cc.easeExponentialOut = function () { return {tag: 4}; };
-cc.easeSineIn = function () { return {tag: 6}; };
-cc.easeSineOut = function () { return {tag: 7}; };
-cc.easeSineInOut = function () { return {tag: 8}; };
-cc.easeElasticOut = function (period) { return {tag: 10, param: period === undefined ? NaN : period}; };
-cc.easeBounceOut = function () { return {tag: 13}; };
-cc.easeBackOut = function () { return {tag: 16}; };
-cc.easeQuadraticActionIn = function () { return {tag: 19}; };
-
-// Shortcuts: cc.moveTo(...) is cc.MoveTo.create(...), looked up at the call so that a class this
-// build lacks fails only where it is used, with its name.
-(function () {
-    var shortcuts = {
-        moveTo: "MoveTo", moveBy: "MoveBy", scaleTo: "ScaleTo", scaleBy: "ScaleBy", rotateBy: "RotateBy",
-        rotateTo: "RotateTo", fadeIn: "FadeIn", fadeOut: "FadeOut", fadeTo: "FadeTo", tintTo: "TintTo",
-        delayTime: "DelayTime", jumpBy: "JumpBy", blink: "Blink", sequence: "Sequence", spawn: "Spawn",
-        repeatForever: "RepeatForever", repeat: "Repeat", callFunc: "CallFunc", removeSelf: "RemoveSelf",
-        show: "Show", hide: "Hide",
-    };
-    Object.keys(shortcuts).forEach(function (name) {
-        var className = shortcuts[name];
-        cc[name] = function () {
-            var cls = cc[className];
-            if (!cls || typeof cls.create !== "function")
-                throw new TypeError("cc." + name + ": cc." + className + ".create is not bound in this build");
-            return cls.create.apply(cls, arguments);
-        };
-    });
 })();
