@@ -2121,7 +2121,11 @@ def generate_manifest(m):
                             "kind": f.kind, "moduleNamed": c.field_natives == "module"} for f in c.fields],
                 "parent": script_path(c.parent_class) if c.parent_class is not None else None, "sample": c.sample}
                for c in m.registered]
-    body = json.dumps({"module": m.name, "namespace": m.namespace, "classes": classes, "natives": entries},
+    eases = [{"descriptor": "%s.%s" % (m.namespace, ease.descriptor()), "kind": kind,
+              "className": "%s.%s" % (m.namespace, ease.cls), "param": ease.param}
+             for kind, ease in enumerate(m.eases)]
+    body = json.dumps({"module": m.name, "namespace": m.namespace, "classes": classes, "natives": entries,
+                       "eases": eases},
                       indent=1, sort_keys=True)
     return ("// generated from the tables of module %s, edits are lost\n"
             "// Every native of the module, for the table-driven shape test.\n"

@@ -7,7 +7,7 @@
 // (cc.moveTo ...) come from the binding tables with the classes themselves. Classes that this
 // build does not bind are skipped, so the script always runs to its end.
 //
-// Sections: [REFERENCES] [KEYS] [VALUES] [SINGLETONS] [LISTENERS] [CONSTRUCTORS] [WIDGETS]
+// Sections: [REFERENCES] [KEYS] [VALUES] [SINGLETONS] [LISTENERS] [CONSTRUCTORS]
 var cc = cc || {};
 var jsb = jsb || {};
 
@@ -174,25 +174,65 @@ cc.rectIntersectsRect = function (a, b) {
 })();
 
 // ---- [CONSTRUCTORS] ------------------------------------------------------------------------------
-// What `new cc.X(...)` does with its arguments where the class has no create (or takes more than
-// its create, a callback's target): the native constructor makes the engine object and then calls
-// its "_ctor" with them.
+// What `new cc.X(...)` does with its arguments where the class's table has no create to make it
+// from (or takes more than its create: a callback's target, optional trailing values): the native
+// constructor makes the engine object and then calls the _ctor of the class's root, which runs the
+// one given here for the object's own class (the generated ones, of the classes with a create,
+// are given there too, so a class below keeps its own).
 (function () {
-    if (cc.Sprite) {
-        // new cc.Sprite("file.png"), new cc.Sprite("#frame name"), new cc.Sprite(texture, rect).
-        cc.Sprite.prototype._ctor = function (source, rect) {
-            if (source === undefined)
-                return this.init ? this.init() : undefined;
-            if (typeof source === "string") {
-                if (source.charAt(0) === "#")
-                    return this.initWithSpriteFrameName(source.slice(1));
-                return rect ? this.initWithFile(source, rect) : this.initWithFile(source);
-            }
-            if (cc.SpriteFrame && source instanceof cc.SpriteFrame)
-                return this.initWithSpriteFrame(source);
-            return rect ? this.initWithTexture(source, rect) : this.initWithTexture(source);
-        };
+    function ctorsOf(cls) {
+        var root = cls.prototype;
+        for (var p = root; p && p !== Object.prototype; p = Object.getPrototypeOf(p))
+            root = p;
+        var own = Object.getOwnPropertyDescriptor(root, "_ctor");
+        return own && typeof own.value === "function" ? own.value.madeByClass : undefined;
     }
+    function ownCtor(cls, ctor) {
+        if (!cls)
+            return;
+        var ctors = ctorsOf(cls);
+        if (ctors)
+            ctors.set(cls.prototype, ctor);
+        else
+            Object.defineProperty(cls.prototype, "_ctor", {value: ctor, writable: true, configurable: true});
+    }
+
+    // new cc.Sprite("file.png"), new cc.Sprite("#frame name"), new cc.Sprite(texture, rect).
+    ownCtor(cc.Sprite, function (source, rect) {
+        if (source === undefined)
+            return this.init();
+        if (typeof source === "string") {
+            if (source.charAt(0) === "#")
+                return this.initWithSpriteFrameName(source.slice(1));
+            return rect ? this.initWithFile(source, rect) : this.initWithFile(source);
+        }
+        if (cc.SpriteFrame && source instanceof cc.SpriteFrame)
+            return this.initWithSpriteFrame(source);
+        return rect ? this.initWithTexture(source, rect) : this.initWithTexture(source);
+    });
+    // The generated _ctor of a class (its create's), for one given here that adds forms to it.
+    function byCreate(cls) {
+        var ctors = cls && ctorsOf(cls);
+        var ctor = ctors && ctors.get(cls.prototype);
+        return ctor || function () {};
+    }
+    // new cc.SpriteFrame("file.png", rect[, rotated, offset, originalSize]) as its create, and
+    // new cc.SpriteFrame(texture, rect[, ...]) as createWithTexture.
+    if (cc.SpriteFrame) {
+        var spriteFrameByCreate = byCreate(cc.SpriteFrame);
+        ownCtor(cc.SpriteFrame, function (source) {
+            if (typeof source === "string" || source === undefined)
+                return spriteFrameByCreate.apply(this, arguments);
+            if (!this.initWithTexture.apply(this, arguments))
+                throw new Error("new cc.SpriteFrame: its create made no object of these arguments");
+        });
+    }
+    // new cc.Menu(item, item, ...) or new cc.Menu([items]).
+    ownCtor(cc.Menu, function () {
+        var items = arguments.length === 1 && Array.isArray(arguments[0]) ? arguments[0]
+                                                                           : Array.prototype.slice.call(arguments);
+        this.initWithArray(items);
+    });
     // Menu items: (label or images..., callback, target). The engine calls the callback with the
     // item; the target, when given, becomes `this`.
     function itemCallback(callback, target) {
@@ -200,25 +240,25 @@ cc.rectIntersectsRect = function (a, b) {
             return null;
         return target ? function (sender) { return callback.call(target, sender); } : callback;
     }
-    if (cc.MenuItemLabel) {
-        cc.MenuItemLabel.prototype._ctor = function (label, callback, target) {
-            if (label !== undefined)
-                this.initWithLabel(label, itemCallback(callback, target));
-        };
-    }
-    if (cc.MenuItemSprite) {
-        cc.MenuItemSprite.prototype._ctor = function (normal, selected, third, fourth, fifth) {
-            if (normal === undefined)
-                return;
-            var disabled = null, callback = third, target = fourth;
-            if (third !== undefined && typeof third !== "function") {
-                disabled = third;
-                callback = fourth;
-                target = fifth;
-            }
-            this.initWithNormalSprite(normal, selected || null, disabled, itemCallback(callback, target));
-        };
-    }
+    ownCtor(cc.MenuItemLabel, function (label, callback, target) {
+        if (label !== undefined)
+            this.initWithLabel(label, itemCallback(callback, target));
+    });
+    ownCtor(cc.MenuItemFont, function (value, callback, target) {
+        if (value !== undefined)
+            this.initWithString(String(value), itemCallback(callback, target));
+    });
+    ownCtor(cc.MenuItemSprite, function (normal, selected, third, fourth, fifth) {
+        if (normal === undefined)
+            return;
+        var disabled = null, callback = third, target = fourth;
+        if (third !== undefined && typeof third !== "function") {
+            disabled = third;
+            callback = fourth;
+            target = fifth;
+        }
+        this.initWithNormalSprite(normal, selected || null, disabled, itemCallback(callback, target));
+    });
     if (cc.Menu && cc.Menu._create) {
         // cc.Menu.create(item, item, ...) or cc.Menu.create([items]).
         cc.Menu.create = function () {
@@ -227,171 +267,38 @@ cc.rectIntersectsRect = function (a, b) {
             return cc.Menu._create.apply(cc.Menu, items);
         };
     }
-})();
-
-// ---- [WIDGETS] -----------------------------------------------------------------------------------
-// What `new ccui.X(...)` does: the native constructor (or a subclass's ctor) makes the widget
-// without initialising it; "_ctor" initialises it, so that it has its renderers before its first
-// use. Subclasses made with extend reach the same "_ctor" through their ctor.
-(function () {
     if (typeof ccui === "undefined")
         return;
-    if (ccui.Widget) {
-        ccui.Widget.prototype._ctor = function () {
-            this._init();
-        };
-    }
+    // new ccui.Scale9Sprite("#frame name"[, capInsets]) and (spriteFrame[, capInsets]) besides its
+    // create's forms.
     if (ccui.Scale9Sprite) {
-        // new ccui.Scale9Sprite(), ("file.png", rect, capInsets), ("#frame name", capInsets),
-        // (spriteFrame, capInsets); rect and capInsets are optional.
-        ccui.Scale9Sprite.prototype._ctor = function (source, rect, capInsets) {
+        var scale9ByCreate = byCreate(ccui.Scale9Sprite);
+        ownCtor(ccui.Scale9Sprite, function (source, capInsets) {
             var none = {x: 0, y: 0, width: 0, height: 0};
-            if (source === undefined || source === null)
-                return this.init(null, none, none);
-            if (typeof source === "string") {
-                if (source.charAt(0) === "#")
-                    return this.initWithSpriteFrameName(source.slice(1), rect || none);
-                return this.initWithFile(source, rect || none, capInsets || none);
-            }
-            return this.initWithSpriteFrame(source, rect || none);
-        };
+            if (typeof source === "string" && source.charAt(0) === "#")
+                return this.initWithSpriteFrameName(source.slice(1), capInsets || none);
+            if (cc.SpriteFrame && source instanceof cc.SpriteFrame)
+                return this.initWithSpriteFrame(source, capInsets || none);
+            return scale9ByCreate.apply(this, arguments);
+        });
     }
-    // new ccui.RichElementText(tag, colour, opacity, text, fontName, fontSize[, flags[, url]]),
-    // new ccui.RichElementImage(tag, colour, opacity, filePath) and
-    // new ccui.RichElementCustomNode(tag, colour, opacity, node); without their last argument the
-    // element is left for init.
-    if (ccui.RichElementText) {
-        ccui.RichElementText.prototype._ctor = function (tag, color, opacity, text, fontName, fontSize, flags, url) {
-            if (fontSize !== undefined)
-                this.init(tag, color, opacity, text, fontName, fontSize, flags || 0, url || "");
-        };
-    }
-    if (ccui.RichElementImage) {
-        ccui.RichElementImage.prototype._ctor = function (tag, color, opacity, filePath) {
-            if (filePath !== undefined)
-                this.init(tag, color, opacity, filePath);
-        };
-    }
-    if (ccui.RichElementCustomNode) {
-        ccui.RichElementCustomNode.prototype._ctor = function (tag, color, opacity, node) {
-            if (node !== undefined)
-                this.init(tag, color, opacity, node);
-        };
-    }
-    // The leaf widgets take what their create functions take; without arguments they are empty.
-    if (ccui.Button) {
-        // new ccui.Button(normal, selected, disabled, resourceType)
-        ccui.Button.prototype._ctor = function (normal, selected, disabled, type) {
-            if (normal === undefined)
-                return this._init();
-            return this.init(normal, selected || "", disabled || "", type || 0);
-        };
-    }
-    if (ccui.AbstractCheckButton) {
-        // new ccui.CheckBox(background, cross, resourceType) or with the five names and a type;
-        // new ccui.RadioButton(...) the same.
-        ccui.AbstractCheckButton.prototype._ctor = function (background, second, third, fourth, fifth, sixth) {
-            if (background === undefined)
-                return this._init();
-            if (fourth === undefined)
-                return this.init(background, "", second || "", "", "", third || 0);
-            return this.init(background, second, third, fourth, fifth || "", sixth || 0);
-        };
-    }
-    if (ccui.ImageView) {
-        // new ccui.ImageView(file, resourceType)
-        ccui.ImageView.prototype._ctor = function (file, type) {
-            if (file === undefined)
-                return ccui.Widget.prototype._init.call(this);
-            return this._init(file, type || 0);
-        };
-    }
-    if (ccui.Text) {
-        // new ccui.Text(text, fontName, fontSize)
-        ccui.Text.prototype._ctor = function (text, fontName, fontSize) {
-            if (fontSize === undefined)
-                return this._init();
-            return this.init(text, fontName, fontSize);
-        };
-    }
-    if (ccui.TextAtlas) {
-        // new ccui.TextAtlas(text, charMapFile, itemWidth, itemHeight, startCharMap)
-        ccui.TextAtlas.prototype._ctor = function (text, charMapFile, itemWidth, itemHeight, startCharMap) {
-            this._init();
-            if (startCharMap !== undefined)
-                this.setProperty(text, charMapFile, itemWidth, itemHeight, startCharMap);
-        };
-    }
-    if (ccui.TextBMFont) {
-        // new ccui.TextBMFont(text, fntFile)
-        ccui.TextBMFont.prototype._ctor = function (text, fntFile) {
-            this._init();
-            if (fntFile !== undefined) {
-                this.setFntFile(fntFile);
-                this.setString(text);
-            }
-        };
-    }
-    if (ccui.LoadingBar) {
-        // new ccui.LoadingBar(textureName, percent)
-        ccui.LoadingBar.prototype._ctor = function (textureName, percent) {
-            this._init();
-            if (textureName !== undefined) {
-                this.loadTexture(textureName);
-                this.setPercent(percent || 0);
-            }
-        };
-    }
-    if (ccui.Slider) {
-        // new ccui.Slider(barTextureName, ballTextureName, resourceType)
-        ccui.Slider.prototype._ctor = function (barTextureName, ballTextureName, type) {
-            this._init();
-            if (barTextureName !== undefined)
-                this.loadBarTexture(barTextureName, type || 0);
-            if (ballTextureName !== undefined)
-                this.loadSlidBallTextures(ballTextureName, "", "", type || 0);
-        };
-    }
-    if (ccui.TextField) {
-        // new ccui.TextField(placeholder, fontName, fontSize)
-        ccui.TextField.prototype._ctor = function (placeholder, fontName, fontSize) {
-            this._init();
-            if (placeholder !== undefined)
-                this.setPlaceHolder(placeholder);
-            if (fontName !== undefined)
-                this.setFontName(fontName);
-            if (fontSize !== undefined)
-                this.setFontSize(fontSize);
-        };
-    }
-    // new ccui.HBox(), or (size) for a box of that size; VBox and RelativeBox likewise.
-    ["HBox", "VBox", "RelativeBox"].forEach(function (name) {
-        if (ccui[name]) {
-            ccui[name].prototype._ctor = function (size) {
-                if (size === undefined)
-                    return this._init();
-                return this.initWithSize(size);
-            };
-        }
-    });
-    // new ccui.LayoutComponent() and new ccui.ScrollViewBar(scrollView, direction): the native
-    // constructor has taken the arguments; init makes the component or the bar's sprites.
-    ["LayoutComponent", "ScrollViewBar"].forEach(function (name) {
-        if (ccui[name]) {
-            ccui[name].prototype._ctor = function () {
-                this.init();
-            };
-        }
-    });
+    // new ccui.EditBox() is initialised too (its create needs a size).
     if (ccui.EditBox) {
-        // new ccui.EditBox(size, background, resourceType): the background is a file or sprite-frame
-        // name, or a ccui.Scale9Sprite.
-        ccui.EditBox.prototype._ctor = function (size, background, type) {
-            if (size === undefined)
+        var editBoxByCreate = byCreate(ccui.EditBox);
+        ownCtor(ccui.EditBox, function () {
+            if (arguments.length === 0)
                 return this._init();
-            if (background instanceof ccui.Scale9Sprite || background === null)
-                return this.initWithSizeAndBackgroundSprite(size, background);
-            return this.initWithSizeAndBackgroundSprite(size, background || "", type || 0);
-        };
+            return editBoxByCreate.apply(this, arguments);
+        });
     }
+    // new ccui.RichElementText(tag, colour, opacity, text, fontName, fontSize[, flags[, url]]).
+    ownCtor(ccui.RichElementText, function (tag, color, opacity, text, fontName, fontSize, flags, url) {
+        if (fontSize !== undefined)
+            this.init(tag, color, opacity, text, fontName, fontSize, flags || 0, url || "");
+    });
+    // new ccui.ScrollViewBar(scrollView, direction): the native constructor has taken the
+    // arguments; init makes the bar's sprites.
+    ownCtor(ccui.ScrollViewBar, function () {
+        this.init();
+    });
 })();
