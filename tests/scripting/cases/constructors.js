@@ -289,7 +289,7 @@ testCase("the hand-written creates: new with their arguments makes what create m
              "an argument create refuses, new refuses alike");
 });
 
-testCase("the issue's classes: new with create's arguments is whole", function () {
+testCase("the classes games build most: new with their create's arguments is whole", function () {
     var moveBy = new cc.MoveBy(1, cc.p(10, 0));
     assertNear(moveBy.getDuration(), 1, 1e-6, "a move lasts its duration");
     assertNear(new cc.Sequence(moveBy, new cc.TintTo(0.5, 1, 2, 3)).getDuration(), 1.5, 1e-6, "a sequence sums them");
