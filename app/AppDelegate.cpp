@@ -124,9 +124,10 @@ bool AppDelegate::applicationDidFinishLaunching()
     // What a write cut short by the end of an earlier run left in the game's folder goes first.
     if (files)
         engine::removeStaleAtomicWriteTemporaries(files->getWritablePath());
-    // A script that does not load or throws is reported by the runtime; the frames go on.
+    // A script that does not load or throws is reported by the runtime; the frames go on. The
+    // start-up scripts are the game's own copies where it has them, else the engine's.
     core->start();
-    core->runScript(kBootScript);
+    core->runStartupScript(kBootScript);
     engine::ScriptEngineManager::getInstance()->setScriptEngine(core);
     // A missing script is not reported by the runtime: the game's own entry point is named here.
     if (files && files->fullPathForFilename(kMainScript).empty() &&

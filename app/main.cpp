@@ -8,8 +8,9 @@
 //               [--touch X,Y@FRAME]... [--key NAME@FRAME]... [--background-at FRAME]
 //
 // The game folder (the sample game when none is given) stands for the phone's application bundle:
-// relative search paths and names resolve inside it, so "script/jsb_prepare.js",
-// "script/jsb_boot.js" and "main.js" are read from it and a game may add "res" as a search path;
+// relative search paths and names resolve inside it, so "main.js" is read from it (and the start-up
+// scripts "script/jsb_prepare.js" and "script/jsb_boot.js" where the game has its own copies; the
+// engine's lie beside the program, in script/) and a game may add "res" as a search path;
 // absolute ones name places on disk. What the game saves goes to a folder of its own, named after
 // the game folder, in the program's data folder ($XDG_DATA_HOME/engine-play/<game>/, else
 // ~/.local/share/engine-play/<game>/).
@@ -23,6 +24,7 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -138,6 +140,17 @@ int playKeyCodeForName(const std::string& name)
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
         return name[0] - 'a' + 'A';
     return 0;
+}
+
+// The folder of the running program, without a trailing '/' (empty when it cannot be read).
+std::string playProgramFolder()
+{
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return std::string();
+    std::string path(buffer, static_cast<size_t>(length));
+    return path.substr(0, path.rfind('/'));
 }
 
 // "A@FRAME": splits at the last '@' and reads the frame.
@@ -441,6 +454,9 @@ int main(int argc, char** argv)
     // Before anything reads a file or asks for the writable path: the game folder is the bundle,
     // and each game keeps its data in a folder of its own.
     engine::FileUtilsLinux::setGame(platform->getInfoValue("CFBundleIdentifier"), options.gameFolder);
+    // The engine's start-up scripts are installed beside the program, in script/.
+    if (ScriptingCore* core = ScriptingCore::getInstance())
+        core->setStartupScriptRoot(playProgramFolder());
     if (options.scriptMemory > 0) {
         // Held to the runtime's largest limit, which it says; a number past it would overflow here.
         constexpr long kPlayMostMiB = long(1) << 30;

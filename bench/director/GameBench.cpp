@@ -38,6 +38,9 @@
 #ifndef BENCH_GAME_STARTUP_DIR
 #define BENCH_GAME_STARTUP_DIR ""
 #endif
+#ifndef BENCH_GAME_STARTUP_ROOT
+#define BENCH_GAME_STARTUP_ROOT ""
+#endif
 
 namespace {
 
@@ -89,8 +92,9 @@ bool gameBenchStartScripts()
     ScriptingCore* core = ScriptingCore::getInstance();
     core->addRegisterCallback(register_all_engine);
     core->addRegisterCallback(register_all_engine_manual);
+    core->setStartupScriptRoot(BENCH_GAME_STARTUP_ROOT);
     core->start();
-    core->runScript("script/jsb_boot.js");
+    core->runStartupScript("script/jsb_boot.js");
     engine::ScriptEngineManager::getInstance()->setScriptEngine(core);
     return core->runScript(BENCH_GAME_SCRIPT);
 }

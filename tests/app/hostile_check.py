@@ -2,10 +2,10 @@
 """Runs engine-play headless on small hostile games made in a scratch folder and checks that the
 program stays in charge of them.
 
-    hostile_check.py --program PATH --scripts DIR --scenario NAME
+    hostile_check.py --program PATH --scenario NAME
 
-DIR holds the start-up scripts (script/jsb_prepare.js, script/jsb_boot.js) that each game gets
-beside its own main.js. Scenarios:
+Each game is its main.js (and the files it loads) alone: the program runs the engine's start-up
+scripts, installed beside it. Scenarios:
   stuck_update_term  the game's update never returns; SIGTERM, sent once the loop has run for a
                      tenth of a second of processor time, ends the program cleanly, as closing
                      the window does
@@ -413,9 +413,9 @@ ENDED_LINE = "Script terminated by timeout at:"
 DEPTH_LINE = "Node::addChild: the tree would be deeper than 1024 levels"
 
 
-def make_game(folder, scripts, main, files):
+def make_game(folder, main, files):
     game = os.path.join(folder, "game")
-    shutil.copytree(scripts, os.path.join(game, "script"))
+    os.makedirs(game)
     with open(os.path.join(game, "main.js"), "w") as out:
         out.write(main)
     for name, content in files.items():
@@ -510,14 +510,13 @@ def run_signalled(command, env, sig):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
-    parser.add_argument("--scripts", required=True)
     parser.add_argument("--scenario", choices=sorted(SCENARIOS), required=True)
     args = parser.parse_args()
     scenario = SCENARIOS[args.scenario]
 
     folder = tempfile.mkdtemp(prefix="hostile_check_")
     try:
-        game = make_game(folder, args.scripts, scenario["main"], scenario.get("files", dict)())
+        game = make_game(folder, scenario["main"], scenario.get("files", dict)())
         command = [args.program, game, "--headless"]
         env = environment(folder)
         if "signal" in scenario:

@@ -129,12 +129,24 @@ TEST_F(BindgenTest, FailuresGiveTheirExactTextsInTheFramesOrder)
         "3");
 }
 
+TEST_F(BindgenTest, NewMakesWhatTheClassesCreateMakes)
+{
+    // Gadget's create runs init(1); the constructor alone would leave the count at 0.
+    EXPECT_EQ(run("[new demo.Gadget().getCount(), demo.Gadget.create().getCount()].join()"), "1,1");
+    EXPECT_EQ(run("new demo.Gadget(5, 'x').getCount()"), "1") << "a create that takes nothing ignores them";
+    // Below a class with a create, each class is made by its own (Thing's runs init(2)).
+    EXPECT_EQ(run("var t = new demo.Thing(); [t instanceof demo.Thing, t.getCount()].join()"), "true,2");
+    EXPECT_EQ(run("var made = new demo.Gadget(); demo.Gadget.prototype.getCount.call(made)"), "1")
+        << "the object of new stands for the created one";
+}
+
 TEST_F(BindgenTest, FormsAreTriedInOrderAndAnUnboundObjectEndsTheTrial)
 {
     EXPECT_EQ(run("var g = new demo.Gadget(); g.set(7); g.getCount()"), "7");
     EXPECT_EQ(run("var g = new demo.Gadget(); g.set('12'); [g.getCount(), g.getLabel()].join()"), "12,")
         << "a numeric string is taken by the earlier int form";
-    EXPECT_EQ(run("var g = new demo.Gadget(); g.set('abc'); [g.getCount(), g.getLabel()].join()"), "0,abc");
+    EXPECT_EQ(run("var g = new demo.Gadget(); g.set('abc'); [g.getCount(), g.getLabel()].join()"), "1,abc")
+        << "a string that is no number is the label (the count stays the 1 of create's init)";
     EXPECT_EQ(run("var a = new demo.Gadget(), b = new demo.Gadget(); b.setCount(5); a.set(b); a.getCount()"),
               "5");
     EXPECT_EQ(run("var g = new demo.Gadget(); g.set(null); g.getCount()"), "-1");

@@ -115,6 +115,56 @@ class TableFaults(BindgenCase):
                 self.assertRefused("class Thing", message)
 
 
+class ScriptHalf(BindgenCase):
+    """The eases' lines and the _ctors and shortcuts the register function's script half defines."""
+
+    def tables(self, eases):
+        self.order("Action", "ActionEase", "EaseIn", "Move")
+        self.write("things.py", """
+            {"eases": %s, "classes": [
+                {"script": "Action", "native": "engine::Action", "header": "a.h",
+                 "static_functions": [{"script": "create", "result": "new object engine::Action"}]},
+                {"script": "ActionEase", "native": "engine::ActionEase", "header": "a.h", "parent": "engine::Action",
+                 "constructor": "silent"},
+                {"script": "EaseIn", "native": "engine::EaseIn", "header": "a.h", "parent": "engine::ActionEase",
+                 "static_functions": [{"script": "create", "args": ["object engine::Action a", "float rate"],
+                                       "result": "new object engine::EaseIn"}]},
+                {"script": "Move", "native": "engine::Move", "header": "a.h", "parent": "engine::Action",
+                 "static_functions": [{"script": "create", "args": ["float d"], "result": "new object engine::Move"}]},
+            ]}
+            """ % eases)
+
+    def test_faulty_eases_are_refused(self):
+        for eases, message in [
+            ('[{"ease": "Move"}]', "ease 1 (Move): no ease class of this module's tables is called Move"),
+            ('[{"ease": "EaseIn"}, {"ease": "EaseIn"}]', "ease 2 (EaseIn): EaseIn is listed twice"),
+            ('[{"ease": "EaseIn", "param": "period"}]', "param is none, rate, period = <value> or bezier"),
+            ('[{"ease": "EaseIn", "param": "rate = 2"}]', "param is none, rate, period = <value> or bezier"),
+            ('[{"ease": "EaseIn", "rate": 2}]', "an ease is"),
+        ]:
+            with self.subTest(eases=eases):
+                self.tables(eases)
+                self.assertRefused("things.py", message)
+
+    def test_a_line_gives_the_descriptor_its_kind_and_the_makers_case(self):
+        self.tables('[{"ease": "EaseIn", "param": "rate"}]')
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto.cpp")) as f:
+            register_all = f.read()
+        with open(os.path.join(self.out, "jsb_t_auto_things.cpp")) as f:
+            table = f.read()
+        self.assertIn("t.easeIn = function (rate) { return {tag: 0, param: rate}; };", register_all)
+        self.assertIn("case 0: // t.easeIn", table)
+        self.assertIn("return jsb_t_ease_made<engine::EaseIn>(inner, static_cast<float>(params[0]));", table)
+        # Every class with a create is made through it, each under its root; eases get no shortcut,
+        # and shortcuts are the core namespace's.
+        self.assertIn('made(t.Action, t.Move, "t.Move", [1]);', register_all)
+        self.assertIn('made(t.Action, t.EaseIn, "t.EaseIn", [2]);', register_all)
+        self.assertNotIn('"t.ActionEase"', register_all, "new refuses it: no _ctor")
+        self.assertNotIn('shortcut("move"', register_all, "shortcuts are cc's alone")
+
+
 class Readiness(BindgenCase):
     def test_every_native_of_the_class_and_its_subclasses_tests_ready_but_the_init_natives(self):
         self.order("Thing", "Child")

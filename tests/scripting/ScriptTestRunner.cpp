@@ -6,10 +6,10 @@
 // The start-up is the application's: the core with the generated engine bindings, the
 // hand-written core natives (with the network classes, sys.localStorage and the native-method
 // bridge) and the test bindings registered (or, with --stand-ins, the test bindings' stand-in
-// classes alone), then the game's own boot script (SCRIPT_TEST_BOOT_SCRIPT: the
-// script side of native references), then "script/test_helpers.js" (the support folder's assert
-// helpers), then the engine's script engine is installed, then FILE.js in the part of main.js. --generated
-// names the folder of the generated bindings, whose manifests the cases can load
+// classes alone), then the engine's boot script (the start-up scripts are the engine's,
+// under SCRIPT_TEST_STARTUP_ROOT, as for a game without copies of its own), then "script/test_helpers.js"
+// (the support folder's assert helpers), then the engine's script engine is installed, then FILE.js in the
+// part of main.js. --generated names the folder of the generated bindings, whose manifests the cases can load
 // (require("jsb_engine_auto_manifest.js")). --game names the game folder, which stands for the
 // bundle as the program's does (relative search paths and names resolve inside it); a default
 // writable path lies in the run's own folder. Frames the file asks for with test.runFrames run afterwards,
@@ -70,6 +70,7 @@
 #include "scripting/js-bindings/manual/widgets/jsb_engine_experimental_video_manual.h"
 #include "scripting/js-bindings/manual/widgets/jsb_engine_experimental_webView_manual.h"
 #include "scripting/js-bindings/manual/widgets/jsb_engine_ui_manual.h"
+#include "studio/armature/ArmatureDataManager.h"
 #include "studio/readers/ReaderRegistry.h"
 
 namespace {
@@ -142,9 +143,10 @@ public:
             core->addRegisterCallback(jsb_register_JavaScriptObjCBridge);
         }
         core->addRegisterCallback(scripttest::registerScriptTestBindings);
+        core->setStartupScriptRoot(SCRIPT_TEST_STARTUP_ROOT);
         core->start();
         ++scripttest::runState().starts;
-        core->runScript(SCRIPT_TEST_BOOT_SCRIPT);
+        core->runStartupScript("script/jsb_boot.js");
         core->runScript("script/test_helpers.js");
         engine::ScriptEngineManager::getInstance()->setScriptEngine(core);
         if (!core->runScript(_options.file)) {
@@ -257,6 +259,9 @@ int main(int argc, char** argv)
     // The device's accelerometer dispatcher is a process-wide singleton that a controller's input
     // switches (or its destructor) make on first use; it holds one reading object.
     engine::CCAccelerometerDispatcher::destroySharedAccelerometerDispatcher();
+    // The armature data manager is one too: an armature made without a file (new, create) enters
+    // its empty data there.
+    studio::ArmatureDataManager::destroyInstance();
     // Scene readers are singletons the process keeps.
     const long leakedRefs =
         engine::Ref::liveObjectCount() - refsAtStart - (studio::readerInstanceCount() - readersAtStart);

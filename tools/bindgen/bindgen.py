@@ -317,6 +317,7 @@ class Module:
         self.tables = []            # (table stem, path, [BoundClass])
         self.classes = []
         self.enums = {}             # enum type -> (its values: enumerator names, or "any"; table path)
+        self.eases = []             # Ease, in kind order (a kind is the place of its line)
 
     def qualify(self, name):
         return name if "::" in name else "%s::%s" % (self.cpp_namespace, name)
@@ -666,6 +667,42 @@ class Module:
         return c
 
 
+class Ease:
+    """One line of a table's "eases": an ease action that action.easing(descriptor) builds."""
+
+    def __init__(self):
+        self.cls = None             # the ease class's script name (and native name): "EaseIn"
+        self.param = None           # "none", "rate", "period" or "bezier"
+        self.default = None         # period: the C++ value a descriptor without one gets
+        self.where = ""
+        self.stem = None            # the table file (its source defines the maker)
+
+    def descriptor(self):
+        return self.cls[0].lower() + self.cls[1:]
+
+
+EASE_PARAMS = {"none", "rate", "period", "bezier"}
+
+
+def parse_ease(line, where, stem):
+    if not isinstance(line, dict) or set(line) - {"ease", "param"} or "ease" not in line:
+        raise BindgenError("%s: an ease is {\"ease\": <class>, \"param\": <none, rate, period = <value>, "
+                           "bezier>}" % where)
+    ease = Ease()
+    ease.where = "%s (%s)" % (where, line["ease"])
+    ease.stem = stem
+    ease.cls = line["ease"]
+    if not isinstance(ease.cls, str) or not re.match(r"^[A-Z]\w*$", ease.cls):
+        raise BindgenError("%s: the ease is a class name" % where)
+    words = str(line.get("param", "none")).split("=", 1)
+    ease.param = words[0].strip()
+    if ease.param not in EASE_PARAMS or (ease.param == "period") != (len(words) == 2):
+        raise BindgenError("%s: param is none, rate, period = <value> or bezier" % ease.where)
+    if len(words) == 2:
+        ease.default = words[1].strip()
+    return ease
+
+
 def read_literal(path):
     try:
         with open(path, encoding="utf-8") as f:
@@ -802,9 +839,9 @@ def load_modules(auto):
                 continue
             path = os.path.join(folder, name)
             data = read_literal(path)
-            if not isinstance(data, dict) or set(data) - {"classes", "signatures", "enums"}:
-                raise BindgenError("%s: a table file holds {\"classes\": [...]} and maybe {\"signatures\": {...}} "
-                                   "and {\"enums\": {...}}" % os.path.relpath(path))
+            if not isinstance(data, dict) or set(data) - {"classes", "signatures", "enums", "eases"}:
+                raise BindgenError("%s: a table file holds {\"classes\": [...]} and maybe {\"signatures\": {...}}, "
+                                   "{\"enums\": {...}} and {\"eases\": [...]}" % os.path.relpath(path))
             stem = name[:-3]
             if not re.match(r"^\w+$", stem):
                 raise BindgenError("%s: table file names are words (node.py, actions_interval.py)"
@@ -824,6 +861,11 @@ def load_modules(auto):
                     errors.append(str(e))
             for unused in sorted(set(sets) - used):
                 errors.append("%s: signature set %r is used by no class" % (os.path.relpath(path), unused))
+            for i, line in enumerate(data.get("eases", [])):
+                try:
+                    module.eases.append(parse_ease(line, "%s: ease %d" % (os.path.relpath(path), i + 1), stem))
+                except BindgenError as e:
+                    errors.append(str(e))
             module.tables.append((stem, path, classes))
             module.classes.extend(classes)
         modules.append(module)
@@ -911,6 +953,24 @@ def link(modules):
                                                "needs a table with \"finalize\": True" % (fn.where, r.type))
         m.by_cls = by_cls
         m.by_native = by_native
+        seen = set()
+        for ease in m.eases:
+            target = by_cls.get(ease.cls)
+            if target is None or not inherits(target, "engine::ActionEase"):
+                raise BindgenError("%s: no ease class of this module's tables is called %s" % (ease.where, ease.cls))
+            if ease.cls in seen:
+                raise BindgenError("%s: %s is listed twice" % (ease.where, ease.cls))
+            seen.add(ease.cls)
+            ease.native = target.native
+
+
+def inherits(c, native):
+    """Whether class c is native or derives from it through the tables."""
+    while c is not None:
+        if c.native == native:
+            return True
+        c = c.parent_class
+    return False
 
 
 # ---- Code ----------------------------------------------------------------------------------------
@@ -1680,6 +1740,9 @@ def generate_table(m, stem, path, classes, root):
     for h in m.includes + headers:
         e("#include \"%s\"" % h)
     e("#include \"scripting/js-bindings/manual/jsb_bind_frame.h\"")
+    if any(ease.stem == stem for ease in m.eases):
+        e("#include <cmath>")
+        e("#include <new>")
     e()
     listed = []
     for c in classes:
@@ -1714,6 +1777,7 @@ def generate_table(m, stem, path, classes, root):
             emit_field(e, c, f)
         emit_constructor(e, c)
         emit_register(e, c)
+    emit_eases(e, m, stem)
     return e.text()
 
 
@@ -1725,6 +1789,12 @@ def generate_header(m, root):
     e("#pragma once")
     e()
     e("#include \"scripting/js-bindings/manual/jsb_js_api.h\"")
+    if m.eases:
+        e("#include \"foundation/base/Ref.h\"")
+        e()
+        e("namespace engine {")
+        e("class ActionInterval;")
+        e("}")
     e()
     declared = set()
     for c in m.registered:
@@ -1748,6 +1818,15 @@ def generate_header(m, root):
         e()
     e("bool refusing_constructor(JSContext* cx, unsigned argc, JS::Value* vp);")
     e()
+    if m.eases:
+        e("// The eases of the tables' \"eases\", which action.easing(descriptor) builds: kind k is line k;")
+        e("// params are the descriptor's param, param2, param3 and param4 (NaN where absent). Null for a kind")
+        e("// past the list, a rate that is NaN, or an ease whose allocation or init failed.")
+        e("constexpr int jsb_%s_ease_kinds = %d;" % (m.name, len(m.eases)))
+        e("bool jsb_%s_ease_reads_bezier(int kind);" % m.name)
+        e("engine::RefPtr<engine::ActionInterval> jsb_%s_make_ease(int kind, engine::ActionInterval* inner, "
+          "const double params[4]);" % m.name)
+        e()
     e("// Defines every class above on `%s` (made on the global when it is missing), parents first." % m.namespace)
     e("void %s(JSContext* cx, JS::HandleObject global);" % m.register_all)
     return e.text()
@@ -1768,8 +1847,191 @@ def generate_register_all(m, root):
     e("        return;")
     for c in m.registered:
         e("    js_register_%s_%s(cx, ns);" % (m.name, c.cls))
+    half = script_half(m)
+    if half:
+        e("    // The script half of these classes (jsb_bind_script_half).")
+        e("    static const char scriptHalf[] = R\"jsb(%s)jsb\";" % half)
+        e("    jsb_bind_script_half(cx, global, scriptHalf);")
     e("}")
     return e.text()
+
+
+def lower_first(name):
+    return name[0].lower() + name[1:]
+
+
+def create_function(c):
+    return next((fn for fn in c.static_functions if fn.script == "create"), None)
+
+
+def makes_by_create(c):
+    """Whether new makes a class's objects through its create (jsb_bind_script_half): not where the
+    native constructor takes the arguments itself."""
+    return (c.constructor == "native" and c.is_ref and create_function(c) is not None
+            and not c.constructor_args and not c.constructor_forms)
+
+
+def root_class(c):
+    while c.parent_class is not None:
+        c = c.parent_class
+    return c
+
+
+def script_half(m):
+    """The module's script half, the source of "(function (adopt) {...})": every class whose new
+    makes an engine object and that has a create makes it through that create, and the core
+    module's eases get their descriptors and its actions their shortcuts."""
+    lines = []
+    for c in m.registered:
+        create = create_function(c)
+        if not makes_by_create(c):
+            continue
+        path = "%s.%s" % (m.namespace, c.script)
+        root = root_class(c)
+        counts = "null" if create.manual else "[%s]" % ", ".join(str(n) for n in create.counts())
+        lines.append("made(%s.%s, %s, \"%s\", %s);" % (root.module.namespace, root.script, path, path, counts))
+    names = set()
+    for kind, ease in enumerate(m.eases):
+        names.add(ease.descriptor())
+        body = {
+            "none": "function () { return {tag: %d}; }" % kind,
+            "rate": "function (rate) { return {tag: %d, param: rate}; }" % kind,
+            "period": "function (period) { return {tag: %d, param: period === undefined ? NaN : period}; }" % kind,
+            "bezier": "function (p0, p1, p2, p3) { return {tag: %d, param: p0, param2: p1, param3: p2, param4: p3}; }"
+                      % kind,
+        }[ease.param]
+        lines.append("%s.%s = %s;" % (m.namespace, ease.descriptor(), body))
+    if m.namespace == "cc":
+        for c in m.registered:
+            create = create_function(c)
+            if (create is None or not inherits(c, "engine::Action") or inherits(c, "engine::ActionEase")
+                    or lower_first(c.script) in names):
+                continue
+            lines.append("shortcut(\"%s\", \"%s\");" % (lower_first(c.script), c.script))
+    if not lines:
+        return ""
+    out = [
+        "(function (adopt) {",
+        "    \"use strict\";",
+        "    // The native class an object is of (not a script subclass's): the first prototype up its",
+        "    // chain whose constructor is a native function; tables' classes and hand-written ones alike.",
+        "    var native = new WeakMap();",
+        "    function isNative(p) {",
+        "        var known = native.get(p);",
+        "        if (known === undefined) {",
+        "            var own = Object.getOwnPropertyDescriptor(p, \"constructor\");",
+        "            known = !!own && typeof own.value === \"function\" && own.value.prototype === p &&",
+        "                    /\\[native code\\]\\s*\\}$/.test(Function.prototype.toString.call(own.value));",
+        "            native.set(p, known);",
+        "        }",
+        "        return known;",
+        "    }",
+        "    function nativePrototype(object) {",
+        "        for (var p = Object.getPrototypeOf(object); p !== null; p = Object.getPrototypeOf(p)) {",
+        "            if (isNative(p))",
+        "                return p;",
+        "        }",
+        "        return null;",
+        "    }",
+        "    // One _ctor on each root class serves the classes below it (and their script subclasses): it",
+        "    // runs what made() gave the object's bound class, and leaves a class without a create be.",
+        "    function ctorsBelow(root) {",
+        "        var own = Object.getOwnPropertyDescriptor(root.prototype, \"_ctor\");",
+        "        if (own && typeof own.value === \"function\" && own.value.madeByClass)",
+        "            return own.value.madeByClass;",
+        "        var madeByClass = new Map();",
+        "        var ctor = function () {",
+        "            var make = madeByClass.get(nativePrototype(this));",
+        "            if (make)",
+        "                make.apply(this, arguments);",
+        "        };",
+        "        Object.defineProperty(ctor, \"madeByClass\", {value: madeByClass});",
+        "        Object.defineProperty(root.prototype, \"_ctor\", {value: ctor, writable: true, configurable: true});",
+        "        return madeByClass;",
+        "    }",
+        "    // new X(args) makes the object X.create(args) makes: the object of new takes that one over.",
+        "    // counts: the argument counts the create takes (null: a hand-written create's, any but none).",
+        "    // Without arguments a create that needs some leaves the object for an init to follow; a",
+        "    // create that takes none makes it whatever new was given (a subclass's own arguments).",
+        "    function made(root, cls, name, counts) {",
+        "        ctorsBelow(root).set(cls.prototype, function () {",
+        "            var args = arguments;",
+        "            if (counts === null ? args.length === 0 : counts.indexOf(args.length) < 0) {",
+        "                if (counts !== null && counts.length === 1 && counts[0] === 0)",
+        "                    args = [];",
+        "                else if (args.length === 0)",
+        "                    return;",
+        "            }",
+        "            adopt(this, cls.create.apply(cls, args), name);",
+        "        });",
+        "    }",
+        "    // cc.moveTo(...) is cc.MoveTo.create(...).",
+        "    function shortcut(name, className) {",
+        "        var cls = %s[className];" % m.namespace,
+        "        %s[name] = function () { return cls.create.apply(cls, arguments); };" % m.namespace,
+        "    }",
+    ]
+    out += ["    " + line for line in lines]
+    out.append("})")
+    return "\n".join(out) + "\n"
+
+
+def emit_eases(e, m, stem):
+    """The maker of the eases action.easing(...) builds, for the table file that lists them."""
+    eases = [ease for ease in m.eases if ease.stem == stem]
+    if not eases:
+        return
+    name = m.name
+    e("// ---- The eases action.easing(descriptor) builds %s" % ("-" * 50))
+    e()
+    e("namespace {")
+    e()
+    e("template <class T, class... A>")
+    e("engine::RefPtr<engine::ActionInterval> jsb_%s_ease_made(engine::ActionInterval* inner, A... a)" % name)
+    e("{")
+    e("    auto ease = engine::RefPtr<T>::adopt(new (std::nothrow) T());")
+    e("    if (!ease || !ease->initWithAction(inner, a...))")
+    e("        return nullptr;")
+    e("    return ease;")
+    e("}")
+    e()
+    e("} // namespace")
+    e()
+    e("bool jsb_%s_ease_reads_bezier(int kind)" % name)
+    e("{")
+    bezier = [str(k) for k, ease in enumerate(m.eases) if ease.param == "bezier"]
+    e("    return %s;" % (" || ".join("kind == %s" % k for k in bezier) if bezier else "false"))
+    e("}")
+    e()
+    e("engine::RefPtr<engine::ActionInterval> jsb_%s_make_ease(int kind, engine::ActionInterval* inner, "
+      "const double params[4])" % name)
+    e("{")
+    e("    switch (kind) {")
+    for kind, ease in enumerate(m.eases):
+        e("    case %d: // %s.%s" % (kind, m.namespace, ease.descriptor()))
+        if ease.param == "none":
+            e("        return jsb_%s_ease_made<%s>(inner);" % (name, ease.native))
+        elif ease.param == "rate":
+            e("        if (std::isnan(params[0]))")
+            e("            return nullptr;")
+            e("        return jsb_%s_ease_made<%s>(inner, static_cast<float>(params[0]));" % (name, ease.native))
+        elif ease.param == "period":
+            e("        return jsb_%s_ease_made<%s>(inner, std::isnan(params[0]) ? %s : static_cast<float>(params[0]));"
+              % (name, ease.native, ease.default))
+        else:
+            e("    {")
+            e("        auto ease = jsb_%s_ease_made<%s>(inner);" % (name, ease.native))
+            e("        if (ease)")
+            e("            static_cast<%s*>(ease.get())->setBezierParamer(" % ease.native)
+            e("                static_cast<float>(params[0]), static_cast<float>(params[1]), static_cast<float>(params[2]),")
+            e("                static_cast<float>(params[3]));")
+            e("        return ease;")
+            e("    }")
+    e("    default:")
+    e("        return nullptr;")
+    e("    }")
+    e("}")
+    e()
 
 
 def script_path(c):
@@ -1859,7 +2121,11 @@ def generate_manifest(m):
                             "kind": f.kind, "moduleNamed": c.field_natives == "module"} for f in c.fields],
                 "parent": script_path(c.parent_class) if c.parent_class is not None else None, "sample": c.sample}
                for c in m.registered]
-    body = json.dumps({"module": m.name, "namespace": m.namespace, "classes": classes, "natives": entries},
+    eases = [{"descriptor": "%s.%s" % (m.namespace, ease.descriptor()), "kind": kind,
+              "className": "%s.%s" % (m.namespace, ease.cls), "param": ease.param}
+             for kind, ease in enumerate(m.eases)]
+    body = json.dumps({"module": m.name, "namespace": m.namespace, "classes": classes, "natives": entries,
+                       "eases": eases},
                       indent=1, sort_keys=True)
     return ("// generated from the tables of module %s, edits are lost\n"
             "// Every native of the module, for the table-driven shape test.\n"

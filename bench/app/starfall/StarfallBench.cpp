@@ -23,6 +23,9 @@
 #ifndef BENCH_STARFALL_GAME
 #define BENCH_STARFALL_GAME ""
 #endif
+#ifndef BENCH_STARFALL_STARTUP_ROOT
+#define BENCH_STARFALL_STARTUP_ROOT ""
+#endif
 #ifndef BENCH_STARFALL_SCRIPT
 #define BENCH_STARFALL_SCRIPT ""
 #endif
@@ -44,6 +47,7 @@ bool setUpStarfall()
         BENCH_STARFALL_GAME);
     if (!bench::openHeadlessView(800, 600))
         return false;
+    ScriptingCore::getInstance()->setStartupScriptRoot(BENCH_STARFALL_STARTUP_ROOT);
     if (!s_appDelegate.applicationDidFinishLaunching())
         return false;
     return ScriptingCore::getInstance()->runScript(BENCH_STARFALL_SCRIPT);

@@ -27,18 +27,11 @@ namespace {
 std::string s_dataHome;
 std::string s_emptyGame;
 
-// The empty game: the sample's two start-up scripts and a main script that runs an empty scene.
+// The empty game: a main script that runs an empty scene, on the engine's start-up scripts.
 bool writeEmptyGame(const std::string& folder)
 {
-    const std::string scripts = folder + "/script";
-    if (mkdir(folder.c_str(), 0700) != 0 || mkdir(scripts.c_str(), 0700) != 0)
+    if (mkdir(folder.c_str(), 0700) != 0)
         return false;
-    for (const char* name : {"jsb_prepare.js", "jsb_boot.js"}) {
-        std::ifstream from(std::string(BENCH_STARTUP_GAME) + "/script/" + name, std::ios::binary);
-        std::ofstream to(scripts + "/" + name, std::ios::binary);
-        if (!from || !(to << from.rdbuf()))
-            return false;
-    }
     std::ofstream main(folder + "/main.js");
     main << "cc.director.runWithScene(new cc.Scene());\n";
     return bool(main);

@@ -262,3 +262,41 @@ testCase("the bases cannot be made and carry only their own natives", function (
     assertEq(cc.EaseBounce.create, undefined);
     assertEq(cc.EaseRateAction.create(cc.DelayTime.create(1), 3).getRate(), 3);
 });
+
+// The ease table's lines (auto/engine/actions_ease.py, listed in the manifest): each descriptor
+// carries its line's kind, and easing builds the line's class with its parameter: the eased move
+// follows the curve the class's own create gives. A new ease is a line there; this walk takes it in.
+testCase("every ease of the table: its descriptor, its kind and the ease easing builds of it", function () {
+    require("jsb_engine_auto_manifest.js");
+    var eases = jsbManifest_engine.eases;
+    assert(eases.length >= 34, "the table's eases (" + eases.length + ")");
+    var args = {none: [], rate: [3], period: [0.6], bezier: [0, 0.1, 0.2, 1]};
+    var times = [0.15, 0.5, 0.8];
+    eases.forEach(function (row, i) {
+        assertEq(row.kind, i, row.descriptor + ": a kind is its line's place");
+        var describe = Function("return " + row.descriptor)();
+        var descriptor = describe.apply(null, args[row.param]);
+        assertEq(descriptor.tag, i, row.descriptor + ": the tag");
+        var cls = Function("return " + row.className)();
+        var expected = easedAt(function (move) {
+            var ease = cls.create.apply(cls, [move].concat(row.param === "bezier" ? [] : args[row.param]));
+            if (row.param === "bezier")
+                ease.setBezierParamer.apply(ease, args.bezier);
+            return ease;
+        }, times);
+        var seen = easedAt(function (move) { return move.easing(descriptor); }, times);
+        seen.forEach(function (x, k) {
+            assertNear(x, expected[k], 1e-4, row.descriptor + " at " + times[k] + " follows " + row.className);
+        });
+        if (row.param === "period") {
+            var byDefault = easedAt(function (move) { return move.easing(describe()); }, times);
+            var at03 = easedAt(function (move) { return cls.create(move, 0.3); }, times);
+            assertNear(byDefault[1], at03[1], 1e-4, row.descriptor + ": without a period, 0.3");
+        }
+    });
+    assertEq(error(function () { delay(1).easing(cc.easeIn()); }),
+             "js_engine_ActionInterval_easing : Invalid action: At least one action was expecting parameter",
+             "a rate ease without its rate");
+    assert(cc.moveTo(1, cc.p(1, 2)) instanceof cc.MoveTo, "the shortcuts make their actions");
+    assertNear(cc.sequence(delay(1), delay(2)).getDuration(), 3, 1e-6, "a shortcut takes what its create takes");
+});

@@ -133,6 +133,21 @@ testCase("every 3D and navigation class a script can construct is usable without
 // made by new each does nothing and gives its empty value; the probe after it reads the state it
 // left as it was. A bone never initialised is also refused where an armature or a tween would
 // drive it.
+// An object of new without what its _ctor does (new makes what create makes): the state a
+// script's own _ctor, or a class's init called later, starts from.
+function madeWithoutInit(Ctor) {
+    var own = Object.getOwnPropertyDescriptor(Ctor.prototype, "_ctor");
+    Object.defineProperty(Ctor.prototype, "_ctor", {value: function () {}, writable: true, configurable: true});
+    try {
+        return new Ctor();
+    } finally {
+        if (own)
+            Object.defineProperty(Ctor.prototype, "_ctor", own);
+        else
+            delete Ctor.prototype._ctor;
+    }
+}
+
 testCase("what needs the parts init makes does nothing until init", function () {
     var scene = runningScene();
     var point = {x: 1, y: 1};
@@ -166,7 +181,7 @@ testCase("what needs the parts init makes does nothing until init", function () 
         [ccs.Bone, "setArmature", [ccs.Armature.create()], undefined, "getArmature", null],
         [ccs.Bone, "update", [0.1], undefined, "isTransformDirty", true],
         [ccs.ArmatureAnimation, "setSpeedScale", [2], undefined, "getSpeedScale", 1],
-        [ccs.Tween, "init", [new ccs.Bone()], false, "getAnimation", null],
+        [ccs.Tween, "init", [madeWithoutInit(ccs.Bone)], false, "getAnimation", null],
         [cc.RenderTexture, "begin", [], undefined],
         [cc.RenderTexture, "end", [], undefined],
         [cc.RenderTexture, "beginWithClear", [1, 0, 0, 1], undefined],
@@ -175,7 +190,7 @@ testCase("what needs the parts init makes does nothing until init", function () 
     ];
     var made = [];
     rows.forEach(function (row) {
-        var object = new row[0]();
+        var object = madeWithoutInit(row[0]);
         var what = object._className + "." + row[1];
         assertEq(object[row[1]].apply(object, row[2]), row[3], what);
         if (row[4])
@@ -185,7 +200,7 @@ testCase("what needs the parts init makes does nothing until init", function () 
 
     // An initialised armature does not take the bone: its bones stay as they were.
     var armature = ccs.Armature.create();
-    var bone = new ccs.Bone();
+    var bone = madeWithoutInit(ccs.Bone);
     armature.addBone(bone, "");
     assertEq(armature.getBoneDic(), {}, "the armature's bones after addBone of a bone never initialised");
     assertEq(bone.getArmature(), null);

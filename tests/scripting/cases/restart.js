@@ -46,7 +46,7 @@ if (test.startCount() === 1) {
         assertEq(test.startCount(), 2);
         assertEq(typeof firstRunGlobal, "undefined", "script state of the first run");
         assertEq(typeof keepHooked, "undefined");
-        assertEq(__jsbPrepared, true, "jsb_prepare.js ran");
+        assertEq(typeof cc.Class.extend, "function", "jsb_prepare.js ran");
         assertEq(typeof jsb.registerNativeRef, "function", "the boot script ran");
         assertEq(typeof __restartVM, "function", "registerDefaultClasses ran");
         assertEq(typeof cc.Node, "function", "the module register functions ran");

@@ -79,9 +79,7 @@ testCase("scale, position and event frames beyond their one value", function () 
 
     assertEq(ccs.EventFrame.create().isEnterWhenPassed(), true, "create runs init");
     var made = new ccs.EventFrame();
-    assertEq(made.isEnterWhenPassed(), false, "new does not");
-    made.init();
-    assertEq(made.isEnterWhenPassed(), true, "until init runs");
+    assertEq(made.isEnterWhenPassed(), true, "new makes what create makes");
     made.setEvent("step");
     made.setFrameIndex(8);
     made.setTween(true);

@@ -39,8 +39,9 @@ testCase("new, create and extend give initialised widgets; before _init every na
     });
     assert(made[2].mine, "the subclass's own ctor ran");
 
+    // Without any _ctor: new alone binds a widget that is not initialised.
     var boot = ccui.Widget.prototype._ctor;
-    delete ccui.Widget.prototype._ctor;
+    ccui.Widget.prototype._ctor = function () {};
     var raw;
     try {
         raw = new ccui.Widget();

@@ -36,8 +36,9 @@ public:
         ScriptingCore* core = ScriptingCore::getInstance();
         core->addRegisterCallback(scripttest::registerScriptTestBindings);
         core->addRegisterCallback(jsb_register_chipmunk);
+        core->setStartupScriptRoot(SCRIPT_TEST_STARTUP_ROOT);
         core->start();
-        core->runScript(SCRIPT_TEST_BOOT_SCRIPT);
+        core->runStartupScript("script/jsb_boot.js");
         core->runScript("script/test_helpers.js");
         engine::ScriptEngineManager::getInstance()->setScriptEngine(core);
         engine::PoolManager::getInstance()->getCurrentPool()->clear();

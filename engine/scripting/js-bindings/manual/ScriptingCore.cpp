@@ -231,6 +231,26 @@ bool scoreInterruptCallback(JSContext* cx)
     return false;
 }
 
+constexpr const char* kScorePrepareScript = "script/jsb_prepare.js";
+
+// The class register functions give every class the preparation script's cc.Class.extend; one
+// that defines none is named here once, and the classes go without (jsb_bind_extend).
+void scoreCheckClassFactory(JSContext* cx, JS::HandleObject global)
+{
+    JS::RootedValue value(cx, JS::ObjectValue(*global));
+    for (const char* name : {"cc", "Class", "extend"}) {
+        JS::RootedObject owner(cx, value.isObject() ? &value.toObject() : nullptr);
+        value.setUndefined();
+        if (owner && !JS_GetProperty(cx, owner, name, &value)) {
+            JS_ClearPendingException(cx);
+            value.setUndefined();
+        }
+    }
+    if (JS_TypeOfValue(cx, value) != JSTYPE_FUNCTION)
+        engine::log("ScriptingCore: %s defines no cc.Class.extend; the bound classes have no extend",
+                    kScorePrepareScript);
+}
+
 } // namespace
 
 // ---- [HOST] -------------------------------------------------------------------------------------
@@ -339,7 +359,8 @@ void ScriptingCore::createGlobalContext()
 
     {
         JSAutoRealm realm(_cx, global);
-        runScript("script/jsb_prepare.js", global, _cx);
+        if (runStartupScript(kScorePrepareScript))
+            scoreCheckClassFactory(_cx, global);
         // Run by index: a register function may add callbacks for the next start.
         auto& callbacks = scoreRegisterCallbacks();
         for (size_t i = 0; i < callbacks.size(); ++i) {
@@ -561,6 +582,37 @@ bool ScriptingCore::runCompiled(const char* path, JS::HandleObject global, JSCon
     }
     ScriptJobQueue::checkpoint(cx);
     return ok;
+}
+
+std::string ScriptingCore::startupScriptFile(const std::string& path) const
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files)
+        return std::string();
+    for (const std::string& candidate : {path, bytecodePath(path)}) {
+        const std::string full = files->fullPathForFilename(candidate);
+        if (!full.empty() && files->isFileExist(full))
+            return path;
+    }
+    if (_startupScriptRoot.empty())
+        return std::string();
+    const std::string engineCopy = _startupScriptRoot + "/" + path;
+    return files->isFileExist(engineCopy) ? engineCopy : std::string();
+}
+
+bool ScriptingCore::runStartupScript(const std::string& path)
+{
+    const std::string file = startupScriptFile(path);
+    if (file.empty()) {
+        engine::log("ScriptingCore: start-up script %s: neither the game nor the engine (%s) has it",
+                    path.c_str(), _startupScriptRoot.empty() ? "no folder set" : _startupScriptRoot.c_str());
+        return false;
+    }
+    if (runScript(file, getGlobalObject(), _cx))
+        return true;
+    engine::log("ScriptingCore: start-up script %s (%s) failed; what it defines is missing", path.c_str(),
+                file.c_str());
+    return false;
 }
 
 bool ScriptingCore::runScript(const std::string& path)

@@ -90,6 +90,19 @@ public:
     // A null context means the core's context.
     bool runScript(const std::string& path);
     bool runScript(const std::string& path, JS::HandleObject global, JSContext* cx = nullptr);
+    // The start-up scripts, "script/jsb_prepare.js" (run by start, before the register
+    // functions) and "script/jsb_boot.js" (run by the application after them): the game's own
+    // copy when its folder or search paths hold one, else the engine's, which is installed beside
+    // the program (setStartupScriptRoot). A start-up script found in neither place, or one that
+    // throws, is named in one log line; false then.
+    bool runStartupScript(const std::string& path);
+    // The folder under which the engine's start-up scripts lie by their relative names
+    // ("<root>/script/jsb_boot.js"); empty (the default): the game's copies only.
+    void setStartupScriptRoot(const std::string& root) { _startupScriptRoot = root; }
+    const std::string& getStartupScriptRoot() const { return _startupScriptRoot; }
+    // The file a start-up script runs from: path itself when the game has it (or its compiled
+    // form), else the engine's copy, else empty.
+    std::string startupScriptFile(const std::string& path) const;
     bool requireScript(const char* path, JS::MutableHandleValue completion);
     bool requireScript(const char* path, JS::HandleObject global, JSContext* cx,
                        JS::MutableHandleValue completion);
@@ -215,6 +228,7 @@ private:
     bool _needCleanup = false;
     bool _callFromScript = false;
     size_t _memoryLimit = ScriptMemoryLimit::defaultLimit();
+    std::string _startupScriptRoot;
     std::unordered_map<std::string, std::unique_ptr<JS::PersistentRootedScript>> _scripts;
 };
 

@@ -201,10 +201,64 @@ void jsb_bind_prototype(JSContext* cx, JSClass** classGlobal, JSClass* jsclass,
 void jsb_bind_extend(JSContext* cx, JS::HandleObject ns, const char* nsName, const char* scriptName)
 {
     std::string source = "(function () { ";
-    // Every module's classes subclass through the one cc.Class of the preparation script.
+    // Every module's classes subclass through the one cc.Class of the preparation script; without
+    // one (the runtime has named the script once) the class goes without.
+    source.append("if (typeof cc === 'object' && cc && cc.Class && typeof cc.Class.extend === 'function') ");
     source.append(nsName).append(".").append(scriptName).append(".extend = cc.Class.extend; })()");
     JS::RootedValue ignored(cx);
     js_evaluate_snippet(cx, ns, source.c_str(), &ignored);
+}
+
+namespace {
+
+bool bindFrameAdopt(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
+    if (argc != 3 || !args[0].isObject() || !args[2].isString())
+        return jsb_fail_invalid_object(cx);
+    JS::RootedObject self(cx, &args[0].toObject());
+    js_proxy_t* selfProxy = jsb_get_js_proxy(self);
+    if (!selfProxy || !selfProxy->ptr || !selfProxy->isRef)
+        return jsb_fail_invalid_object(cx);
+    if (!args[1].isObject()) {
+        std::string className;
+        jsval_to_std_string(cx, args[2], &className);
+        return jsb_fail_nothing_created(cx, className.c_str());
+    }
+    JS::RootedObject made(cx, &args[1].toObject());
+    js_proxy_t* madeProxy = jsb_get_js_proxy(made);
+    if (!madeProxy || !madeProxy->ptr || !madeProxy->isRef)
+        return jsb_fail_invalid_object(cx);
+    if (madeProxy == selfProxy)
+        return true;
+    auto* old = static_cast<engine::Ref*>(selfProxy->ptr);
+    auto* ref = static_cast<engine::Ref*>(madeProxy->ptr);
+    // The create's script object is dropped unused; its rooted record goes with it.
+    jsb_unroot_proxy(madeProxy);
+    jsb_remove_proxy(madeProxy);
+    jsb_root_proxy(jsb_ref_rebind(cx, self, selfProxy, old, ref, "adopted"));
+    return true;
+}
+
+} // namespace
+
+void jsb_bind_script_half(JSContext* cx, JS::HandleObject global, const char* source)
+{
+    JS::RootedValue half(cx);
+    js_evaluate_snippet(cx, global, source, &half);
+    if (!half.isObject())
+        return;
+    JSFunction* adopt = JS_NewFunction(cx, bindFrameAdopt, 3, 0, "adopt");
+    if (!adopt) {
+        jsb_report_pending_exception(cx);
+        return;
+    }
+    JS::RootedValueArray<1> argv(cx);
+    argv[0].setObject(*JS_GetFunctionObject(adopt));
+    JS::RootedValue ignored(cx);
+    if (!JS_CallFunctionValue(cx, global, half, argv, &ignored))
+        jsb_report_pending_exception(cx);
 }
 
 void jsb_bind_namespace(JSContext* cx, JS::HandleObject global, const char* name, JS::MutableHandleObject ns)

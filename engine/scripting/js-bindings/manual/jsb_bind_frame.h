@@ -553,5 +553,14 @@ void jsb_bind_prototype(JSContext* cx, JSClass** classGlobal, JSClass* jsclass,
 // object as scope; a missing cc.Class leaves the class without extend.
 void jsb_bind_extend(JSContext* cx, JS::HandleObject ns, const char* nsName, const char* scriptName);
 
+// Runs a module's generated script half, the source of a function "(function (adopt) {...})",
+// once its classes are registered: the classes' _ctor functions, which make `new X(args)` the
+// object `X.create(args)` makes, and the core module's ease descriptors and action shortcuts.
+// Inside it, adopt(object, made, className) makes object (made by new, or by a subclass's ctor)
+// stand for the engine object of made (a create function's result) from then on: made is left
+// without one, and the engine object object stood for goes with its autorelease pool. A made
+// that is null (the create refused the arguments) throws jsb_fail_nothing_created.
+void jsb_bind_script_half(JSContext* cx, JS::HandleObject global, const char* source);
+
 // The namespace object of a module register function: global[name], made when undefined.
 void jsb_bind_namespace(JSContext* cx, JS::HandleObject global, const char* name, JS::MutableHandleObject ns);

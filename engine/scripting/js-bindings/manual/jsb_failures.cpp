@@ -396,6 +396,11 @@ bool jsb_fail_out_of_memory(JSContext* cx)
 
 // ---- [Classes and the runtime] ------------------------------------------------------------------
 
+bool jsb_fail_nothing_created(JSContext* cx, const char* className)
+{
+    return jsb_report_bare(cx, "new %s: its create made no object of these arguments", className);
+}
+
 bool jsb_fail_unavailable(JSContext* cx)
 {
     return jsb_report_bare(cx,

@@ -168,6 +168,9 @@ bool jsb_fail_unavailable(JSContext* cx);
 bool jsb_fail_silent(JSContext* cx);
 // Bare "<class> is not registered": a class's constructor called before its registration.
 bool jsb_fail_not_registered(JSContext* cx, const char* className);
+// Bare "new <class>: its create made no object of these arguments": the create function that new
+// stands for refused them without an argument failure (a file it could not read, say).
+bool jsb_fail_nothing_created(JSContext* cx, const char* className);
 // Bare "Invalid global object: <name>" and "Error running script: <path>".
 bool jsb_fail_global_object(JSContext* cx, const char* name);
 bool jsb_fail_run_script(JSContext* cx, const char* path);

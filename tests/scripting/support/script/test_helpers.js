@@ -129,12 +129,11 @@ function runningScene(scene) {
 
 // A sprite as its native constructor leaves it, before the boot script's _ctor initialises it.
 function uninitialisedSprite() {
-    var boot = cc.Sprite.prototype._ctor;
-    delete cc.Sprite.prototype._ctor;
+    Object.defineProperty(cc.Sprite.prototype, "_ctor", {value: function () {}, writable: true, configurable: true});
     try {
         return new cc.Sprite();
     } finally {
-        cc.Sprite.prototype._ctor = boot;
+        delete cc.Sprite.prototype._ctor;
     }
 }
 

@@ -19,6 +19,47 @@
             ]},
         ],
     },
+    # The eases of action.easing(cc.easeIn(2), ...): each line gives the descriptor function
+    # (cc.easeIn, the class's name with a small first letter) and the kind it tags its descriptor
+    # with, the line's place in this list (kinds never move: a new ease goes last), and the ease
+    # action easing builds of the kind. param: none, rate (required), period = <value where the
+    # descriptor has none> or bezier (the four parameters of setBezierParamer).
+    "eases": [
+        {"ease": "EaseIn", "param": "rate"},
+        {"ease": "EaseOut", "param": "rate"},
+        {"ease": "EaseInOut", "param": "rate"},
+        {"ease": "EaseExponentialIn"},
+        {"ease": "EaseExponentialOut"},
+        {"ease": "EaseExponentialInOut"},
+        {"ease": "EaseSineIn"},
+        {"ease": "EaseSineOut"},
+        {"ease": "EaseSineInOut"},
+        {"ease": "EaseElasticIn", "param": "period = 0.3f"},
+        {"ease": "EaseElasticOut", "param": "period = 0.3f"},
+        {"ease": "EaseElasticInOut", "param": "period = 0.3f"},
+        {"ease": "EaseBounceIn"},
+        {"ease": "EaseBounceOut"},
+        {"ease": "EaseBounceInOut"},
+        {"ease": "EaseBackIn"},
+        {"ease": "EaseBackOut"},
+        {"ease": "EaseBackInOut"},
+        {"ease": "EaseBezierAction", "param": "bezier"},
+        {"ease": "EaseQuadraticActionIn"},
+        {"ease": "EaseQuadraticActionOut"},
+        {"ease": "EaseQuadraticActionInOut"},
+        {"ease": "EaseQuarticActionIn"},
+        {"ease": "EaseQuarticActionOut"},
+        {"ease": "EaseQuarticActionInOut"},
+        {"ease": "EaseQuinticActionIn"},
+        {"ease": "EaseQuinticActionOut"},
+        {"ease": "EaseQuinticActionInOut"},
+        {"ease": "EaseCircleActionIn"},
+        {"ease": "EaseCircleActionOut"},
+        {"ease": "EaseCircleActionInOut"},
+        {"ease": "EaseCubicActionIn"},
+        {"ease": "EaseCubicActionOut"},
+        {"ease": "EaseCubicActionInOut"},
+    ],
     "classes": [
         # The engine refuses a null inner action (initWithAction false, create null).
         {

@@ -255,109 +255,6 @@ bool actionsEaseNumber(JSContext* cx, JS::HandleObject obj, const char* name, do
     return true;
 }
 
-// A new ease, once its init succeeded, else null (the init is refused only past the nesting cap).
-template <class T, class... Args>
-engine::RefPtr<engine::ActionInterval> actionsInitialisedEase(engine::ActionInterval* inner, Args... args)
-{
-    auto ease = engine::RefPtr<T>::adopt(new (std::nothrow) T());
-    if (!ease || !ease->initWithAction(inner, args...))
-        return nullptr;
-    return ease;
-}
-
-template <class T> engine::RefPtr<engine::ActionInterval> actionsEase(engine::ActionInterval* inner)
-{
-    return actionsInitialisedEase<T>(inner);
-}
-
-template <class T>
-engine::RefPtr<engine::ActionInterval> actionsRateEase(engine::ActionInterval* inner, double rate)
-{
-    return actionsInitialisedEase<T>(inner, static_cast<float>(rate));
-}
-
-template <class T>
-engine::RefPtr<engine::ActionInterval> actionsElasticEase(engine::ActionInterval* inner, double period)
-{
-    return actionsInitialisedEase<T>(inner, std::isnan(period) ? 0.3f : static_cast<float>(period));
-}
-
-// The ease of one tag around inner, or null when the allocation or the init failed.
-engine::RefPtr<engine::ActionInterval> actionsMakeEase(int tag, engine::ActionInterval* inner, double param)
-{
-    using namespace engine;
-    switch (tag) {
-    case 0:
-        return actionsRateEase<EaseIn>(inner, param);
-    case 1:
-        return actionsRateEase<EaseOut>(inner, param);
-    case 2:
-        return actionsRateEase<EaseInOut>(inner, param);
-    case 3:
-        return actionsEase<EaseExponentialIn>(inner);
-    case 4:
-        return actionsEase<EaseExponentialOut>(inner);
-    case 5:
-        return actionsEase<EaseExponentialInOut>(inner);
-    case 6:
-        return actionsEase<EaseSineIn>(inner);
-    case 7:
-        return actionsEase<EaseSineOut>(inner);
-    case 8:
-        return actionsEase<EaseSineInOut>(inner);
-    case 9:
-        return actionsElasticEase<EaseElasticIn>(inner, param);
-    case 10:
-        return actionsElasticEase<EaseElasticOut>(inner, param);
-    case 11:
-        return actionsElasticEase<EaseElasticInOut>(inner, param);
-    case 12:
-        return actionsEase<EaseBounceIn>(inner);
-    case 13:
-        return actionsEase<EaseBounceOut>(inner);
-    case 14:
-        return actionsEase<EaseBounceInOut>(inner);
-    case 15:
-        return actionsEase<EaseBackIn>(inner);
-    case 16:
-        return actionsEase<EaseBackOut>(inner);
-    case 17:
-        return actionsEase<EaseBackInOut>(inner);
-    case 18:
-        return actionsEase<EaseBezierAction>(inner);
-    case 19:
-        return actionsEase<EaseQuadraticActionIn>(inner);
-    case 20:
-        return actionsEase<EaseQuadraticActionOut>(inner);
-    case 21:
-        return actionsEase<EaseQuadraticActionInOut>(inner);
-    case 22:
-        return actionsEase<EaseQuarticActionIn>(inner);
-    case 23:
-        return actionsEase<EaseQuarticActionOut>(inner);
-    case 24:
-        return actionsEase<EaseQuarticActionInOut>(inner);
-    case 25:
-        return actionsEase<EaseQuinticActionIn>(inner);
-    case 26:
-        return actionsEase<EaseQuinticActionOut>(inner);
-    case 27:
-        return actionsEase<EaseQuinticActionInOut>(inner);
-    case 28:
-        return actionsEase<EaseCircleActionIn>(inner);
-    case 29:
-        return actionsEase<EaseCircleActionOut>(inner);
-    case 30:
-        return actionsEase<EaseCircleActionInOut>(inner);
-    case 31:
-        return actionsEase<EaseCubicActionIn>(inner);
-    case 32:
-        return actionsEase<EaseCubicActionOut>(inner);
-    default:
-        return actionsEase<EaseCubicActionInOut>(inner);
-    }
-}
-
 } // namespace
 
 bool js_engine_ActionInterval_easing(JSContext* cx, uint32_t argc, JS::Value* vp)
@@ -376,23 +273,18 @@ bool js_engine_ActionInterval_easing(JSContext* cx, uint32_t argc, JS::Value* vp
         if (!actionsEaseNumber(cx, descriptor, "tag", &tagNumber) ||
             !actionsEaseNumber(cx, descriptor, "param", &param))
             continue;
-        if (!(tagNumber >= 0.0 && tagNumber <= 33.0) || tagNumber != std::floor(tagNumber))
+        // The kinds are the lines of the ease table (auto/engine/actions_ease.py).
+        if (!(tagNumber >= 0.0 && tagNumber < jsb_engine_ease_kinds) || tagNumber != std::floor(tagNumber))
             continue;
         const int tag = static_cast<int>(tagNumber);
-        double bezier[3] = {0.0, 0.0, 0.0};
-        if (tag == 18 && (!actionsEaseNumber(cx, descriptor, "param2", &bezier[0]) ||
-                          !actionsEaseNumber(cx, descriptor, "param3", &bezier[1]) ||
-                          !actionsEaseNumber(cx, descriptor, "param4", &bezier[2])))
+        double params[4] = {param, 0.0, 0.0, 0.0};
+        if (jsb_engine_ease_reads_bezier(tag) && (!actionsEaseNumber(cx, descriptor, "param2", &params[1]) ||
+                                                  !actionsEaseNumber(cx, descriptor, "param3", &params[2]) ||
+                                                  !actionsEaseNumber(cx, descriptor, "param4", &params[3])))
             continue;
-        engine::RefPtr<engine::ActionInterval> ease;
-        if (tag > 2 || !std::isnan(param))
-            ease = actionsMakeEase(tag, action, param);
+        engine::RefPtr<engine::ActionInterval> ease = jsb_engine_make_ease(tag, action, params);
         if (!ease)
             return jsb_fail_ease_parameter(cx);
-        if (tag == 18)
-            static_cast<engine::EaseBezierAction*>(ease.get())
-                ->setBezierParamer(static_cast<float>(param), static_cast<float>(bezier[0]),
-                                   static_cast<float>(bezier[1]), static_cast<float>(bezier[2]));
         // Only the last descriptor's ease is kept; each wraps the action this stood for.
         result = std::move(ease);
     }
