@@ -239,6 +239,10 @@ void Animate3D::mapCurves(Node* target)
 void Animate3D::startWithTarget(Node* target)
 {
     const bool remap = _target != target;
+    // The bookkeeping names an animate under its own target only: moving to another node (one
+    // that a script starts it on after it was taken off the first) leaves the first's entries.
+    if (remap)
+        removeFromMap();
     ActionInterval::startWithTarget(target);
     if (remap)
         mapCurves(target);
@@ -277,6 +281,14 @@ void Animate3D::stop()
 {
     removeFromMap();
     ActionInterval::stop();
+}
+
+void Animate3D::targetGoing(Node* node)
+{
+    if (_target == node)
+        removeFromMap();
+    _boneCurves.clear();
+    _nodeCurves.clear();
 }
 
 void Animate3D::removeFromMap()

@@ -83,6 +83,9 @@ protected:
     Animate3D();
     ~Animate3D() override;
 
+    // A model that goes takes its animates out of the fade bookkeeping, so that a model made later
+    // at its address starts with none.
+    void targetGoing(Node* node) override;
     void mapCurves(Node* target);
     void dispatchKeyFrameEvents(float currentFraction, float previousFraction);
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -63,9 +65,9 @@ private:
 // so that the animate's bone mapping runs without a model file or GL.
 class SkinnedNode : public engine::Sprite3D {
 public:
-    static SkinnedNode* create(const std::vector<std::string>& boneNames)
+    template <class Kind = SkinnedNode> static Kind* create(const std::vector<std::string>& boneNames)
     {
-        auto* node = new SkinnedNode();
+        auto* node = new Kind();
         node->init();
         if (!boneNames.empty()) {
             std::vector<NodeData*> roots;
@@ -81,6 +83,24 @@ public:
         return node;
     }
     Bone3D* bone(const std::string& name) const { return _skeleton->getBoneByName(name); }
+};
+
+// A skinned node whose instances all take one block of storage: one made after another is freed
+// lies at its address, as a model made after another often does.
+class RecycledNode : public SkinnedNode {
+public:
+    static void* operator new(size_t size)
+    {
+        if (size > sizeof(storage) || taken)
+            throw std::bad_alloc();
+        taken = true;
+        return storage;
+    }
+    static void operator delete(void*) { taken = false; }
+
+private:
+    alignas(std::max_align_t) static inline unsigned char storage[sizeof(SkinnedNode)];
+    static inline bool taken = false;
 };
 
 const Quaternion kQuarterZ(Vec3(0, 0, 1), static_cast<float>(M_PI / 2));
@@ -393,6 +413,46 @@ TEST_F(Animate3DTest, CrossFadeWeightsSumToOneAcrossTheOldOnesRestart)
         first->release();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
+}
+
+TEST_F(Animate3DTest, AKeptAnimateOfAFreedModelTakesNoPartInTheFadesOfOneMadeAtItsAddress)
+{
+    const float dt = 1.0f / 60.0f;
+    RecycledNode* first = adopt(SkinnedNode::create<RecycledNode>({"hip"}));
+    const void* address = first;
+    engine::RefPtr<Animate3D> kept = Animate3D::create(makeAnimation(4.0f));
+    run(kept, first);
+    step(0);
+    step(dt);
+    // The scene goes, and the model with it; the script still holds the animate.
+    manager->removeAllActions();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(kept->getTarget(), nullptr);
+    EXPECT_EQ(kept->getOriginalTarget(), nullptr);
+
+    RecycledNode* second = adopt(SkinnedNode::create<RecycledNode>({"hip"}));
+    ASSERT_EQ(static_cast<const void*>(second), address);
+    Animate3D* only = Animate3D::create(makeAnimation(4.0f));
+    run(only, second);
+    EXPECT_FLOAT_EQ(only->getWeight(), 1.0f) << "nothing runs on the new model to fade from";
+    step(0);
+    for (int i = 0; i < 3; ++i) {
+        step(dt);
+        const Bone3D::BoneBlendState* state = stateOf(second->bone("hip"), only);
+        ASSERT_NE(state, nullptr);
+        EXPECT_FLOAT_EQ(state->weight, 1.0f);
+        consume(second);
+    }
+
+    // Run again on the new model, the kept one fades in against the one running there.
+    run(kept, second);
+    for (int frame = 1; frame <= 8; ++frame) {
+        SCOPED_TRACE(frame);
+        step(dt);
+        EXPECT_NEAR(kept->getWeight() + only->getWeight(), 1.0f, 1e-5f);
+        consume(second);
+    }
+    EXPECT_FLOAT_EQ(kept->getWeight(), 1.0f);
 }
 
 TEST_F(Animate3DTest, WithoutTransitionTimeTheSecondStartsAtFullWeight)
