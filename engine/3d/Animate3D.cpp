@@ -45,6 +45,7 @@ float fadeFraction(float seconds)
 } // namespace
 
 float Animate3D::_transTime = 0.1f;
+uint64_t Animate3D::s_updates = 1;
 std::unordered_map<Node*, Animate3D*> Animate3D::s_fadeInAnimates;
 std::unordered_map<Node*, Animate3D*> Animate3D::s_fadeOutAnimates;
 std::unordered_map<Node*, Animate3D*> Animate3D::s_runningAnimates;
@@ -238,6 +239,11 @@ void Animate3D::mapCurves(Node* target)
 
 void Animate3D::startWithTarget(Node* target)
 {
+    // A repeat starts its animate again at once after the update that ended a cycle, with no other
+    // animate updated in between (a Repeat stops it first): the restart carries on the share of the
+    // target's weight the animate had, so that one faded out stays out and one fading in goes on.
+    const bool restart = target && target == _originalTarget && _cycleEndedAt == s_updates;
+    _cycleEndedAt = 0;
     const bool remap = _target != target;
     // The bookkeeping names an animate under its own target only: moving to another node (one
     // that a script starts it on after it was taken off the first) leaves the first's entries.
@@ -247,6 +253,10 @@ void Animate3D::startWithTarget(Node* target)
     if (remap)
         mapCurves(target);
     _fadeMark = 0.0f;
+    if (restart) {
+        rejoinFades();
+        return;
+    }
 
     auto running = s_runningAnimates.find(target);
     if (running != s_runningAnimates.end()) {
@@ -275,6 +285,25 @@ void Animate3D::startWithTarget(Node* target)
     s_runningAnimates[target] = this;
     _state = Animate3DState::Running;
     _weight = 1.0f;
+}
+
+void Animate3D::rejoinFades()
+{
+    switch (_state) {
+    case Animate3DState::Running:
+        s_runningAnimates.emplace(_target, this);
+        break;
+    case Animate3DState::FadeIn:
+        s_fadeInAnimates.emplace(_target, this);
+        break;
+    case Animate3DState::FadeOut:
+        // Out already: the weight went to another, which keeps it.
+        if (_weight <= 0.0f)
+            break;
+        s_fadeOutAnimates.emplace(_target, this);
+        s_runningAnimates.emplace(_target, this);
+        break;
+    }
 }
 
 void Animate3D::stop()
@@ -306,6 +335,8 @@ void Animate3D::update(float t)
 {
     if (!_target)
         return;
+    ++s_updates;
+    _cycleEndedAt = t >= 1.0f ? s_updates : 0;
 
     // The two sides of a cross-fade share one clock, the time the fading-out animate has played
     // since the fade began, counted from progress within each cycle: the fading-in one, stepped
@@ -327,8 +358,19 @@ void Animate3D::update(float t)
                 if (fadingIn != s_fadeInAnimates.end())
                     fadingIn->second->_accTransTime = _transTime;
             }
-            _target->stopAction(this);
-            return;
+            auto holds = [this](const std::unordered_map<Node*, Animate3D*>& map) {
+                auto found = map.find(_target);
+                return found != map.end() && found->second != this;
+            };
+            if (holds(s_runningAnimates) || holds(s_fadeInAnimates)) {
+                _target->stopAction(this);
+                return;
+            }
+            // The one this handed its weight to has gone, and a repeat still runs this one: it
+            // drives the target alone again.
+            _state = Animate3DState::Running;
+            _weight = 1.0f;
+            s_runningAnimates[_target] = this;
         }
     } else if (_state == Animate3DState::FadeIn) {
         Animate3D* fadingOut = nullptr;

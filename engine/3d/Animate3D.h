@@ -6,6 +6,7 @@
 // when the playhead passes key frames that carry user data.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -87,6 +88,8 @@ protected:
     // at its address starts with none.
     void targetGoing(Node* node) override;
     void mapCurves(Node* target);
+    // Takes this animate's place in the bookkeeping again, by its state, after a repeat's restart.
+    void rejoinFades();
     void dispatchKeyFrameEvents(float currentFraction, float previousFraction);
 
     Animate3DState _state = Animate3DState::Running;
@@ -101,6 +104,9 @@ protected:
     // The progress up to which the cross-fade has counted this cycle's time: 0 at every start
     // (a repeat's restart too), so that the time of a fade never runs backwards.
     float _fadeMark = 0.0f;
+    // The count of animate updates (s_updates) after the update that ended this one's cycle, else
+    // 0: a start on the same target while it still holds is a repeat's restart.
+    uint64_t _cycleEndedAt = 0;
     float _originInterval = 0.0f;
     float _frameRate = 30.0f;
     EvaluateType _translateEvaluate = EvaluateType::INT_LINEAR;
@@ -115,6 +121,8 @@ protected:
     std::unordered_map<int, Animate3DDisplayedEventInfo> _displayedEventInfo;
 
     static float _transTime;
+    // Every update of every animate counts one.
+    static uint64_t s_updates;
     static std::unordered_map<Node*, Animate3D*> s_fadeInAnimates;
     static std::unordered_map<Node*, Animate3D*> s_fadeOutAnimates;
     static std::unordered_map<Node*, Animate3D*> s_runningAnimates;

@@ -1,7 +1,10 @@
 // The 3D animate: the window and speed it plays, the interpolation its quality picks, bone and
-// node curves, cross-fades between two animates on one target, and the key-frame events in
-// playhead order. Actions run under a manager of the test's own; the director exists before the
-// first test for its event dispatcher.
+// node curves, cross-fades between two animates on one target (across repeats' restarts, and with
+// animates kept after their model went), and the key-frame events in playhead order. Actions run
+// under a manager of the test's own; the director exists before the first test for its event
+// dispatcher.
+//
+// Sections: [Fixtures] [Windows and curves] [Cross-fades] [Key frames]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +44,8 @@ using engine::Quaternion;
 using engine::Skeleton3D;
 using engine::Vec3;
 using test::RecordAnimation;
+
+// ---- [Fixtures] ---------------------------------------------------------------------------------
 
 namespace {
 
@@ -161,6 +166,8 @@ protected:
 };
 
 } // namespace
+
+// ---- [Windows and curves] -----------------------------------------------------------------------
 
 TEST_F(Animate3DTest, WindowsFramesAndSpeedsPlayTheRightTimes)
 {
@@ -323,6 +330,8 @@ TEST_F(Animate3DTest, NodeCurvesSetTheAdditionalTransformOfNamedNodes)
     EXPECT_EQ(Animate3D::findChildByNameRecursively(nullptr, "prop"), nullptr);
 }
 
+// ---- [Cross-fades] ------------------------------------------------------------------------------
+
 TEST_F(Animate3DTest, ASecondAnimateCrossFadesAndTheFirstStopsItself)
 {
     SkinnedNode* node = adopt(SkinnedNode::create({"hip"}));
@@ -415,6 +424,68 @@ TEST_F(Animate3DTest, CrossFadeWeightsSumToOneAcrossTheOldOnesRestart)
     }
 }
 
+TEST_F(Animate3DTest, ARepeatedAnimateThatFadedOutStaysOutAndTheOneLeftRunningDrivesTheBones)
+{
+    // Walk (0.2 s) loops in a repeat; idle fades in over 0.1 s from frame 5, ends its fade in
+    // frame 10, and walk restarts in frames 12, 24 and 36, after the fade has ended. Then the game
+    // stops one of them: the other is left driving the bone at weight 1.
+    const struct {
+        const char* what;
+        bool forever;   // RepeatForever, else a Repeat, which stops its animate between cycles
+        bool stopsWalk; // else idle is stopped (and freed)
+    } cases[] = {
+        {"RepeatForever, walk stopped", true, true},
+        {"Repeat, walk stopped", false, true},
+        {"RepeatForever, idle stopped", true, false},
+        {"Repeat, idle stopped", false, false},
+    };
+    const float dt = 1.0f / 60.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinnedNode* node = adopt(SkinnedNode::create({"hip"}));
+        engine::RefPtr<Animate3D> walk = Animate3D::create(makeAnimation(0.2f));
+        engine::ActionInterval* loop =
+            c.forever ? static_cast<engine::ActionInterval*>(engine::RepeatForever::create(walk))
+                      : engine::Repeat::create(walk, 100);
+        manager->addAction(loop, node, false);
+        step(0);
+        for (int frame = 1; frame <= 4; ++frame) {
+            step(dt);
+            consume(node);
+        }
+        Animate3D* idle = Animate3D::create(makeAnimation(4.0f));
+        run(idle, node);
+        for (int frame = 5; frame <= 40; ++frame) {
+            SCOPED_TRACE(frame);
+            step(dt);
+            EXPECT_NEAR(walk->getWeight() + idle->getWeight(), 1.0f, 1e-5f);
+            if (frame >= 10) {
+                EXPECT_FLOAT_EQ(idle->getWeight(), 1.0f) << "walk's restart takes no weight back";
+                EXPECT_EQ(stateOf(node->bone("hip"), walk), nullptr) << "walk drives nothing";
+            }
+            consume(node);
+        }
+
+        Animate3D* left = c.stopsWalk ? idle : walk.get();
+        if (c.stopsWalk)
+            node->stopAction(loop);
+        else
+            node->stopAction(idle);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        for (int frame = 41; frame <= 70; ++frame) {
+            SCOPED_TRACE(frame);
+            step(dt);
+            const Bone3D::BoneBlendState* state = stateOf(node->bone("hip"), left);
+            ASSERT_NE(state, nullptr) << "the one left drives the bone";
+            EXPECT_FLOAT_EQ(state->weight, 1.0f);
+            EXPECT_EQ(node->getSkeleton()->getBoneByName("hip")->getBlendStates().size(), 1u);
+            consume(node);
+        }
+        manager->removeAllActions();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
 TEST_F(Animate3DTest, AKeptAnimateOfAFreedModelTakesNoPartInTheFadesOfOneMadeAtItsAddress)
 {
     const float dt = 1.0f / 60.0f;
@@ -476,6 +547,8 @@ TEST_F(Animate3DTest, WithoutTransitionTimeTheSecondStartsAtFullWeight)
     EXPECT_FLOAT_EQ(first->getWeight(), 1.0f);
     manager->removeAllActions();
 }
+
+// ---- [Key frames] -------------------------------------------------------------------------------
 
 TEST_F(Animate3DTest, KeyFramesPassedFireInPlayheadOrder)
 {
