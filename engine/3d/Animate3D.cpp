@@ -18,6 +18,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/math/Mat4.h"
 #include "scene/Node.h"
+#include "scene/actions/ActionManager.h"
 
 namespace engine {
 
@@ -253,6 +254,7 @@ void Animate3D::startWithTarget(Node* target)
     if (remap)
         mapCurves(target);
     _fadeMark = 0.0f;
+    _pass = ActionManager::updatesBegun();
     if (restart) {
         rejoinFades();
         return;
@@ -337,6 +339,11 @@ void Animate3D::update(float t)
         return;
     ++s_updates;
     _cycleEndedAt = t >= 1.0f ? s_updates : 0;
+    const uint64_t pass = ActionManager::updatesBegun();
+    if (pass != _pass) {
+        _previousPass = _pass;
+        _pass = pass;
+    }
 
     // The two sides of a cross-fade share one clock, the time the fading-out animate has played
     // since the fade began, counted from progress within each cycle: the fading-in one, stepped
@@ -358,9 +365,14 @@ void Animate3D::update(float t)
                 if (fadingIn != s_fadeInAnimates.end())
                     fadingIn->second->_accTransTime = _transTime;
             }
-            auto holds = [this](const std::unordered_map<Node*, Animate3D*>& map) {
+            auto holds = [this](std::unordered_map<Node*, Animate3D*>& map) {
                 auto found = map.find(_target);
-                return found != map.end() && found->second != this;
+                if (found == map.end() || found->second == this)
+                    return false;
+                if (!lagsBehind(found->second))
+                    return true;
+                map.erase(found);
+                return false;
             };
             if (holds(s_runningAnimates) || holds(s_fadeInAnimates)) {
                 _target->stopAction(this);
@@ -377,8 +389,15 @@ void Animate3D::update(float t)
         auto mine = s_fadeInAnimates.find(_target);
         auto other = s_fadeOutAnimates.find(_target);
         if (mine != s_fadeInAnimates.end() && mine->second == this && other != s_fadeOutAnimates.end() &&
-            other->second->_state == Animate3DState::FadeOut)
+            other->second->_state == Animate3DState::FadeOut) {
             fadingOut = other->second;
+            if (lagsBehind(fadingOut)) {
+                // The game took it off and kept it: this one fades in by itself.
+                eraseIfIs(s_runningAnimates, _target, fadingOut);
+                s_fadeOutAnimates.erase(other);
+                fadingOut = nullptr;
+            }
+        }
         if (fadingOut) {
             _accTransTime = fadingOut->_accTransTime;
             _weight = 1.0f - fadingOut->_weight;

@@ -90,6 +90,10 @@ protected:
     void mapCurves(Node* target);
     // Takes this animate's place in the bookkeeping again, by its state, after a repeat's restart.
     void rejoinFades();
+    // Whether no manager steps `other` any more: it missed the whole of this one's last update
+    // before the current one. Such an animate (removed by the game, which kept it) leaves the
+    // bookkeeping when a partner notices.
+    bool lagsBehind(const Animate3D* other) const { return other->_pass < _previousPass; }
     void dispatchKeyFrameEvents(float currentFraction, float previousFraction);
 
     Animate3DState _state = Animate3DState::Running;
@@ -107,6 +111,10 @@ protected:
     // The count of animate updates (s_updates) after the update that ended this one's cycle, else
     // 0: a start on the same target while it still holds is a repeat's restart.
     uint64_t _cycleEndedAt = 0;
+    // The manager update (ActionManager::updatesBegun) this one was last started or updated in,
+    // and the update it was updated in before that one.
+    uint64_t _pass = 0;
+    uint64_t _previousPass = 0;
     float _originInterval = 0.0f;
     float _frameRate = 30.0f;
     EvaluateType _translateEvaluate = EvaluateType::INT_LINEAR;

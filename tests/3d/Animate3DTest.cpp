@@ -486,6 +486,54 @@ TEST_F(Animate3DTest, ARepeatedAnimateThatFadedOutStaysOutAndTheOneLeftRunningDr
     }
 }
 
+TEST_F(Animate3DTest, AnAnimateTheGameTookOffAndKeptLeavesTheWeightToTheOneLeftRunning)
+{
+    // Walk loops in a RepeatForever; the game keeps both animates. Either it stops every action
+    // and runs idle, or it runs idle and stops it again in the middle of the fade: the one it
+    // left running drives the bone at weight 1 within a few frames after the fade's time.
+    const struct {
+        const char* what;
+        bool stopsWalk; // else idle is stopped during its fade
+    } cases[] = {
+        {"every action stopped, then idle run", true},
+        {"idle run, then stopped during its fade", false},
+    };
+    const float dt = 1.0f / 60.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinnedNode* node = adopt(SkinnedNode::create({"hip"}));
+        engine::RefPtr<Animate3D> walk = Animate3D::create(makeAnimation(0.2f));
+        engine::RefPtr<Animate3D> idle = Animate3D::create(makeAnimation(4.0f));
+        manager->addAction(engine::RepeatForever::create(walk), node, false);
+        step(0);
+        for (int frame = 1; frame <= 4; ++frame) {
+            step(dt);
+            consume(node);
+        }
+        if (c.stopsWalk)
+            node->stopAllActions();
+        run(idle, node);
+        step(dt);
+        step(dt);
+        if (!c.stopsWalk)
+            node->stopAction(idle);
+        Animate3D* left = c.stopsWalk ? idle.get() : walk.get();
+        for (int frame = 7; frame <= 30; ++frame) {
+            SCOPED_TRACE(frame);
+            step(dt);
+            if (frame >= 15) {
+                EXPECT_FLOAT_EQ(left->getWeight(), 1.0f);
+                const Bone3D::BoneBlendState* state = stateOf(node->bone("hip"), left);
+                ASSERT_NE(state, nullptr) << "the one left drives the bone";
+                EXPECT_FLOAT_EQ(state->weight, 1.0f);
+            }
+            consume(node);
+        }
+        manager->removeAllActions();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
 TEST_F(Animate3DTest, AKeptAnimateOfAFreedModelTakesNoPartInTheFadesOfOneMadeAtItsAddress)
 {
     const float dt = 1.0f / 60.0f;
