@@ -378,8 +378,8 @@ void Animate3D::update(float t)
                 _target->stopAction(this);
                 return;
             }
-            // The one this handed its weight to has gone, and a repeat still runs this one: it
-            // drives the target alone again.
+            // The one this handed its weight to has gone (stopped, freed or taken off), and this one
+            // still runs (a repeat steps it, or nothing took the weight): it drives the target alone.
             _state = Animate3DState::Running;
             _weight = 1.0f;
             s_runningAnimates[_target] = this;

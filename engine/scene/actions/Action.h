@@ -43,6 +43,9 @@ public:
     static constexpr int MAX_NESTING_DEPTH = 1024;
 
     ~Action() override;
+    // The nodes' lists name each action by its own links: a copy would be in none.
+    Action(const Action&) = delete;
+    Action& operator=(const Action&) = delete;
 
     // "<Action | Tag = N", without a closing bracket.
     virtual std::string description() const;
