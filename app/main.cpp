@@ -41,6 +41,7 @@
 
 #include "AppController.h"
 #include "AppDelegate.h"
+#include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
@@ -567,6 +568,9 @@ int main(int argc, char** argv)
     // runtime's statics it still needs are gone; it runs here while everything is alive, and the
     // delegate's destructor then finds nothing left to destroy.
     engine::ScriptEngineManager::destroyInstance();
+    // Both audio engines close their OpenAL devices, so that a device that writes a file (the wave
+    // writer of --wav) finishes it.
+    engine::experimental::AudioEngine::end();
     engine::simpleaudio::SimpleAudioEngine::end();
     platform->setDelegate(nullptr);
     engine::PoolManager::getInstance()->getCurrentPool()->clear();

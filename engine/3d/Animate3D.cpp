@@ -18,6 +18,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/math/Mat4.h"
 #include "scene/Node.h"
+#include "scene/actions/ActionManager.h"
 
 namespace engine {
 
@@ -45,6 +46,7 @@ float fadeFraction(float seconds)
 } // namespace
 
 float Animate3D::_transTime = 0.1f;
+uint64_t Animate3D::s_updates = 1;
 std::unordered_map<Node*, Animate3D*> Animate3D::s_fadeInAnimates;
 std::unordered_map<Node*, Animate3D*> Animate3D::s_fadeOutAnimates;
 std::unordered_map<Node*, Animate3D*> Animate3D::s_runningAnimates;
@@ -238,11 +240,25 @@ void Animate3D::mapCurves(Node* target)
 
 void Animate3D::startWithTarget(Node* target)
 {
+    // A repeat starts its animate again at once after the update that ended a cycle, with no other
+    // animate updated in between (a Repeat stops it first): the restart carries on the share of the
+    // target's weight the animate had, so that one faded out stays out and one fading in goes on.
+    const bool restart = target && target == _originalTarget && _cycleEndedAt == s_updates;
+    _cycleEndedAt = 0;
     const bool remap = _target != target;
+    // The bookkeeping names an animate under its own target only: moving to another node (one
+    // that a script starts it on after it was taken off the first) leaves the first's entries.
+    if (remap)
+        removeFromMap();
     ActionInterval::startWithTarget(target);
     if (remap)
         mapCurves(target);
     _fadeMark = 0.0f;
+    _pass = ActionManager::updatesBegun();
+    if (restart) {
+        rejoinFades();
+        return;
+    }
 
     auto running = s_runningAnimates.find(target);
     if (running != s_runningAnimates.end()) {
@@ -273,10 +289,37 @@ void Animate3D::startWithTarget(Node* target)
     _weight = 1.0f;
 }
 
+void Animate3D::rejoinFades()
+{
+    switch (_state) {
+    case Animate3DState::Running:
+        s_runningAnimates.emplace(_target, this);
+        break;
+    case Animate3DState::FadeIn:
+        s_fadeInAnimates.emplace(_target, this);
+        break;
+    case Animate3DState::FadeOut:
+        // Out already: the weight went to another, which keeps it.
+        if (_weight <= 0.0f)
+            break;
+        s_fadeOutAnimates.emplace(_target, this);
+        s_runningAnimates.emplace(_target, this);
+        break;
+    }
+}
+
 void Animate3D::stop()
 {
     removeFromMap();
     ActionInterval::stop();
+}
+
+void Animate3D::targetGoing(Node* node)
+{
+    if (_target == node)
+        removeFromMap();
+    _boneCurves.clear();
+    _nodeCurves.clear();
 }
 
 void Animate3D::removeFromMap()
@@ -294,6 +337,13 @@ void Animate3D::update(float t)
 {
     if (!_target)
         return;
+    ++s_updates;
+    _cycleEndedAt = t >= 1.0f ? s_updates : 0;
+    const uint64_t pass = ActionManager::updatesBegun();
+    if (pass != _pass) {
+        _previousPass = _pass;
+        _pass = pass;
+    }
 
     // The two sides of a cross-fade share one clock, the time the fading-out animate has played
     // since the fade began, counted from progress within each cycle: the fading-in one, stepped
@@ -315,16 +365,39 @@ void Animate3D::update(float t)
                 if (fadingIn != s_fadeInAnimates.end())
                     fadingIn->second->_accTransTime = _transTime;
             }
-            _target->stopAction(this);
-            return;
+            auto holds = [this](std::unordered_map<Node*, Animate3D*>& map) {
+                auto found = map.find(_target);
+                if (found == map.end() || found->second == this)
+                    return false;
+                if (!lagsBehind(found->second))
+                    return true;
+                map.erase(found);
+                return false;
+            };
+            if (holds(s_runningAnimates) || holds(s_fadeInAnimates)) {
+                _target->stopAction(this);
+                return;
+            }
+            // The one this handed its weight to has gone (stopped, freed or taken off), and this one
+            // still runs (a repeat steps it, or nothing took the weight): it drives the target alone.
+            _state = Animate3DState::Running;
+            _weight = 1.0f;
+            s_runningAnimates[_target] = this;
         }
     } else if (_state == Animate3DState::FadeIn) {
         Animate3D* fadingOut = nullptr;
         auto mine = s_fadeInAnimates.find(_target);
         auto other = s_fadeOutAnimates.find(_target);
         if (mine != s_fadeInAnimates.end() && mine->second == this && other != s_fadeOutAnimates.end() &&
-            other->second->_state == Animate3DState::FadeOut)
+            other->second->_state == Animate3DState::FadeOut) {
             fadingOut = other->second;
+            if (lagsBehind(fadingOut)) {
+                // The game took it off and kept it: this one fades in by itself.
+                eraseIfIs(s_runningAnimates, _target, fadingOut);
+                s_fadeOutAnimates.erase(other);
+                fadingOut = nullptr;
+            }
+        }
         if (fadingOut) {
             _accTransTime = fadingOut->_accTransTime;
             _weight = 1.0f - fadingOut->_weight;

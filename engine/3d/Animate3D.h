@@ -6,6 +6,7 @@
 // when the playhead passes key frames that carry user data.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -83,7 +84,16 @@ protected:
     Animate3D();
     ~Animate3D() override;
 
+    // A model that goes takes its animates out of the fade bookkeeping, so that a model made later
+    // at its address starts with none.
+    void targetGoing(Node* node) override;
     void mapCurves(Node* target);
+    // Takes this animate's place in the bookkeeping again, by its state, after a repeat's restart.
+    void rejoinFades();
+    // Whether no manager steps `other` any more: it missed the whole of this one's last update
+    // before the current one. Such an animate (removed by the game, which kept it) leaves the
+    // bookkeeping when a partner notices.
+    bool lagsBehind(const Animate3D* other) const { return other->_pass < _previousPass; }
     void dispatchKeyFrameEvents(float currentFraction, float previousFraction);
 
     Animate3DState _state = Animate3DState::Running;
@@ -98,6 +108,13 @@ protected:
     // The progress up to which the cross-fade has counted this cycle's time: 0 at every start
     // (a repeat's restart too), so that the time of a fade never runs backwards.
     float _fadeMark = 0.0f;
+    // The count of animate updates (s_updates) after the update that ended this one's cycle, else
+    // 0: a start on the same target while it still holds is a repeat's restart.
+    uint64_t _cycleEndedAt = 0;
+    // The manager update (ActionManager::updatesBegun) this one was last started or updated in,
+    // and the update it was updated in before that one.
+    uint64_t _pass = 0;
+    uint64_t _previousPass = 0;
     float _originInterval = 0.0f;
     float _frameRate = 30.0f;
     EvaluateType _translateEvaluate = EvaluateType::INT_LINEAR;
@@ -112,6 +129,8 @@ protected:
     std::unordered_map<int, Animate3DDisplayedEventInfo> _displayedEventInfo;
 
     static float _transTime;
+    // Every update of every animate counts one.
+    static uint64_t s_updates;
     static std::unordered_map<Node*, Animate3D*> s_fadeInAnimates;
     static std::unordered_map<Node*, Animate3D*> s_fadeOutAnimates;
     static std::unordered_map<Node*, Animate3D*> s_runningAnimates;

@@ -23,6 +23,7 @@
 #include "scene/ComponentContainer.h"
 #include "scene/Scene.h"
 #include "scene/SceneHost.h"
+#include "scene/actions/Action.h"
 #include "scene/actions/ActionManager.h"
 #include "scene/actions/TransitionScene.h"
 
@@ -72,6 +73,8 @@ Node::Node()
 
 Node::~Node()
 {
+    // Actions that outlive this node (a script keeps them) point at nothing from now on.
+    Action::forgetNode(this);
     if (_updateScriptHandler) {
         ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
         if (engine)

@@ -33,6 +33,7 @@ namespace engine {
 
 class Action;
 class ActionManager;
+struct ActionNodeLink;
 class Camera;
 class Component;
 class ComponentContainer;
@@ -519,6 +520,10 @@ protected:
     RefPtr<Scheduler> _scheduler;
     RefPtr<ActionManager> _actionManager;
     RefPtr<EventDispatcher> _eventDispatcher;
+    // The actions pointing at this node as their target or original target, which the node
+    // leaves pointing at nothing as it goes (Action.h).
+    ActionNodeLink* _actionLinks = nullptr;
+    friend class Action;
 
     bool _running = false;
     // The children added or reordered since the last sort of `_children` by sortAllChildren;

@@ -15,6 +15,7 @@
 #include "renderer/Texture2D.h"
 #include "scene/SceneHost.h"
 #include "scene/Sprite.h"
+#include "scene/WalkGuard.h"
 
 namespace engine {
 
@@ -123,7 +124,10 @@ void ProgressTimer::setSprite(Sprite* sprite)
 {
     if (_sprite == sprite)
         return;
-    _sprite = sprite;
+    // The timer is a descendant of its parents: one of them as its sprite would hold itself.
+    if (!assignWalkedReference(this, _sprite, sprite,
+                               "ProgressTimer: the sprite cannot be one of the timer's ancestors"))
+        return;
     // Without a sprite there is nothing to measure: the timer has no size.
     setContentSize(_sprite ? _sprite->getContentSize() : Size::ZERO);
     if (_vertices) {

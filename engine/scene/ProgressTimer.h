@@ -30,6 +30,7 @@ public:
     // Clamped to 0..100; rebuilds the geometry when the value changes.
     void setPercentage(float percentage);
     Sprite* getSprite() const { return _sprite; }
+    // One of the timer's ancestors is refused, with one log line: it would hold itself.
     void setSprite(Sprite* sprite);
     // Radial: counter-clockwise; bar: the parts outside the bar's horizontal range.
     void setReverseDirection(bool reverse);

@@ -45,13 +45,11 @@ bool WalkGuard::isUnderWay(const Node* node, Walk walk)
     return std::find(held.begin(), held.end(), HeldGuard(node, walk)) != held.end();
 }
 
-bool assignWalkedReference(Node* owner, RefPtr<Node>& slot, Node* value, const char* refusal)
+bool refusesWalkedReference(const Node* owner, const Node* value, const char* refusal)
 {
     for (const Node* at = owner; value && at; at = at->getParent())
-        ENGINE_FAIL_IF(at == value, false, "%s", refusal);
-    RefPtr<Node> keep = owner;
-    slot = value;
-    return true;
+        ENGINE_FAIL_IF(at == value, true, "%s", refusal);
+    return false;
 }
 
 } // namespace engine

@@ -12,10 +12,9 @@
 
 #include "foundation/base/Macros.h"
 #include "foundation/base/Ref.h"
+#include "scene/Node.h"
 
 namespace engine {
-
-class Node;
 
 class WalkGuard {
 public:
@@ -46,10 +45,22 @@ private:
     ENGINE_DISALLOW_COPY_AND_ASSIGN(WalkGuard);
 };
 
-// Sets `slot`, a reference that `owner` visits or enters besides its children, to `value`. Refused
-// when `value` is `owner` itself or one of its ancestors, which would close a loop: `refusal` is
-// logged, the old value kept, and the result is false. The owner is held while the slot changes:
-// the old value may be all that still holds it, through a loop closed by moving nodes.
-bool assignWalkedReference(Node* owner, RefPtr<Node>& slot, Node* value, const char* refusal);
+// Whether `value` is `owner` itself or one of its ancestors, so that a reference from `owner` to it
+// would close a loop; `refusal` is logged when it is.
+bool refusesWalkedReference(const Node* owner, const Node* value, const char* refusal);
+
+// Sets `slot`, a reference that `owner` visits, enters or draws from besides its children, to
+// `value`. Refused when `value` is `owner` itself or one of its ancestors, which would close a loop
+// (of walks, and of held references that are never freed): `refusal` is logged, the old value kept,
+// and the result is false. The owner is held while the slot changes: the old value may be all that
+// still holds it, through a loop closed by moving nodes.
+template <class T> bool assignWalkedReference(Node* owner, RefPtr<T>& slot, T* value, const char* refusal)
+{
+    if (refusesWalkedReference(owner, value, refusal))
+        return false;
+    RefPtr<Node> keep = owner;
+    slot = value;
+    return true;
+}
 
 } // namespace engine

@@ -1,12 +1,17 @@
 // The 3D animate: the window and speed it plays, the interpolation its quality picks, bone and
-// node curves, cross-fades between two animates on one target, and the key-frame events in
-// playhead order. Actions run under a manager of the test's own; the director exists before the
-// first test for its event dispatcher.
+// node curves, cross-fades between two animates on one target (across repeats' restarts, and with
+// animates kept after their model went), and the key-frame events in playhead order. Actions run
+// under a manager of the test's own; the director exists before the first test for its event
+// dispatcher.
+//
+// Sections: [Fixtures] [Windows and curves] [Cross-fades] [Key frames]
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -40,6 +45,8 @@ using engine::Skeleton3D;
 using engine::Vec3;
 using test::RecordAnimation;
 
+// ---- [Fixtures] ---------------------------------------------------------------------------------
+
 namespace {
 
 testing::Environment* const directorEnvironment = test::addDirectorEnvironment();
@@ -63,9 +70,9 @@ private:
 // so that the animate's bone mapping runs without a model file or GL.
 class SkinnedNode : public engine::Sprite3D {
 public:
-    static SkinnedNode* create(const std::vector<std::string>& boneNames)
+    template <class Kind = SkinnedNode> static Kind* create(const std::vector<std::string>& boneNames)
     {
-        auto* node = new SkinnedNode();
+        auto* node = new Kind();
         node->init();
         if (!boneNames.empty()) {
             std::vector<NodeData*> roots;
@@ -81,6 +88,24 @@ public:
         return node;
     }
     Bone3D* bone(const std::string& name) const { return _skeleton->getBoneByName(name); }
+};
+
+// A skinned node whose instances all take one block of storage: one made after another is freed
+// lies at its address, as a model made after another often does.
+class RecycledNode : public SkinnedNode {
+public:
+    static void* operator new(size_t size)
+    {
+        if (size > sizeof(storage) || taken)
+            throw std::bad_alloc();
+        taken = true;
+        return storage;
+    }
+    static void operator delete(void*) { taken = false; }
+
+private:
+    alignas(std::max_align_t) static inline unsigned char storage[sizeof(SkinnedNode)];
+    static inline bool taken = false;
 };
 
 const Quaternion kQuarterZ(Vec3(0, 0, 1), static_cast<float>(M_PI / 2));
@@ -141,6 +166,8 @@ protected:
 };
 
 } // namespace
+
+// ---- [Windows and curves] -----------------------------------------------------------------------
 
 TEST_F(Animate3DTest, WindowsFramesAndSpeedsPlayTheRightTimes)
 {
@@ -303,6 +330,8 @@ TEST_F(Animate3DTest, NodeCurvesSetTheAdditionalTransformOfNamedNodes)
     EXPECT_EQ(Animate3D::findChildByNameRecursively(nullptr, "prop"), nullptr);
 }
 
+// ---- [Cross-fades] ------------------------------------------------------------------------------
+
 TEST_F(Animate3DTest, ASecondAnimateCrossFadesAndTheFirstStopsItself)
 {
     SkinnedNode* node = adopt(SkinnedNode::create({"hip"}));
@@ -395,6 +424,156 @@ TEST_F(Animate3DTest, CrossFadeWeightsSumToOneAcrossTheOldOnesRestart)
     }
 }
 
+TEST_F(Animate3DTest, ARepeatedAnimateThatFadedOutStaysOutAndTheOneLeftRunningDrivesTheBones)
+{
+    // Walk (0.2 s) loops in a repeat; idle fades in over 0.1 s from frame 5, ends its fade in
+    // frame 10, and walk restarts in frames 12, 24 and 36, after the fade has ended. Then the game
+    // stops one of them: the other is left driving the bone at weight 1.
+    const struct {
+        const char* what;
+        bool forever;   // RepeatForever, else a Repeat, which stops its animate between cycles
+        bool stopsWalk; // else idle is stopped (and freed)
+    } cases[] = {
+        {"RepeatForever, walk stopped", true, true},
+        {"Repeat, walk stopped", false, true},
+        {"RepeatForever, idle stopped", true, false},
+        {"Repeat, idle stopped", false, false},
+    };
+    const float dt = 1.0f / 60.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinnedNode* node = adopt(SkinnedNode::create({"hip"}));
+        engine::RefPtr<Animate3D> walk = Animate3D::create(makeAnimation(0.2f));
+        engine::ActionInterval* loop =
+            c.forever ? static_cast<engine::ActionInterval*>(engine::RepeatForever::create(walk))
+                      : engine::Repeat::create(walk, 100);
+        manager->addAction(loop, node, false);
+        step(0);
+        for (int frame = 1; frame <= 4; ++frame) {
+            step(dt);
+            consume(node);
+        }
+        Animate3D* idle = Animate3D::create(makeAnimation(4.0f));
+        run(idle, node);
+        for (int frame = 5; frame <= 40; ++frame) {
+            SCOPED_TRACE(frame);
+            step(dt);
+            EXPECT_NEAR(walk->getWeight() + idle->getWeight(), 1.0f, 1e-5f);
+            if (frame >= 10) {
+                EXPECT_FLOAT_EQ(idle->getWeight(), 1.0f) << "walk's restart takes no weight back";
+                EXPECT_EQ(stateOf(node->bone("hip"), walk), nullptr) << "walk drives nothing";
+            }
+            consume(node);
+        }
+
+        Animate3D* left = c.stopsWalk ? idle : walk.get();
+        if (c.stopsWalk)
+            node->stopAction(loop);
+        else
+            node->stopAction(idle);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        for (int frame = 41; frame <= 70; ++frame) {
+            SCOPED_TRACE(frame);
+            step(dt);
+            const Bone3D::BoneBlendState* state = stateOf(node->bone("hip"), left);
+            ASSERT_NE(state, nullptr) << "the one left drives the bone";
+            EXPECT_FLOAT_EQ(state->weight, 1.0f);
+            EXPECT_EQ(node->getSkeleton()->getBoneByName("hip")->getBlendStates().size(), 1u);
+            consume(node);
+        }
+        manager->removeAllActions();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+TEST_F(Animate3DTest, AnAnimateTheGameTookOffAndKeptLeavesTheWeightToTheOneLeftRunning)
+{
+    // Walk loops in a RepeatForever; the game keeps both animates. Either it stops every action
+    // and runs idle, or it runs idle and stops it again in the middle of the fade: the one it
+    // left running drives the bone at weight 1 within a few frames after the fade's time.
+    const struct {
+        const char* what;
+        bool stopsWalk; // else idle is stopped during its fade
+    } cases[] = {
+        {"every action stopped, then idle run", true},
+        {"idle run, then stopped during its fade", false},
+    };
+    const float dt = 1.0f / 60.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinnedNode* node = adopt(SkinnedNode::create({"hip"}));
+        engine::RefPtr<Animate3D> walk = Animate3D::create(makeAnimation(0.2f));
+        engine::RefPtr<Animate3D> idle = Animate3D::create(makeAnimation(4.0f));
+        manager->addAction(engine::RepeatForever::create(walk), node, false);
+        step(0);
+        for (int frame = 1; frame <= 4; ++frame) {
+            step(dt);
+            consume(node);
+        }
+        if (c.stopsWalk)
+            node->stopAllActions();
+        run(idle, node);
+        step(dt);
+        step(dt);
+        if (!c.stopsWalk)
+            node->stopAction(idle);
+        Animate3D* left = c.stopsWalk ? idle.get() : walk.get();
+        for (int frame = 7; frame <= 30; ++frame) {
+            SCOPED_TRACE(frame);
+            step(dt);
+            if (frame >= 15) {
+                EXPECT_FLOAT_EQ(left->getWeight(), 1.0f);
+                const Bone3D::BoneBlendState* state = stateOf(node->bone("hip"), left);
+                ASSERT_NE(state, nullptr) << "the one left drives the bone";
+                EXPECT_FLOAT_EQ(state->weight, 1.0f);
+            }
+            consume(node);
+        }
+        manager->removeAllActions();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+TEST_F(Animate3DTest, AKeptAnimateOfAFreedModelTakesNoPartInTheFadesOfOneMadeAtItsAddress)
+{
+    const float dt = 1.0f / 60.0f;
+    RecycledNode* first = adopt(SkinnedNode::create<RecycledNode>({"hip"}));
+    const void* address = first;
+    engine::RefPtr<Animate3D> kept = Animate3D::create(makeAnimation(4.0f));
+    run(kept, first);
+    step(0);
+    step(dt);
+    // The scene goes, and the model with it; the script still holds the animate.
+    manager->removeAllActions();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(kept->getTarget(), nullptr);
+    EXPECT_EQ(kept->getOriginalTarget(), nullptr);
+
+    RecycledNode* second = adopt(SkinnedNode::create<RecycledNode>({"hip"}));
+    ASSERT_EQ(static_cast<const void*>(second), address);
+    Animate3D* only = Animate3D::create(makeAnimation(4.0f));
+    run(only, second);
+    EXPECT_FLOAT_EQ(only->getWeight(), 1.0f) << "nothing runs on the new model to fade from";
+    step(0);
+    for (int i = 0; i < 3; ++i) {
+        step(dt);
+        const Bone3D::BoneBlendState* state = stateOf(second->bone("hip"), only);
+        ASSERT_NE(state, nullptr);
+        EXPECT_FLOAT_EQ(state->weight, 1.0f);
+        consume(second);
+    }
+
+    // Run again on the new model, the kept one fades in against the one running there.
+    run(kept, second);
+    for (int frame = 1; frame <= 8; ++frame) {
+        SCOPED_TRACE(frame);
+        step(dt);
+        EXPECT_NEAR(kept->getWeight() + only->getWeight(), 1.0f, 1e-5f);
+        consume(second);
+    }
+    EXPECT_FLOAT_EQ(kept->getWeight(), 1.0f);
+}
+
 TEST_F(Animate3DTest, WithoutTransitionTimeTheSecondStartsAtFullWeight)
 {
     Animate3D::setTransitionTime(-1.0f);
@@ -416,6 +595,8 @@ TEST_F(Animate3DTest, WithoutTransitionTimeTheSecondStartsAtFullWeight)
     EXPECT_FLOAT_EQ(first->getWeight(), 1.0f);
     manager->removeAllActions();
 }
+
+// ---- [Key frames] -------------------------------------------------------------------------------
 
 TEST_F(Animate3DTest, KeyFramesPassedFireInPlayheadOrder)
 {

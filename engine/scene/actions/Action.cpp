@@ -24,7 +24,47 @@ Action::Action()
     _scriptType = engine ? engine->getScriptType() : kScriptTypeNone;
 }
 
-Action::~Action() = default;
+Action::~Action()
+{
+    setTarget(nullptr);
+    setOriginalTarget(nullptr);
+}
+
+void Action::pointAt(Node*& field, ActionNodeLink& link, Node* node)
+{
+    if (field == node)
+        return;
+    if (field) {
+        if (link.prev)
+            link.prev->next = link.next;
+        else
+            field->_actionLinks = link.next;
+        if (link.next)
+            link.next->prev = link.prev;
+        link.prev = link.next = nullptr;
+    }
+    field = node;
+    if (node) {
+        link.next = node->_actionLinks;
+        if (link.next)
+            link.next->prev = &link;
+        node->_actionLinks = &link;
+    }
+}
+
+void Action::forgetNode(Node* node)
+{
+    // Each pass takes the action of the first link off the list: both its fields naming the node
+    // are cleared, and with them its links there.
+    while (ActionNodeLink* link = node->_actionLinks) {
+        Action* action = link->action;
+        action->targetGoing(node);
+        if (action->_target == node)
+            action->setTarget(nullptr);
+        if (action->_originalTarget == node)
+            action->setOriginalTarget(nullptr);
+    }
+}
 
 std::string Action::description() const
 {
@@ -50,13 +90,13 @@ bool Action::isDone() const
 
 void Action::startWithTarget(Node* target)
 {
-    _originalTarget = target;
-    _target = target;
+    setOriginalTarget(target);
+    setTarget(target);
 }
 
 void Action::stop()
 {
-    _target = nullptr;
+    setTarget(nullptr);
 }
 
 void Action::step(float /*dt*/) {}

@@ -6,7 +6,9 @@
 // in view.
 //
 // Actions never retain their targets: the action manager keeps the node alive while it has
-// actions. Main thread only.
+// actions. An action that outlives its node (kept by a script, or by a composite kept elsewhere)
+// is left pointing at nothing: its target and original target become null as the node goes.
+// Main thread only.
 #pragma once
 
 #include <initializer_list>
@@ -20,7 +22,16 @@
 
 namespace engine {
 
+class Action;
 class Node;
+
+// An action's entry in the list of a node it points at, as its target or as its original target;
+// the node heads the list (`Node::_actionLinks`).
+struct ActionNodeLink {
+    Action* action = nullptr;
+    ActionNodeLink* prev = nullptr;
+    ActionNodeLink* next = nullptr;
+};
 
 class Action : public Ref, public Clonable {
 public:
@@ -32,6 +43,9 @@ public:
     static constexpr int MAX_NESTING_DEPTH = 1024;
 
     ~Action() override;
+    // The nodes' lists name each action by its own links: a copy would be in none.
+    Action(const Action&) = delete;
+    Action& operator=(const Action&) = delete;
 
     // "<Action | Tag = N", without a closing bracket.
     virtual std::string description() const;
@@ -48,9 +62,16 @@ public:
     virtual void update(float time);
 
     Node* getTarget() const { return _target; }
-    void setTarget(Node* target) { _target = target; }
+    void setTarget(Node* target) { pointAt(_target, _targetLink, target); }
     Node* getOriginalTarget() const { return _originalTarget; }
-    void setOriginalTarget(Node* originalTarget) { _originalTarget = originalTarget; }
+    void setOriginalTarget(Node* originalTarget)
+    {
+        pointAt(_originalTarget, _originalTargetLink, originalTarget);
+    }
+
+    // Called by a node as it goes: every action pointing at it hears `targetGoing` and is left
+    // with a null target and original target where they named the node.
+    static void forgetNode(Node* node);
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
     unsigned int getFlags() const { return _flags; }
@@ -60,6 +81,10 @@ public:
 
 protected:
     Action();
+
+    // The node `node`, which this action points at, is going: what the action keeps about it goes
+    // too (the target fields are cleared afterwards). Nothing here.
+    virtual void targetGoing(Node* /*node*/) {}
 
     // The nesting rules of a composite about to hold `inner` (nulls skipped) in place of what it
     // holds: it does not hold itself, it stays within MAX_NESTING_DEPTH levels, and while another
@@ -97,6 +122,8 @@ protected:
             action->update(progress);
     }
 
+    // Written only through setTarget and setOriginalTarget (startWithTarget and stop too), which
+    // keep the nodes' lists of the actions pointing at them.
     Node* _originalTarget = nullptr;
     Node* _target = nullptr;
     int _tag = INVALID_TAG;
@@ -104,6 +131,11 @@ protected:
     int _scriptType = 0;
 
 private:
+    // Points `field` at `node`, moving `link` from the old node's list to the new one's.
+    void pointAt(Node*& field, ActionNodeLink& link, Node* node);
+
+    ActionNodeLink _targetLink{this};
+    ActionNodeLink _originalTargetLink{this};
     int _nestingDepth = 1;
     // How many composite slots hold this action.
     int _holders = 0;

@@ -308,6 +308,7 @@ void ActionManager::prefetchAhead(const ActionTargetEntry* entry)
 
 void ActionManager::update(float dt)
 {
+    ++s_updatesBegun;
     // An entry deleted at the end of its loop releases its node, which may hold the last
     // reference to this manager.
     RefPtr<ActionManager> keep = this;

@@ -11,6 +11,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "foundation/base/CArray.h"
@@ -69,6 +70,11 @@ public:
 
     void update(float dt);
 
+    // How many updates of any manager have begun: an action that keeps the count of the update
+    // it was last stepped in tells another that no manager steps any more (the game removed it,
+    // and kept it) by that one's count lagging behind its own.
+    static uint64_t updatesBegun() { return s_updatesBegun; }
+
 protected:
     // Lets an iteration over the entries go on when the entry it is about to visit next is
     // deleted underneath it (by an action's step or a destructor).
@@ -92,6 +98,8 @@ protected:
     ActionTargetEntry* _currentTarget = nullptr;
     bool _currentTargetSalvaged = false;
     EntryCursor* _cursors = nullptr;
+
+    static inline uint64_t s_updatesBegun = 0;
 };
 
 } // namespace engine

@@ -15,6 +15,7 @@
 #include "renderer/Texture2D.h"
 #include "scene/DrawPrimitives.h"
 #include "scene/SceneHost.h"
+#include "scene/WalkGuard.h"
 #include "studio/armature/ArmatureAnimation.h"
 #include "studio/armature/ArmatureDataManager.h"
 #include "studio/armature/Bone.h"
@@ -349,6 +350,11 @@ void Armature::visit(engine::Renderer* renderer, const engine::Mat4& parentTrans
 
 void Armature::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags)
 {
+    // A display can be a node that holds this armature among its descendants, moved there after
+    // it was shown: that loop is drawn once round.
+    engine::WalkGuard guard(this, engine::WalkGuard::Walk::Visit);
+    if (!guard.isFirst())
+        return;
     const engine::BlendFunc premultiplied = engine::BlendFunc::forAlpha(true);
     for (engine::Node* child : _children) {
         auto* bone = dynamic_cast<Bone*>(child);

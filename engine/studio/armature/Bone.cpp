@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <unordered_set>
+#include <vector>
 
+#include "foundation/base/Log.h"
 #include "foundation/math/AffineTransform.h"
 #include "studio/armature/Armature.h"
 #include "studio/armature/ArmatureAnimation.h"
@@ -95,10 +98,37 @@ void Bone::setArmature(Armature* armature)
     }
 }
 
+bool Bone::showsBoneAgain(const engine::Node* display) const
+{
+    std::vector<const engine::Node*> pending{display};
+    std::unordered_set<const engine::Node*> seen;
+    while (!pending.empty()) {
+        const engine::Node* node = pending.back();
+        pending.pop_back();
+        if (!node || !seen.insert(node).second)
+            continue;
+        if (node == this)
+            return true;
+        for (const engine::Node* child : node->getChildren())
+            pending.push_back(child);
+        const auto* bone = dynamic_cast<const Bone*>(node);
+        if (!bone || !bone->hasParts())
+            continue;
+        for (const DecorativeDisplay* decoDisplay : bone->_displayManager->getDecorativeDisplayList())
+            pending.push_back(decoDisplay->getDisplay());
+        pending.push_back(bone->_childArmature.get());
+    }
+    return false;
+}
+
 void Bone::setChildArmature(Armature* childArmature)
 {
     if (childArmature == _childArmature)
         return;
+    // The display manager names the display it shows, which its list took only after this test.
+    ENGINE_FAIL_IF(childArmature && childArmature != getDisplayRenderNode() && showsBoneAgain(childArmature),
+                   , "Bone %s: the child armature %s would show the bone itself again; refused",
+                   getName().c_str(), childArmature->getName().c_str());
     if (!childArmature && _childArmature)
         _childArmature->setParentBone(nullptr);
     _childArmature = childArmature;

@@ -42,8 +42,15 @@ public:
     // Takes the armature's movement player, data version and parent bone.
     virtual void setArmature(Armature* armature);
     virtual Armature* getArmature() const { return _armature; }
+    // Refused, with one line, for an armature that would show the bone itself again
+    // (`showsBoneAgain`); the current display's armature is taken as it is.
     virtual void setChildArmature(Armature* childArmature);
     virtual Armature* getChildArmature() const { return _childArmature; }
+    // Whether `display`, shown by this bone, would lead back to the bone through what it holds: its
+    // node children and, for each bone among them, the displays of its list and its child armature.
+    // So are the bone's own armature, an armature showing that one, and one shown by an armature
+    // the display shows; such a display would draw and update itself without end and keep itself.
+    bool showsBoneAgain(const engine::Node* display) const;
 
     void addChildBone(Bone* child);
     void removeChildBone(Bone* bone, bool recursion);

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "foundation/base/Log.h"
 #include "scene/Sprite.h"
 #include "scene/particles/ParticleSystemQuad.h"
 #include "studio/armature/Armature.h"
@@ -106,6 +107,9 @@ void DisplayManager::addDisplay(DisplayData* displayData, int index)
 
 void DisplayManager::addDisplay(engine::Node* display, int index)
 {
+    ENGINE_FAIL_IF(display && _bone->showsBoneAgain(display), ,
+                   "Bone %s: the display would show the bone itself again; refused",
+                   _bone->getName().c_str());
     DecorativeDisplay* decoDisplay = entryFor(index);
     if (!decoDisplay)
         return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DrawTestSupport.h"
+#include "TestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "renderer/Texture2D.h"
 #include "scene/ProgressTimer.h"
@@ -181,6 +182,38 @@ TEST_F(ProgressTimerTest, SettingsAreClampedAndRebuildOnlyWhenTheyShould)
     timer->setReverseDirection(false);
     timer->setPercentage(70);
     EXPECT_EQ(timer->getVertexCount(), 4);
+}
+
+TEST_F(ProgressTimerTest, AnAncestorAsItsSpriteIsRefusedWithOneLineAndTheOldSpriteKept)
+{
+    // Sprites above the timer, and one beside it that it may take.
+    Sprite* grandparent = Sprite::createWithTexture(_texture);
+    Sprite* parent = Sprite::createWithTexture(_texture);
+    Sprite* sibling = Sprite::createWithTexture(_texture);
+    Sprite* small = Sprite::createWithTexture(_texture, engine::Rect(0, 0, 40, 20));
+    ProgressTimer* timer = ProgressTimer::create(small);
+    grandparent->addChild(parent);
+    parent->addChild(timer);
+    parent->addChild(sibling);
+    timer->setPercentage(50);
+    const std::vector<Vec2> before = positions(timer);
+
+    for (Sprite* ancestor : {parent, grandparent}) {
+        const unsigned int held = ancestor->getReferenceCount();
+        test::LogCapture log;
+        timer->setSprite(ancestor);
+        EXPECT_EQ(log.lineCount(), 1);
+        EXPECT_EQ(timer->getSprite(), small) << "the old sprite is kept";
+        EXPECT_EQ(ancestor->getReferenceCount(), held) << "the timer does not hold its ancestor";
+        EXPECT_TRUE(timer->getContentSize().equals(engine::Size(40, 20)));
+        EXPECT_TRUE(samePositions(positions(timer), before));
+    }
+
+    test::LogCapture log;
+    timer->setSprite(sibling);
+    EXPECT_EQ(log.lineCount(), 0);
+    EXPECT_EQ(timer->getSprite(), sibling);
+    EXPECT_TRUE(timer->getContentSize().equals(engine::Size(100, 100)));
 }
 
 TEST_F(ProgressTimerTest, ColourAndOpacityComeFromTheSprite)

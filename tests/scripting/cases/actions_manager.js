@@ -161,3 +161,38 @@ testCase("the director's manager steps the actions of nodes in the scene", funct
     assertEq(node.getNumberOfRunningActions(), 0);
     node.removeFromParent();
 });
+
+testCase("actions kept after their node went with its scene name no node, and run on again", function () {
+    var kept = {move: moveX(5, 10), inner: moveX(5, 10)};
+    kept.move.retain();
+    kept.inner.retain();
+    // The node and its scene are held by nothing of the script's once the scene is replaced.
+    (function () {
+        var shown = new cc.Scene();
+        var node = new cc.Node();
+        shown.addChild(node);
+        node.runAction(kept.move);
+        node.runAction(cc.sequence(kept.inner, cc.delayTime(1)));
+        runningScene(shown);
+    })();
+    test.step(2);
+    assert(kept.move.getTarget() instanceof cc.Node && kept.inner.getTarget() instanceof cc.Node,
+           "both run on the node");
+    scene = runningScene();
+    stepUntil(function () {
+        test.compactGC();
+        return kept.move.getTarget() === null;
+    }, "the node to go");
+    assertEq([kept.move.getOriginalTarget(), kept.inner.getTarget(), kept.inner.getOriginalTarget()],
+             [null, null, null]);
+
+    var node = stagedNode(scene);
+    node.runAction(kept.move);
+    assert(kept.move.getTarget() === node, "run again, it names its new node");
+    test.step(1);
+    test.step(1, 2.5);
+    assertNear(node.getPositionX(), 5, 1e-3);
+    node.removeFromParent();
+    kept.move.release();
+    kept.inner.release();
+});

@@ -75,6 +75,20 @@ var reentryActions = {
         scene.addChild(grid);
         grid.setTarget(scene);
     },
+    "show an armature through a bone of its own": function () {
+        ccs.ArmatureDataManager.getInstance().addArmatureFileInfo(REENTRY_ARMATURE);
+        var armature = ccs.Armature.create("walker");
+        reentryDrawnScene().addChild(armature);
+        armature.getBone("bone00").addDisplay(armature, 0);
+        armature.getBone("bone01").setChildArmature(armature);
+    },
+    "give a progress timer its parent as its sprite": function () {
+        var parent = new cc.Sprite(REENTRY_IMAGE);
+        reentryDrawnScene().addChild(parent);
+        var timer = cc.ProgressTimer.create(new cc.Sprite(REENTRY_IMAGE));
+        parent.addChild(timer);
+        timer.setSprite(parent);
+    },
     "end the service": function (c) { c.end(); },
     "restart the service": function (c) { c.restart(); },
 };

@@ -233,6 +233,109 @@ TEST_F(ArmatureDisplays, ArmaturesThatWouldShowThemselvesGetAnEmptyDisplayAndOne
     EXPECT_EQ(log.lineCount(), 1);
 }
 
+TEST_F(ArmatureDisplays, DisplaysThatLeadBackToTheirBoneAreRefusedWithOneLineAndTheOldOneKept)
+{
+    armaturetest::registerFigure("inner", {{"fist", "", 20, 0, 0, {{DISPLAY_SPRITE, "red.png"}}}});
+    armaturetest::registerFigure(
+        "outer", {{"holder", "", -40, 10, 0, {{DISPLAY_SPRITE, "green.png"}, {DISPLAY_ARMATURE, "inner"}}}});
+    // Each case makes the figures it needs (kept by the test) and names the bone and the display
+    // that would lead back to it.
+    struct Loop {
+        Bone* bone;
+        engine::Node* display;
+        engine::Node* scene; // what the frame shows
+    };
+    const struct {
+        const char* what;
+        std::function<Loop()> make;
+    } loops[] = {
+        {"its own armature",
+         [this] {
+             Armature* outer = keep(Armature::create("outer"));
+             return Loop{outer->getBone("holder"), outer, outer};
+         }},
+        {"the armature that shows its armature",
+         [this] {
+             Armature* outer = keep(Armature::create("outer"));
+             outer->getBone("holder")->changeDisplayWithIndex(1, false);
+             Armature* inner = outer->getBone("holder")->getChildArmature();
+             return Loop{inner->getBone("fist"), outer, outer};
+         }},
+        {"an armature that its armature's list shows, without showing it now",
+         [this] {
+             Armature* first = keep(Armature::create("inner"));
+             Armature* second = keep(Armature::create("inner"));
+             first->getBone("fist")->addDisplay(second, 1);
+             return Loop{second->getBone("fist"), first, first};
+         }},
+        {"a node holding its armature",
+         [this] {
+             engine::Node* holder = keep(engine::Node::create());
+             Armature* inner = Armature::create("inner");
+             holder->addChild(inner);
+             return Loop{inner->getBone("fist"), holder, holder};
+         }},
+        {"the bone itself",
+         [this] {
+             Armature* inner = keep(Armature::create("inner"));
+             return Loop{inner->getBone("fist"), inner->getBone("fist"), inner};
+         }},
+    };
+    const struct {
+        const char* how;
+        std::function<void(Bone*, engine::Node*)> give;
+        bool armaturesOnly;
+    } ways[] = {
+        {"added after its list", [](Bone* bone, engine::Node* display) { bone->addDisplay(display, 5); },
+         false},
+        {"added at the shown index", [](Bone* bone, engine::Node* display) { bone->addDisplay(display, 0); },
+         false},
+        {"set as its child armature",
+         [](Bone* bone, engine::Node* display) { bone->setChildArmature(static_cast<Armature*>(display)); },
+         true},
+    };
+    for (const auto& loop : loops) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(loop.what) + ", " + way.how);
+            Loop made = loop.make();
+            if (way.armaturesOnly && !dynamic_cast<Armature*>(made.display))
+                continue;
+            studio::DisplayManager* manager = made.bone->getDisplayManager();
+            const size_t entries = manager->getDecorativeDisplayList().size();
+            engine::Node* shown = made.bone->getDisplayRenderNode();
+            const unsigned int held = made.display->getReferenceCount();
+            test::LogCapture log;
+            way.give(made.bone, made.display);
+            EXPECT_EQ(log.lineCount(), 1);
+            EXPECT_EQ(manager->getDecorativeDisplayList().size(), entries);
+            EXPECT_EQ(made.bone->getDisplayRenderNode(), shown) << "the shown display stays";
+            EXPECT_EQ(made.bone->getChildArmature(), nullptr);
+            EXPECT_EQ(made.display->getReferenceCount(), held) << "nothing holds the display more";
+            show({made.scene}, [](int) {});
+        }
+    }
+
+    // A valid nested display is taken: an armature that leads nowhere back.
+    Armature* first = keep(Armature::create("inner"));
+    Armature* second = keep(Armature::create("inner"));
+    test::LogCapture log;
+    first->getBone("fist")->addDisplay(second, 0);
+    EXPECT_EQ(log.lineCount(), 0);
+    EXPECT_EQ(first->getBone("fist")->getChildArmature(), second);
+}
+
+TEST_F(ArmatureDisplays, ALoopClosedLaterByMovingNodesIsDrawnOnceRound)
+{
+    armaturetest::registerFigure("inner", {{"fist", "", 20, 0, 0, {{DISPLAY_SPRITE, "red.png"}}}});
+    // The bone shows a plain node, which then takes the bone's armature as its child.
+    engine::Node* holder = keep(engine::Node::create());
+    Armature* inner = Armature::create("inner");
+    inner->getBone("fist")->addDisplay(holder, 0);
+    holder->addChild(inner);
+    show({holder}, [](int) {});
+    holder->removeChild(inner, true);
+}
+
 TEST_F(ArmatureDisplays, ParticleDisplaysLinkToTheArmatureAndFollowTheBone)
 {
     const std::string fire = test::fixturesDir() + "/armature/fire.plist";
