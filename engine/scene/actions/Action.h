@@ -147,6 +147,10 @@ protected:
 
     float _elapsed = 0.0f;
     bool _firstTick = true;
+    // Whether the last step stopped at the bound of a step's work (ActionStepBound.h): the action
+    // is not done until a later step has gone on from there.
+    bool _held = false;
+    bool _toldOfHeldStep = false;
 };
 
 class ActionInstant : public FiniteTimeAction {
@@ -165,9 +169,12 @@ protected:
 class ActionInterval;
 
 // Plays an interval action `speed` times as fast: a factor of 2 halves its running time, 0
-// stops it (it then never completes).
+// stops it (it then never completes). A factor above kMaxSpeed is held to it with one log line,
+// as the scheduler's time scale is.
 class Speed : public Action {
 public:
+    static constexpr float kMaxSpeed = 1000.0f;
+
     static Speed* create(ActionInterval* action, float speed);
 
     Speed() = default;
@@ -177,7 +184,7 @@ public:
     bool initWithAction(ActionInterval* action, float speed);
 
     float getSpeed() const { return _speed; }
-    void setSpeed(float speed) { _speed = speed; }
+    void setSpeed(float speed);
     ActionInterval* getInnerAction() const { return _innerAction; }
     void setInnerAction(ActionInterval* action);
 
@@ -191,6 +198,7 @@ public:
 
 protected:
     float _speed = 0.0f;
+    bool _toldOfHeldStep = false;
     RefPtr<ActionInterval> _innerAction;
 };
 
