@@ -42,8 +42,22 @@ constexpr size_t kPropertiesMaxVariableName = 255;
 // Real files nest a handful of levels; anything deeper is taken as hostile.
 constexpr int kPropertiesMaxDepth = 64;
 // Properties and namespaces that inheritance may copy for one file: a few lines that inherit
-// from each other in a chain could otherwise grow the tree exponentially.
-constexpr size_t kPropertiesCopyBudget = 1u << 20;
+// from each other in a chain could otherwise grow the tree exponentially. The budget is in
+// proportion to the file, so that a file of a hundred bytes cannot take seconds to copy its way
+// to the largest: real materials copy well under an entry per byte of their text, a chain of
+// namespaces nested in one another and each naming the next as its parent over four times more
+// with every two links.
+constexpr size_t kPropertiesCopiesPerByte = 16;
+constexpr size_t kPropertiesLeastCopyBudget = 4096;
+constexpr size_t kPropertiesMostCopyBudget = 1u << 20;
+
+size_t propertiesCopyBudget(size_t fileSize)
+{
+    const size_t proportional = fileSize < kPropertiesMostCopyBudget / kPropertiesCopiesPerByte
+                                    ? fileSize * kPropertiesCopiesPerByte
+                                    : kPropertiesMostCopyBudget;
+    return std::max(kPropertiesLeastCopyBudget, proportional);
+}
 
 bool propertiesIsSpace(char c)
 {
@@ -186,7 +200,9 @@ struct Properties::ParseState {
     size_t position = 0;
     bool failed = false;
     std::string reason;
-    size_t copyBudget = kPropertiesCopyBudget;
+    // What inheritance may still copy, and what it could at the start (propertiesCopyBudget).
+    size_t copyBudget = 0;
+    size_t copyLimit = 0;
 
     void fail(const std::string& why)
     {
@@ -442,6 +458,7 @@ Properties* Properties::createFromData(const Data& data, const std::string& sour
     ParseState state;
     state.bytes = data.getBytes();
     state.size = data.getSize() > 0 ? static_cast<size_t>(data.getSize()) : 0;
+    state.copyLimit = state.copyBudget = propertiesCopyBudget(state.size);
 
     std::unique_ptr<Properties> root(new (std::nothrow) Properties(&state));
     if (!root)
@@ -664,7 +681,8 @@ bool Properties::applyParent(ParseState* state, Properties* scope, Properties* d
     derived->countEntries(ownEntries, ownHeight);
     size_t cost = parentEntries + ownEntries;
     if (cost > state->copyBudget) {
-        state->fail("inheritance copies more than " + std::to_string(kPropertiesCopyBudget) + " entries");
+        state->fail("inheritance copies more than " + std::to_string(state->copyLimit) +
+                    " entries, the most a file of " + std::to_string(state->size) + " bytes may");
         return false;
     }
     state->copyBudget -= cost;

@@ -9,6 +9,8 @@
 // thread, so whatever it captured is also released there.
 #include "renderer/TextureCache.h"
 
+#include <malloc.h>
+
 #include <charconv>
 #include <cstdio>
 #include <new>
@@ -62,9 +64,30 @@ TextureCache::AsyncStruct* TextureCache::AsyncList::pop()
     return request;
 }
 
+namespace {
+
+// Blocks of at least this size are mapped for each allocation and unmapped when freed.
+constexpr int kTextureCacheMappedBlockBytes = 4 << 20;
+
+// The pixels of a large picture pass through blocks of its size: the file's decoded image, its
+// conversions, the driver's copy of the level. The allocator maps such blocks at first, but once
+// it has freed one it raises its threshold past that size and serves the next ones from its heap,
+// whose freed blocks stay resident: a game loading large pictures in turn, dropping each, would
+// keep some of them resident for good (with four 2048 x 2048 pictures, 144 MiB more after twelve
+// loads than after two). A fixed threshold keeps mapping them, so each goes back when it is
+// freed; a block of a picture costs its page faults on every load, as it did on the first.
+void textureCacheReturnLargeBlocks()
+{
+    static const bool set = mallopt(M_MMAP_THRESHOLD, kTextureCacheMappedBlockBytes) == 1;
+    (void)set;
+}
+
+} // namespace
+
 TextureCache::TextureCache()
 {
     _textures.max_load_factor(1.0f);
+    textureCacheReturnLargeBlocks();
 }
 
 TextureCache::~TextureCache()

@@ -586,6 +586,65 @@ TEST(Properties, HostileInputIsRefusedWithOneLogLine)
     EXPECT_TRUE(parse(fine));
 }
 
+TEST(Properties, InheritanceCopiesInProportionToTheFile)
+{
+    // A base of 400 pairs that M empty namespaces inherit copies 400 entries for each of them,
+    // some 20 a byte of their lines: the file may copy 16 entries a byte of it (at least 4,096),
+    // so it loads up to the M whose copies still fit and is refused one namespace later.
+    std::string base = "base b\n{\n";
+    for (int i = 0; i < 400; ++i)
+        base += "k" + std::to_string(i) + " = v\n";
+    base += "}\n";
+    auto inheriting = [&](int copies) {
+        std::string text = base;
+        for (int i = 0; i < copies; ++i)
+            text += "copy c" + std::to_string(i) + " : b\n{\n}\n";
+        return text;
+    };
+    int most = 0;
+    while (most < 10000 && 400u * static_cast<size_t>(most + 1) <= 16 * inheriting(most + 1).size())
+        ++most;
+    ASSERT_GT(most, 100);
+    ASSERT_LT(most, 10000);
+    {
+        auto root = parse(inheriting(most));
+        ASSERT_TRUE(root);
+        Properties* last = root->getNamespace(("c" + std::to_string(most - 1)).c_str());
+        ASSERT_NE(last, nullptr);
+        EXPECT_STREQ(last->getString("k399"), "v");
+    }
+    {
+        test::LogCapture capture;
+        EXPECT_FALSE(parse(inheriting(most + 1)));
+        const std::string logged = capture.take();
+        EXPECT_NE(logged.find("copies more than " + std::to_string(16 * inheriting(most + 1).size())),
+                  std::string::npos)
+            << logged;
+    }
+
+    // Files of a hundred bytes whose namespaces each name the one inside them as parent copy over
+    // four times more with every two links: they may copy 4,096 entries, enough for ten links
+    // (3,575 copies) but not for twelve, and are refused there instead of after a million.
+    auto chain = [](int links) {
+        std::string text;
+        for (int i = 0; i < links; ++i)
+            text +=
+                std::string("n ") + static_cast<char>('a' + i) + ":" + static_cast<char>('a' + i + 1) + "{\n";
+        return text;
+    };
+    EXPECT_TRUE(parse(chain(10)));
+    for (int links : {12, 16, 20}) {
+        SCOPED_TRACE(links);
+        test::LogCapture capture;
+        EXPECT_FALSE(parse(chain(links)));
+        const std::string logged = capture.take();
+        EXPECT_NE(logged.find("copies more than 4096 entries"), std::string::npos) << logged;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        // Indexing a copied namespace takes some twenty steps; a million copies would take millions.
+        EXPECT_LT(Properties::getIndexWorkOfLastRead(), 64u * 4096u) << "the work stops at the budget";
+    }
+}
+
 TEST(Properties, FileUrlSelectsANamespacePathByIds)
 {
     test::TempDir dir;

@@ -241,6 +241,9 @@ int main(int argc, char** argv)
                    "skinned-gl-loop/500/min_time:1.000/real_time", "fps");
     // And the material reader (MaterialReaderBench.cpp).
     bench::compare("models3d", "material-chain/under-48", "material-chain/top", "ms");
+    for (const char* refused : {"16/0", "20/0", "14/1"})
+        bench::compare("models3d", std::string("material-chain/refused/") + refused, "material-chain/top",
+                       "ms");
     const int result = bench::runAndReport(argc, argv);
     std::remove(model().c3b.c_str());
     std::remove(model().c3t.c_str());

@@ -3,7 +3,8 @@
 # 3D animates, against a plain loop doing the same key lookups, interpolations, blends and matrix
 # products by hand; 500 skinned sprites under their 3D animates in director frames, against a
 # hand-written GL loop skinning the same mesh buffers; a material file whose namespaces inherit in a
-# chain, read under 48 namespaces against the same chain at the top of the file; all in the same run.
+# chain, read under 48 namespaces against the same chain at the top of the file, and the refusals of
+# longer chains once their copy budget is spent against it; all in the same run.
 engine_bench(NAME models3d SOURCES ${CMAKE_CURRENT_LIST_DIR}/Models3DBench.cpp
              ${CMAKE_CURRENT_LIST_DIR}/CrossFadeBench.cpp ${CMAKE_CURRENT_LIST_DIR}/SkinnedSpritesBench.cpp
              ${CMAKE_CURRENT_LIST_DIR}/MaterialReaderBench.cpp

@@ -2,6 +2,8 @@
 // move, an eased rotation, an eased fade, an eased move back and a plain fade back, against a
 // plain loop that computes the same positions, rotations and opacities with the same curves
 // into plain structs. Before timing, both are run side by side on a few nodes and must agree.
+// Then a frame of nested repeats under a speed that ask for billions of repetitions, against a
+// frame of the thousand repetitions one step may run.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -145,6 +147,48 @@ void BM_Loop(benchmark::State& state)
     }
 }
 
+// One frame of an action that asks for far more repetitions than a step may run:
+// Speed(Repeat(Sequence(Repeat(MoveBy(1e-6 s), 1e9), DelayTime(1e-6 s)), 1e9), factor) at 60 Hz,
+// against a frame of a plain Repeat of a thousand such moves, the most one step runs.
+engine::Action* actionsBenchHeldTree(float factor)
+{
+    using namespace engine;
+    Sequence* inner = Sequence::create(Repeat::create(MoveBy::create(1e-6f, Vec2(1.0f, 0.0f)), 1000000000u),
+                                       DelayTime::create(1e-6f), nullptr);
+    return Speed::create(Repeat::create(inner, 1000000000u), factor);
+}
+
+void actionsBenchFrames(benchmark::State& state, engine::Action* action)
+{
+    engine::ActionManager* manager = new engine::ActionManager();
+    engine::Node* node = engine::Node::create();
+    node->retain();
+    manager->addAction(action, node, false);
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    manager->update(kActionsBenchFrame); // the first step
+    for (auto _ : state) {
+        manager->update(kActionsBenchFrame);
+        benchmark::ClobberMemory();
+    }
+    if (manager->getNumberOfRunningActionsInTarget(node) != 1)
+        state.SkipWithError("the action ended");
+    manager->release();
+    node->release();
+}
+
+void BM_HeldTree(benchmark::State& state)
+{
+    actionsBenchFrames(state, actionsBenchHeldTree(state.range(0) == 0 ? 1e30f : 1000.0f));
+}
+
+void BM_ThousandMoves(benchmark::State& state)
+{
+    using namespace engine;
+    // Long enough not to end while it is timed: a frame is a thousand moves' time.
+    const float move = kActionsBenchFrame / 1000.0f;
+    actionsBenchFrames(state, Repeat::create(MoveBy::create(move, Vec2(1.0f, 0.0f)), 1000000000u));
+}
+
 // Both ways for a few nodes over several cycles: the loop must compute what the actions do, or
 // the comparison means nothing.
 bool actionsBenchAgree()
@@ -176,6 +220,9 @@ bool actionsBenchAgree()
 
 BENCHMARK(BM_Loop)->Name("loop")->Arg(kActionsBenchNodes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Manager)->Name("manager")->Arg(kActionsBenchNodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThousandMoves)->Name("thousand-moves")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeldTree)->Name("speed-1000")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeldTree)->Name("speed-1e30")->Arg(0)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
@@ -183,5 +230,7 @@ int main(int argc, char** argv)
         return 1;
     const std::string n = std::to_string(kActionsBenchNodes);
     bench::compare("actions", "manager/" + n, "loop/" + n);
+    bench::compare("actions", "speed-1000/1", "thousand-moves");
+    bench::compare("actions", "speed-1e30/0", "thousand-moves");
     return bench::runAndReport(argc, argv);
 }

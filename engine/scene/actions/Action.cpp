@@ -13,6 +13,7 @@
 #include "scene/Node.h"
 #include "scene/SceneHost.h"
 #include "scene/actions/ActionInterval.h"
+#include "scene/actions/ActionStepBound.h"
 
 namespace engine {
 
@@ -152,7 +153,7 @@ bool ActionInterval::initWithDuration(float d)
 
 bool ActionInterval::isDone() const
 {
-    return _elapsed >= _duration;
+    return _elapsed >= _duration && !_held;
 }
 
 void ActionInterval::startWithTarget(Node* target)
@@ -160,10 +161,12 @@ void ActionInterval::startWithTarget(Node* target)
     FiniteTimeAction::startWithTarget(target);
     _elapsed = 0.0f;
     _firstTick = true;
+    _held = false;
 }
 
 void ActionInterval::step(float dt)
 {
+    ActionStepBound::Scope bound(_toldOfHeldStep);
     // The frame that starts an action may have been long (loading, a scene switch); its delta
     // is dropped so that every action begins at progress 0.
     if (_firstTick) {
@@ -185,6 +188,7 @@ void ActionInterval::step(float dt)
 
     if (!notifyScriptUpdate(progress, this))
         update(progress);
+    _held = ActionStepBound::held();
 }
 
 ActionInterval* ActionInterval::clone() const
@@ -240,8 +244,17 @@ bool Speed::initWithAction(ActionInterval* action, float speed)
     if (!action || !takeNestingDepth({action}, "Speed::initWithAction"))
         return false;
     holdAction(_innerAction, action);
-    _speed = speed;
+    setSpeed(speed);
     return true;
+}
+
+void Speed::setSpeed(float speed)
+{
+    if (speed > kMaxSpeed) {
+        log("Speed: factor %g held to %g", static_cast<double>(speed), static_cast<double>(kMaxSpeed));
+        speed = kMaxSpeed;
+    }
+    _speed = speed;
 }
 
 void Speed::setInnerAction(ActionInterval* action)
@@ -277,8 +290,9 @@ void Speed::stop()
 
 void Speed::step(float dt)
 {
+    ActionStepBound::Scope bound(_toldOfHeldStep);
     if (_innerAction)
-        _innerAction->step(dt * _speed);
+        ActionStepBound::stepInner(_innerAction.get(), dt * _speed);
 }
 
 bool Speed::isDone() const

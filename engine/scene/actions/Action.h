@@ -179,6 +179,10 @@ protected:
 
     float _elapsed = 0.0f;
     bool _firstTick = true;
+    // Whether the last step stopped at the bound of a step's work (ActionStepBound.h): the action
+    // is not done until a later step has gone on from there.
+    bool _held = false;
+    bool _toldOfHeldStep = false;
 };
 
 class ActionInstant : public FiniteTimeAction {
@@ -197,9 +201,12 @@ protected:
 class ActionInterval;
 
 // Plays an interval action `speed` times as fast: a factor of 2 halves its running time, 0
-// stops it (it then never completes).
+// stops it (it then never completes). A factor above kMaxSpeed is held to it with one log line,
+// as the scheduler's time scale is.
 class Speed : public Action {
 public:
+    static constexpr float kMaxSpeed = 1000.0f;
+
     static Speed* create(ActionInterval* action, float speed);
 
     Speed() = default;
@@ -209,7 +216,7 @@ public:
     bool initWithAction(ActionInterval* action, float speed);
 
     float getSpeed() const { return _speed; }
-    void setSpeed(float speed) { _speed = speed; }
+    void setSpeed(float speed);
     ActionInterval* getInnerAction() const { return _innerAction; }
     void setInnerAction(ActionInterval* action);
 
@@ -223,6 +230,7 @@ public:
 
 protected:
     float _speed = 0.0f;
+    bool _toldOfHeldStep = false;
     RefPtr<ActionInterval> _innerAction;
 };
 

@@ -16,6 +16,7 @@
 
 #include "foundation/base/Log.h"
 #include "scene/Node.h"
+#include "scene/actions/ActionStepBound.h"
 
 namespace engine {
 
@@ -170,7 +171,7 @@ void Sequence::update(float t)
             break;
         }
         auto* inner = static_cast<Sequence*>(sequence->_actions[found].get());
-        if (inner->_elapsed >= inner->_duration) // its isDone, without the call
+        if (inner->_elapsed >= inner->_duration && !inner->_held) // its isDone, without the call
             break;
         const float split = sequence->_split;
         time = found == 0 ? (split != 0.0f ? time / split : 1.0f)
@@ -195,6 +196,8 @@ void Sequence::updateHalves(float t)
         if (_last == 1) {
             // Time went back past the split: the second half is rewound and stopped.
             updateWithScriptHook(_actions[1], 0.0f);
+            if (ActionStepBound::held())
+                return;
             _actions[1]->stop();
         }
     } else {
@@ -205,8 +208,13 @@ void Sequence::updateHalves(float t)
             _actions[0]->startWithTarget(_target);
         }
         if (_last == -1 || _last == 0) {
-            // The first half always finishes before the second begins, however long the frame.
+            // The first half always finishes before the second begins, however long the frame;
+            // held at the bound of the step, it finishes in a later one.
             updateWithScriptHook(_actions[0], 1.0f);
+            if (ActionStepBound::held()) {
+                _last = 0;
+                return;
+            }
             _actions[0]->stop();
         }
     }
@@ -321,6 +329,8 @@ void Spawn::update(float t)
     if (_one && !_oneRan) {
         updateWithScriptHook(_one, t);
         _oneRan = _oneIsInstant;
+        if (ActionStepBound::held())
+            return;
     }
     if (_two && !_twoRan) {
         updateWithScriptHook(_two, t);
@@ -386,58 +396,11 @@ void Repeat::stop()
     ActionInterval::stop();
 }
 
-namespace {
-
-// The bound on the repetitions of one step (see Repeat): the Repeat that may stop at it now (the
-// one stepped, then the Repeat nested directly in the one running), what is left of the bound,
-// and whether a Repeat stopped at it in this step. Actions run on the main thread only.
-const Repeat* repeatBounded = nullptr;
-unsigned int repeatRepetitionsLeft = 0;
-bool repeatStoppedAtBound = false;
-
-// Whether another repetition fits in the step under way; false stops the Repeat asking (and
-// those it is nested in) there.
-bool repeatTakeRepetition()
+void ActionStepBound::tellHeld()
 {
-    if (repeatRepetitionsLeft > 0) {
-        --repeatRepetitionsLeft;
-        return true;
-    }
-    repeatStoppedAtBound = true;
-    return false;
-}
-
-// While a bounded Repeat runs its inner action, the inner action is the one that may stop.
-class RepeatBoundScope {
-public:
-    explicit RepeatBoundScope(const Repeat* inner) : _saved(repeatBounded) { repeatBounded = inner; }
-    ~RepeatBoundScope() { repeatBounded = _saved; }
-    RepeatBoundScope(const RepeatBoundScope&) = delete;
-    RepeatBoundScope& operator=(const RepeatBoundScope&) = delete;
-
-private:
-    const Repeat* _saved;
-};
-
-} // namespace
-
-void Repeat::step(float dt)
-{
-    const Repeat* savedBounded = repeatBounded;
-    const unsigned int savedLeft = repeatRepetitionsLeft;
-    const bool savedStopped = repeatStoppedAtBound;
-    repeatBounded = this;
-    repeatRepetitionsLeft = kMaxRepetitionsPerStep;
-    repeatStoppedAtBound = false;
-    ActionInterval::step(dt);
-    if (repeatStoppedAtBound && !_toldOfBound) {
-        _toldOfBound = true;
-        log("Repeat: more than %u repetitions fell in one frame; the rest run in the frames that follow",
-            kMaxRepetitionsPerStep);
-    }
-    repeatBounded = savedBounded;
-    repeatRepetitionsLeft = savedLeft;
-    repeatStoppedAtBound = savedStopped;
+    log("Actions: more than %u repetitions fell in one step of an action; the rest run in the steps that "
+        "follow",
+        kMaxRepetitions);
 }
 
 void Repeat::update(float dt)
@@ -447,18 +410,18 @@ void Repeat::update(float dt)
     if (!_innerAction || _times == 0)
         return;
 
-    const bool bounded = repeatBounded == this;
-    // A repetition that a nested Repeat stopped in the middle of is neither counted nor
-    // restarted: it goes on at the next step.
-    RepeatBoundScope scope(bounded ? dynamic_cast<Repeat*>(_innerAction.get()) : nullptr);
+    // Each repetition run whole counts towards the bound of the step (ActionStepBound.h); one
+    // that a Repeat inside it stopped in the middle of is neither counted nor restarted: it goes
+    // on at the next step.
     const float share = _innerAction->getDuration() / _duration;
     if (dt >= _nextDt) {
         while (_total < _times) {
-            if (bounded && !repeatTakeRepetition())
+            if (!ActionStepBound::mayRepeat())
                 return;
             updateWithScriptHook(_innerAction, 1.0f);
-            if (bounded && repeatStoppedAtBound)
+            if (ActionStepBound::held())
                 return;
+            ActionStepBound::repeated();
             ++_total;
             _innerAction->stop();
             _innerAction->startWithTarget(_target);
@@ -468,11 +431,12 @@ void Repeat::update(float dt)
         }
         // Float rounding may leave the last repetition a hair short of the end.
         if (std::fabs(dt - 1.0f) < FLT_EPSILON && _total < _times) {
-            if (bounded && !repeatTakeRepetition())
+            if (!ActionStepBound::mayRepeat())
                 return;
             updateWithScriptHook(_innerAction, 1.0f);
-            if (bounded && repeatStoppedAtBound)
+            if (ActionStepBound::held())
                 return;
+            ActionStepBound::repeated();
             ++_total;
         }
         if (_actionInstant)
@@ -541,10 +505,11 @@ void RepeatForever::startWithTarget(Node* target)
 
 void RepeatForever::step(float dt)
 {
+    ActionStepBound::Scope bound(_toldOfHeldStep);
     if (!_innerAction)
         return;
-    _innerAction->step(dt);
-    if (!_innerAction->isDone())
+    ActionStepBound::stepInner(_innerAction.get(), dt);
+    if (!_innerAction->isDone()) // nor while it is held at the bound of the step
         return;
     // The time the cycle overshot goes into the next one, so the phase is kept.
     const float duration = _innerAction->getDuration();
@@ -552,8 +517,8 @@ void RepeatForever::step(float dt)
     if (diff > duration)
         diff = std::fmod(diff, duration);
     _innerAction->startWithTarget(_target);
-    _innerAction->step(0.0f);
-    _innerAction->step(diff);
+    ActionStepBound::stepInner(_innerAction.get(), 0.0f);
+    ActionStepBound::stepInner(_innerAction.get(), diff);
 }
 
 bool RepeatForever::isDone() const

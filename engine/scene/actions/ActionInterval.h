@@ -110,18 +110,12 @@ protected:
 
 // Runs an action `times` times. Repeating zero times does nothing and is done at once.
 //
-// A Repeat stepped by the action manager (or by a repeating or speed action) runs at most
-// kMaxRepetitionsPerStep repetitions in one step, counting those of the Repeats nested directly
-// in it; past them it stops where it is, with one log line the first time, and goes on at the
-// next step until all its repetitions have run, so a long frame (or a large time scale) cannot
-// freeze the next one. A Repeat that another composite (a sequence, a spawn) updates runs all
-// that composite asks of it: that composite counts on it having done so.
+// Every repetition counts towards the bound on the work of one step of the action tree it is in
+// (ActionStepBound.h), wherever it sits: past the bound the Repeat stops where it is, holding the
+// tree, and goes on at the next step until all its repetitions have run, so a long frame (or a
+// large time scale or speed) cannot freeze the next one and the end is exact.
 class Repeat : public ActionInterval {
 public:
-    // A thousand repetitions of a small action take well under a millisecond, of a script
-    // callback a few; far more than a frame of any action short enough to matter runs.
-    static constexpr unsigned int kMaxRepetitionsPerStep = 1000;
-
     static Repeat* create(FiniteTimeAction* action, unsigned int times);
 
     Repeat() = default;
@@ -137,7 +131,6 @@ public:
     Repeat* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
     void update(float dt) override;
     bool isDone() const override;
 
@@ -147,8 +140,6 @@ protected:
     // The progress at which the current repetition ends.
     float _nextDt = 0.0f;
     bool _actionInstant = false;
-    // Whether this Repeat, stepped, has logged that it stopped at the bound.
-    bool _toldOfBound = false;
     RefPtr<FiniteTimeAction> _innerAction;
 };
 

@@ -4,13 +4,16 @@
 // use of the cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 
 #include "TextureTestSupport.h"
 #include "director/Director.h"
 #include "foundation/base/Configuration.h"
+#include "foundation/base/Sanitizers.h"
 #include "foundation/base/Value.h"
+#include "support/ResidentSize.h"
 
 namespace {
 
@@ -133,6 +136,39 @@ TEST_F(TextureCacheTest, RemovalKeepsWhatOthersStillHold)
     ASSERT_NE(_cache->addImage("kept.png"), nullptr);
     _cache->removeAllTextures();
     EXPECT_EQ(_cache->getDescription(), "<TextureCache | Number of textures = 0>");
+}
+
+// Large pictures loaded and dropped one after another give their memory back: after a dozen the
+// process holds less than one picture more than it did after the first two. (Each passes through
+// blocks of its size, which the allocator would otherwise serve from its heap and keep resident.)
+TEST_F(TextureCacheTest, LargePicturesLoadedInTurnGiveTheirMemoryBack)
+{
+#ifdef ENGINE_UNDER_ASAN
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks in quarantine";
+#endif
+    constexpr int kSide = 2048;
+    constexpr int kFiles = 4;
+    constexpr double kPicture = 4.0 * kSide * kSide;
+    for (int i = 0; i < kFiles; ++i)
+        png("big" + std::to_string(i) + ".png", kSide, kSide,
+            gradient(kSide, kSide, static_cast<uint8_t>(i)));
+    auto loadAndDrop = [&](int i) {
+        Texture2D* texture = _cache->addImage("big" + std::to_string(i) + ".png");
+        ASSERT_NE(texture, nullptr);
+        _cache->removeTexture(texture);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    };
+    loadAndDrop(0);
+    loadAndDrop(1);
+    const double settled = test::residentBytes();
+    double most = settled;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kFiles; ++i) {
+            loadAndDrop(i);
+            most = std::max(most, test::residentBytes());
+        }
+    }
+    EXPECT_LT(most - settled, kPicture) << "settled at " << settled / 1048576 << " MiB";
 }
 
 TEST_F(TextureCacheTest, RenameMovesTheTextureAndReplacesItsPixels)

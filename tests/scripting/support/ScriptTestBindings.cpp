@@ -43,6 +43,7 @@
 #include "scripting/js-bindings/manual/jsb_roots.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
 #include "studio/armature/ArmatureAnimation.h"
+#include "support/ResidentSize.h"
 #include "support/SafetyNet.h"
 
 namespace scripttest {
@@ -681,14 +682,7 @@ double stbRootCount()
 // test.residentBytes(): the process's resident memory, for the soak benchmark.
 double stbResidentBytes()
 {
-    long pages = 0;
-    long resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm)
-        return 0;
-    const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
-    std::fclose(statm);
-    return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0;
+    return test::residentBytes();
 }
 
 // test.census(): the census as a plain object, each count under its name and the most frames

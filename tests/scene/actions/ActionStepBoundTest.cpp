@@ -1,0 +1,202 @@
+// The bound on the work of one step of an action tree: repeats wherever they sit in it run at most
+// the bound of repetitions a step, a held tree goes on where it stopped and ends exactly, and a
+// speed factor past the largest is held to it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ActionsTestSupport.h"
+#include "TestSupport.h"
+#include "scene/Node.h"
+#include "scene/actions/ActionEase.h"
+#include "scene/actions/ActionInstant.h"
+#include "scene/actions/ActionInterval.h"
+#include "scene/actions/ActionStepBound.h"
+
+using actionstest::ProbeInstant;
+using actionstest::ProbeInterval;
+using actionstest::takeJournal;
+using namespace engine;
+
+namespace {
+
+class StepBound : public actionstest::SteppedActionsTest {};
+
+// A long frame (or a huge time scale or speed) lets one step of an action tree run at most the
+// bound of repetitions, counting those of every Repeat in it wherever it sits; the rest run in the
+// following steps, and the end state is exact. Each small move is one repetition, so what the
+// node moved in a step counts the repetitions the step ran.
+TEST_F(StepBound, RepeatsCatchUpAtMostTheBoundPerStepAndEndExactly)
+{
+    constexpr unsigned int kBound = ActionStepBound::kMaxRepetitions;
+    auto moves = [](unsigned int times) {
+        return Repeat::create(MoveBy::create(0.001f, Vec2(1.0f, 2.0f)), times);
+    };
+    const struct {
+        const char* name;
+        std::function<Action*()> make;
+        float endX;
+        int steps;
+    } cases[] = {
+        {"a million small moves", [&] { return moves(1000000); }, 1e6f, 1000},
+        {"a repeat of repeats", [&] { return Repeat::create(moves(3000), 400); }, 1.2e6f, 1200},
+        {"an endless repeat of a long one", [&] { return RepeatForever::create(moves(2500)); }, 0.0f, 0},
+        {"a repeat in a sequence",
+         [&] { return Sequence::create(moves(3000), DelayTime::create(1.0f), nullptr); }, 3000.0f, 3},
+        {"a repeat after a delay in a sequence",
+         [&] { return Sequence::create(DelayTime::create(1.0f), moves(2500), nullptr); }, 2500.0f, 3},
+        {"repeats side by side in a spawn", [&] { return Spawn::create(moves(1500), moves(1500), nullptr); },
+         3000.0f, 3},
+        {"a repeat of sequences of repeats",
+         [&] { return Repeat::create(Sequence::create(moves(700), DelayTime::create(0.01f), nullptr), 5); },
+         3500.0f, 4},
+        {"a repeat in an ease", [&] { return EaseIn::create(moves(2500), 1.0f); }, 2500.0f, 3},
+        {"a repeat in a targeted action", [&] { return TargetedAction::create(node, moves(2500)); }, 2500.0f,
+         3},
+        {"nested repeats under a speed of a thousand",
+         [&] {
+             return Speed::create(
+                 Repeat::create(Sequence::create(moves(3000), DelayTime::create(0.001f), nullptr), 4),
+                 1000.0f);
+         },
+         12000.0f, 12},
+        {"nested repeats under a speed past the largest",
+         [&] { return Speed::create(Repeat::create(Sequence::create(moves(3000), nullptr), 4), 1e30f); },
+         12000.0f, 12},
+        {"a speed of an endless repeat",
+         [&] { return Speed::create(RepeatForever::create(moves(2500)), 2.0f); }, 0.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->setPosition(Vec2::ZERO);
+        float x = 0.0f;
+        float mostMoved = 0.0f;
+        bool diagonal = true;
+        int steps = 0;
+        std::string told;
+        {
+            test::LogCapture capture;
+            run(c.make());
+            step(0.0f);
+            // The endless ones are watched over their first eight steps.
+            while (running() > 0 && steps < (c.steps > 0 ? 10 * c.steps : 8)) {
+                step(1e9f);
+                ++steps;
+                mostMoved = std::max(mostMoved, node->getPositionX() - x);
+                diagonal = diagonal && node->getPositionY() == 2.0f * node->getPositionX();
+                x = node->getPositionX();
+            }
+            told = capture.take();
+        }
+        // A repetition of an outer repeat takes a share of the bound too.
+        EXPECT_LE(mostMoved, static_cast<float>(kBound));
+        EXPECT_GE(mostMoved, static_cast<float>(kBound - 5));
+        EXPECT_TRUE(diagonal) << "each move ran whole";
+        if (c.steps > 0) {
+            EXPECT_EQ(steps, c.steps);
+            EXPECT_EQ(running(), 0);
+            EXPECT_EQ(node->getPositionX(), c.endX);
+        } else {
+            // A cycle ends on a short step (what is left of its 2,500), the next one begins.
+            EXPECT_GT(x, 2.0f * 2500.0f);
+            manager->removeAllActionsFromTarget(node);
+        }
+        // One line for the action, whatever else was logged (the speed held).
+        const size_t at = told.find("repetitions");
+        EXPECT_NE(at, std::string::npos) << told;
+        EXPECT_EQ(at, told.rfind("repetitions")) << "one line: " << told;
+    }
+
+    // An instant inner action runs at most the bound per step too.
+    ProbeInstant* instant = ProbeInstant::create("i");
+    run(Repeat::create(instant, 2500));
+    std::vector<size_t> counts;
+    for (int i = 0; i < 3; ++i) {
+        step(0.1f);
+        counts.push_back(instant->progress.size());
+    }
+    EXPECT_EQ(counts, (std::vector<size_t>{kBound, 2 * kBound, 2500}));
+    EXPECT_EQ(running(), 0);
+    takeJournal();
+}
+
+// A tree held at the bound goes on where it stopped: what ran before the Repeat is not run again,
+// what comes after it waits for its last repetition, and the tree is not done before.
+TEST_F(StepBound, AHeldTreeGoesOnWhereItStopped)
+{
+    ProbeInstant* before = ProbeInstant::create("before");
+    ProbeInstant* repeated = ProbeInstant::create("repeated");
+    ProbeInterval* after = ProbeInterval::create("after", 1.0f);
+    Action* tree = Sequence::create(before, Repeat::create(repeated, 2500), after, nullptr);
+    run(Spawn::create(static_cast<FiniteTimeAction*>(tree), DelayTime::create(0.5f), nullptr));
+    // The first step, at progress 0, already runs the instant repetitions it can.
+    std::vector<std::vector<size_t>> seen;
+    for (float dt = 0.0f; running() > 0 && seen.size() < 10; dt = 10.0f) {
+        step(dt);
+        seen.push_back({before->progress.size(), repeated->progress.size(), after->progress.size()});
+    }
+    EXPECT_EQ(seen, (std::vector<std::vector<size_t>>{{1, 1000, 0}, {1, 2000, 0}, {1, 2500, 1}}));
+    EXPECT_EQ(after->progress, (std::vector<float>{1.0f}));
+    EXPECT_EQ(after->stopCount, 1);
+    takeJournal();
+
+    // Where the work fits in a step nothing is held: the same tree of 500 ends in its first step.
+    ProbeInstant* few = ProbeInstant::create("few");
+    run(Sequence::create(Repeat::create(few, 500), ProbeInterval::create("then", 1.0f), nullptr));
+    step(0.0f);
+    step(10.0f);
+    EXPECT_EQ(few->progress.size(), 500u);
+    EXPECT_EQ(running(), 0);
+    takeJournal();
+}
+
+// A speed factor is held to the largest as the scheduler's time scale is, with one log line; any
+// other factor, a NaN or a negative one included, is kept.
+TEST_F(StepBound, SpeedFactorsPastTheLargestAreHeldToIt)
+{
+    const struct {
+        float asked;
+        float kept;
+        bool told;
+    } cases[] = {
+        {1e30f, Speed::kMaxSpeed, true},
+        {INFINITY, Speed::kMaxSpeed, true},
+        {1000.5f, Speed::kMaxSpeed, true},
+        {1000.0f, 1000.0f, false},
+        {0.0f, 0.0f, false},
+        {-5.0f, -5.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        test::LogCapture capture;
+        Speed* made = Speed::create(DelayTime::create(1.0f), c.asked);
+        EXPECT_EQ(made->getSpeed(), c.kept);
+        made->setSpeed(2.0f);
+        made->setSpeed(c.asked);
+        EXPECT_EQ(made->getSpeed(), c.kept);
+        const std::string told = capture.take();
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), c.told ? 2 : 0) << told;
+    }
+    Speed* nan = Speed::create(DelayTime::create(1.0f), NAN);
+    EXPECT_TRUE(std::isnan(nan->getSpeed()));
+
+    // A factor held to the largest still plays the action at that pace: a 2,000 s move ends after
+    // two steps of one second.
+    node->setPosition(Vec2::ZERO);
+    {
+        test::LogCapture capture;
+        run(Speed::create(MoveBy::create(2000.0f, Vec2(100.0f, 0.0f)), 1e9f));
+        capture.take();
+    }
+    step(0.0f);
+    step(1.0f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 50.0f);
+    step(1.0f);
+    EXPECT_EQ(running(), 0);
+}
+
+} // namespace
