@@ -68,7 +68,7 @@ LAYERS = [
           ["renderer"], ["cc", "gl"]),
     Layer("scene", "engine/scene/", ["engine_scene"], ["engine"], ["renderer"], ["unit"],
           ["actions", "sprites", "draw", "labels", "transitions", "particles", "tilemaps", "physics", "menus"],
-          ["actions", "sprites", "labels", "particles", "grids", "tilemaps"], ["cc"]),
+          ["actions", "sprites", "labels", "text", "particles", "grids", "tilemaps"], ["cc"]),
     Layer("audio", "engine/audio/", ["engine_audio"], ["engine", "engine::experimental"], ["platform"], ["audio"], [],
           ["audio"], ["cc", "jsb"]),
     Layer("network", "engine/network/", ["engine_network"], ["engine::network"], ["platform"], ["net"], [],
