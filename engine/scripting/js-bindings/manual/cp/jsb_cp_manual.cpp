@@ -279,15 +279,6 @@ void separatePhase(cpArbiter* arbiter, cpSpace* space, void* data)
     }
 }
 
-bool collisionType(JSContext* cx, JS::HandleValue value, cpCollisionType* out)
-{
-    uint32_t type = 0;
-    if (!jsval_to_uint32(cx, value, &type))
-        return false;
-    *out = type;
-    return true;
-}
-
 bool spaceId(JSContext* cx, JS::HandleValue value, cpSpace** space)
 {
     int32_t id = 0;
@@ -363,8 +354,8 @@ bool spaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
     cpSpace* space = nullptr;
     cpCollisionType a = 0, b = 0;
     bool ok = spaceId(cx, args[0], &space);
-    ok = collisionType(cx, args[1], &a) && ok;
-    ok = collisionType(cx, args[2], &b) && ok;
+    ok = jsval_to_cpCollisionType(cx, args[1], &a) && ok;
+    ok = jsval_to_cpCollisionType(cx, args[2], &b) && ok;
     // The library's handler table may not change while the space steps.
     if (!ok || !phaseFunctions(args, 3) || cpSpaceIsLocked(space))
         return failArgs(cx);
@@ -381,8 +372,8 @@ bool spaceRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
     cpSpace* space = nullptr;
     cpCollisionType a = 0, b = 0;
     bool ok = spaceId(cx, args[0], &space);
-    ok = collisionType(cx, args[1], &a) && ok;
-    ok = collisionType(cx, args[2], &b) && ok;
+    ok = jsval_to_cpCollisionType(cx, args[1], &a) && ok;
+    ok = jsval_to_cpCollisionType(cx, args[2], &b) && ok;
     if (!ok || cpSpaceIsLocked(space))
         return failArgs(cx);
     removeHandler(space, a, b);
@@ -408,8 +399,8 @@ bool spaceObjectAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!space)
         return false;
     cpCollisionType a = 0, b = 0;
-    bool ok = collisionType(cx, args[0], &a);
-    ok = collisionType(cx, args[1], &b) && ok;
+    bool ok = jsval_to_cpCollisionType(cx, args[0], &a);
+    ok = jsval_to_cpCollisionType(cx, args[1], &b) && ok;
     if (!ok || !phaseFunctions(args, 2) || cpSpaceIsLocked(space))
         return failArgs(cx);
     installHandler(space, a, b, args, 2, true, false);
@@ -426,8 +417,8 @@ bool spaceObjectRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* 
     if (!space)
         return false;
     cpCollisionType a = 0, b = 0;
-    bool ok = collisionType(cx, args[0], &a);
-    ok = collisionType(cx, args[1], &b) && ok;
+    bool ok = jsval_to_cpCollisionType(cx, args[0], &a);
+    ok = jsval_to_cpCollisionType(cx, args[1], &b) && ok;
     if (!ok || cpSpaceIsLocked(space))
         return failArgs(cx);
     removeHandler(space, a, b);

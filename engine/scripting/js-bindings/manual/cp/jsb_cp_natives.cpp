@@ -498,15 +498,16 @@ bool JSB_cpMessage(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-// cp.shapeFilterNew(group, categories, mask): the group is pointer-sized in the library and a
-// 32-bit number in scripts, as in every filter a script reads back.
+// cp.shapeFilterNew(group, categories, mask): the group keeps its 32 bits as a collision type
+// does (-1 is 4294967295, as in every filter a script reads back); the bitmasks saturate.
 bool JSB_cpShapeFilterNew(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 3)
         return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
-    uint32_t group = 0, categories = 0, mask = 0;
-    bool ok = jsval_to_uint32(cx, args[0], &group);
+    cpGroup group = 0;
+    uint32_t categories = 0, mask = 0;
+    bool ok = jsval_to_cpGroup(cx, args[0], &group);
     ok &= jsval_to_uint32(cx, args[1], &categories);
     ok &= jsval_to_uint32(cx, args[2], &mask);
     if (!ok)

@@ -12,6 +12,7 @@
 #include "jsb_cp_conversions.h"
 #include "jsb_cp_handles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -77,13 +78,35 @@ inline bool jsval_to_cpBool(JSContext* cx, JS::HandleValue v, cpBool* out)
     return true;
 }
 
-// Collision types are pointer-sized in the library, 32-bit numbers in scripts.
+// Collision types and groups are pointer-sized in the library and 32-bit numbers in scripts, which
+// give them signed or unsigned: -1 and 4294967295 are the same type. The number is truncated
+// toward zero and held to -2^31..2^32-1, and its 32 bits are the value; NaN is refused.
+inline bool jsval_to_cp32Bits(JSContext* cx, JS::HandleValue v, uint32_t* out)
+{
+    double d = 0;
+    if (!JS::ToNumber(cx, v, &d) || std::isnan(d))
+        return false;
+    d = std::trunc(d);
+    if (d < 0)
+        *out = static_cast<uint32_t>(static_cast<int32_t>(std::max(d, -2147483648.0)));
+    else
+        *out = static_cast<uint32_t>(std::min(d, 4294967295.0));
+    return true;
+}
 inline bool jsval_to_cpCollisionType(JSContext* cx, JS::HandleValue v, cpCollisionType* out)
 {
-    uint32_t wide = 0;
-    if (!jsval_to_uint32(cx, v, &wide))
+    uint32_t bits = 0;
+    if (!jsval_to_cp32Bits(cx, v, &bits))
         return false;
-    *out = wide;
+    *out = bits;
+    return true;
+}
+inline bool jsval_to_cpGroup(JSContext* cx, JS::HandleValue v, cpGroup* out)
+{
+    uint32_t bits = 0;
+    if (!jsval_to_cp32Bits(cx, v, &bits))
+        return false;
+    *out = bits;
     return true;
 }
 
