@@ -221,3 +221,132 @@ testCase("a space collected while it steps is freed after the step", function ()
     collect();
     assertEq(test.cpLiveObjects(), before);
 });
+
+testCase("no script runs inside the collection that frees a space: pending post-step work, separate phases", function () {
+    var before = test.cpLiveObjects();
+    // What the space has that would call a script as the collection takes it apart (its balls touch
+    // its floor, so taking its shapes out ends contacts); each call would collect and make objects.
+    // (A handler is set before the step that makes the contacts, a post-step callback after it.)
+    var pending = {
+        "a post-step callback": function (f, call) {
+            f.space.step(1 / 60);
+            f.space.addPostStepCallback(call);
+        },
+        "a separate phase (object form)": function (f, call) {
+            f.space.addCollisionHandler(0, 0, null, null, null, call);
+            f.space.step(1 / 60);
+        },
+        "a separate phase (function form)": function (f, call) {
+            cp.spaceAddCollisionHandler(f.space.getHandle(), 0, 0, null, null, null, call);
+            f.space.step(1 / 60);
+        },
+    };
+    Object.keys(pending).forEach(function (what) {
+        var ran = 0;
+        (function () {
+            pending[what](cpField(4), function () {
+                ran++;
+                new cp.Body(1, 1);
+                test.compactGC();
+            });
+        })();
+        collect();
+        assertEq(ran, 0, what + ": nothing ran in the collection");
+        assertEq(test.cpLiveObjects(), before, what);
+    });
+});
+
+testCase("destroy() takes a space apart without running its pending post-step callbacks", function () {
+    var before = test.cpLiveObjects();
+    var f = cpField(4);
+    f.space.step(1 / 60);
+    var late = new cp.Body(1, 1);
+    var lateShape = new cp.CircleShape(late, 5, {x: 0, y: 0});
+    var ran = 0;
+    f.space.addPostStepCallback(function () {
+        ran++;
+        f.space.addBody(late);
+        f.space.addShape(lateShape);
+    });
+    f.space.destroy();
+    assertEq(ran, 0, "the callback went with its space");
+    assertEq(late.getSpace(), null, "nothing joined the space while it went");
+    assertEq(lateShape.getSpace(), null);
+    lateShape.destroy();
+    late.destroy();
+    f = null;
+    collect();
+    assertEq(test.cpLiveObjects(), before);
+});
+
+testCase("post-step work asked for from a separate phase while a space is taken apart waits with it", function () {
+    var before = test.cpLiveObjects();
+    // What the work does: take out or free shapes the taking apart has still to take out, and add
+    // new members.
+    var works = {
+        "takes the other shapes out": function (f, space) {
+            f.pairs.forEach(function (p) {
+                if (space.containsShape(p.shape))
+                    space.removeShape(p.shape);
+            });
+        },
+        "adds a ball": function (f, space) {
+            var body = space.addBody(new cp.Body(1, 1));
+            space.addShape(new cp.CircleShape(body, 5, {x: 0, y: 0}));
+        },
+        "collects": function () { test.compactGC(); },
+    };
+    Object.keys(works).forEach(function (what) {
+        var asked = 0, ran = 0;
+        (function () {
+            var f = cpField(4);
+            f.space.addCollisionHandler(0, 0, null, null, null, function (arbiter, space) {
+                asked++;
+                space.addPostStepCallback(function () {
+                    ran++;
+                    works[what](f, space);
+                });
+            });
+            f.space.step(1 / 60);
+            f.space.destroy();
+        })();
+        assert(asked > 0, what + ": the separate phase ran as the shapes went");
+        assertEq(ran, 0, what + ": the work went with the space");
+        collect();
+        assertEq(test.cpLiveObjects(), before, what);
+    });
+});
+
+testCase("a space collected while a removal's separate phase runs is freed as the removal ends", function () {
+    var before = test.cpLiveObjects();
+    var spaceId, shapeId;
+    (function () {
+        var f = cpField(3);
+        spaceId = f.space.getHandle();
+        shapeId = f.pairs[0].shape.getHandle();
+        // The function form: the object form would hold the space's object as `this`.
+        cp.spaceAddCollisionHandler(spaceId, 0, 0, null, null, null, function () { test.compactGC(); });
+        f.space.step(1 / 60);
+    })();
+    // The removal calls the separate phase with the space locked; the collection inside it finds
+    // the space's object unreachable. No step follows.
+    cp.spaceRemoveShape(spaceId, shapeId);
+    assertEq(error(function () { cp.spaceIsLocked(spaceId); }), EPA, "freed once the removal ended");
+    collect();
+    assertEq(test.cpLiveObjects(), before);
+});
+
+testCase("a space is neither freed nor stepped while its arbiters are iterated", function () {
+    var f = cpField(2);
+    f.space.step(1 / 60);
+    var met = 0;
+    f.pairs[0].body.eachArbiter(function (arbiter) {
+        met++;
+        assertEq(error(function () { f.space.destroy(); }), EPA, "destroy, inside");
+        assertEq(error(function () { f.space.step(1 / 60); }), EPA, "step, inside");
+        assertEq(arbiter.getBodies().length, 2, "the arbiter is still the space's");
+    });
+    assertEq(met, 1, "the ball touches the floor");
+    f.space.step(1 / 60);
+    f.space.destroy();
+});

@@ -205,7 +205,9 @@ bool callPhase(cpArbiter* arbiter, cpSpace* space, void* data, Phase phase, cons
     auto* record = static_cast<HandlerRecord*>(data);
     ScriptingCore* core = ScriptingCore::getInstance();
     JSContext* cx = core ? core->getGlobalContext() : nullptr;
-    if (!record || !cx || record->functions[phase].get().isUndefined())
+    // No script runs from inside the collector: a finalizer that takes its shape out of a space
+    // ends the shape's contacts without their separate phase.
+    if (!record || !cx || record->functions[phase].get().isUndefined() || JS::RuntimeHeapIsBusy())
         return true;
     *called = true;
     JSAutoRealm realm(cx, core->getGlobalObject());

@@ -61,6 +61,7 @@ struct StepReadiness {
 bool steppable(cpSpace* space)
 {
     StepReadiness r;
+    CpPostStepsHeld held(space);
     cpSpaceEachBody(
         space,
         [](cpBody* b, void* data) {
@@ -181,39 +182,71 @@ void freeHeldBySteps()
     }
 }
 
+// The calls during which a space may be locked around scripts (its step, whose phases and
+// post-step callbacks run scripts, and a shape's removal, which calls the separate phase of its
+// contacts) or taken apart. An orphan that waits for its space to unlock is freed as the outermost
+// of them returns: the space may never step again.
+class LockingCall {
+public:
+    LockingCall() { ++depth(); }
+    ~LockingCall()
+    {
+        if (--depth() == 0)
+            freeHeldBySteps();
+    }
+    LockingCall(const LockingCall&) = delete;
+    LockingCall& operator=(const LockingCall&) = delete;
+
+private:
+    static int& depth()
+    {
+        static int calls = 0;
+        return calls;
+    }
+};
+
 template <class T> void collectId(T* member, void* data)
 {
     static_cast<std::vector<std::pair<int32_t, CpKind>>*>(data)->emplace_back(cpids::idOf(member),
                                                                               CpKindOf<T>::value);
 }
 
+// Takes the member an id names out of the space, when it is still alive and in it.
+void takeOut(cpSpace* space, int32_t id, CpKind kind)
+{
+    switch (kind) {
+    case CpKind::Constraint:
+        if (auto* c = cpids::resolveAs<cpConstraint>(id); c && cpConstraintGetSpace(c) == space)
+            cpjsSpaceRemoveConstraint(space, c);
+        return;
+    case CpKind::Shape:
+        if (auto* s = cpids::resolveAs<cpShape>(id); s && cpShapeGetSpace(s) == space)
+            cpjsSpaceRemoveShape(space, s);
+        return;
+    case CpKind::Body:
+        if (auto* b = cpids::resolveAs<cpBody>(id); b && cpBodyGetSpace(b) == space)
+            cpjsSpaceRemoveBody(space, b);
+        return;
+    default:
+        return;
+    }
+}
+
 // Takes every member out of the space and lets their script objects go; orphans among them
-// (joints and shapes first, so that their bodies are named no more) are freed.
+// (joints and shapes first, so that their bodies are named no more) are freed. The members are
+// gathered as ids and found again one by one: a shape's removal calls the separate phase of its
+// contacts, whose script may free or take out members still to come.
 void takeOutMembers(cpSpace* space)
 {
-    std::vector<cpBody*> bodies;
-    std::vector<cpShape*> shapes;
-    std::vector<cpConstraint*> constraints;
-    cpSpaceEachConstraint(
-        space, [](cpConstraint* c, void* d) { static_cast<std::vector<cpConstraint*>*>(d)->push_back(c); },
-        &constraints);
-    cpSpaceEachShape(
-        space, [](cpShape* s, void* d) { static_cast<std::vector<cpShape*>*>(d)->push_back(s); }, &shapes);
-    cpSpaceEachBody(
-        space, [](cpBody* b, void* d) { static_cast<std::vector<cpBody*>*>(d)->push_back(b); }, &bodies);
-    for (cpConstraint* c : constraints)
-        cpjsSpaceRemoveConstraint(space, c);
-    for (cpShape* s : shapes)
-        cpjsSpaceRemoveShape(space, s);
-    for (cpBody* b : bodies)
-        cpjsSpaceRemoveBody(space, b);
     std::vector<std::pair<int32_t, CpKind>> members;
-    for (cpConstraint* c : constraints)
-        collectId(c, &members);
-    for (cpShape* s : shapes)
-        collectId(s, &members);
-    for (cpBody* b : bodies)
-        collectId(b, &members);
+    {
+        CpPostStepsHeld held(space);
+        cpSpaceEachConstraint(space, collectId<cpConstraint>, &members);
+        cpSpaceEachShape(space, collectId<cpShape>, &members);
+        cpSpaceEachBody(space, collectId<cpBody>, &members);
+        for (const auto& [id, kind] : members)
+            takeOut(space, id, kind);
+    }
     for (const auto& [id, kind] : members) {
         void* object = cpids::resolve(id, kind);
         if (object && cpids::isOrphan(object))
@@ -380,6 +413,7 @@ void cpjsShapeSetBody(cpShape* s, cpBody* b)
 
 void cpjsSpaceFree(cpSpace* space)
 {
+    LockingCall call;
     takeOutMembers(space);
     cpForgetSpace(space);
     cpBody* staticBody = cpSpaceGetStaticBody(space);
@@ -414,6 +448,7 @@ cpBody* cpjsBodyInit(cpBody* body, cpFloat mass, cpFloat moment)
 
 cpSpace* cpjsSpaceInit(cpSpace* space)
 {
+    LockingCall call;
     takeOutMembers(space);
     cpForgetSpace(space);
     // The static body is re-made in place by the library: same memory, same id.
@@ -448,7 +483,11 @@ void cpjsSpaceRemoveBody(cpSpace* s, cpBody* b)
 }
 void cpjsSpaceRemoveShape(cpSpace* s, cpShape* sh)
 {
-    cpSpaceRemoveShape(s, sh);
+    LockingCall call;
+    {
+        CpPostStepsHeld held(s);
+        cpSpaceRemoveShape(s, sh);
+    }
     cpids::setRooted(sh, false);
 }
 void cpjsSpaceRemoveConstraint(cpSpace* s, cpConstraint* c)
@@ -464,8 +503,8 @@ void cpjsOwnerCollected(void* object, CpKind kind)
 
 void cpjsSpaceStep(cpSpace* space, cpFloat dt)
 {
+    LockingCall call;
     cpSpaceStep(space, dt);
-    freeHeldBySteps();
 }
 
 // ---- [Hand-written rows] ------------------------------------------------------------------------
@@ -517,6 +556,16 @@ bool JSB_cpShapeFilterNew(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // ---- [Spaces] -----------------------------------------------------------------------------------
+
+CpPostStepsHeld::CpPostStepsHeld(cpSpace* space) : _space(space), _held(space->skipPostStep)
+{
+    space->skipPostStep = cpTrue;
+}
+
+CpPostStepsHeld::~CpPostStepsHeld()
+{
+    _space->skipPostStep = _held;
+}
 
 void cpFreeSpaceWithMembers(cpSpace* space)
 {

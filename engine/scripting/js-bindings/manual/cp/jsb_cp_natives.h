@@ -275,6 +275,23 @@ void cpjsSpaceStep(cpSpace* space, cpFloat dt);
 
 // ---- [Spaces] -----------------------------------------------------------------------------------
 
+// A space's post-step callbacks run at the end of its step. The library also runs them as it
+// unlocks the space after a query, an iteration or the removal of a shape, where a script could
+// free or take out what the call is still working on (the members gathered, the shape a query
+// found, the shape being removed or a space being taken apart): the binding's calls hold them
+// meanwhile, for the next step.
+class CpPostStepsHeld {
+public:
+    explicit CpPostStepsHeld(cpSpace* space);
+    ~CpPostStepsHeld();
+    CpPostStepsHeld(const CpPostStepsHeld&) = delete;
+    CpPostStepsHeld& operator=(const CpPostStepsHeld&) = delete;
+
+private:
+    cpSpace* _space;
+    bool _held;
+};
+
 // Takes every member out of the space (unrooting their script objects), then frees the space.
 // The space must not be locked.
 void cpFreeSpaceWithMembers(cpSpace* space);
