@@ -336,6 +336,66 @@ testCase("a space collected while a removal's separate phase runs is freed as th
     assertEq(test.cpLiveObjects(), before);
 });
 
+testCase("a shape or joint joins only the space of its bodies; a static body's, any space", function () {
+    var before = test.cpLiveObjects();
+    var groundId;
+    (function () {
+        var a = new cp.Space(), b = new cp.Space();
+        a.setSleepTimeThreshold(0.5);
+        var inB = b.addBody(new cp.Body(1, 1));
+        var inA = a.addBody(new cp.Body(1, 1));
+        var loose = new cp.Body(1, 1);
+        var ground = new cp.Body(Infinity, Infinity);
+        // [what, the call, whether it is refused]
+        var rows = [
+            ["a shape on a body of another space", function () { a.addShape(new cp.CircleShape(inB, 5, {x: 0, y: 0})); }, true],
+            ["a shape on a body of no space", function () { a.addShape(new cp.CircleShape(loose, 5, {x: 0, y: 0})); }, true],
+            ["a shape on the space's body", function () { a.addShape(new cp.CircleShape(inA, 5, {x: 0, y: 0})); }, false],
+            ["a shape on a static body of no space", function () { a.addShape(new cp.CircleShape(ground, 5, {x: 0, y: 0})); }, false],
+            ["a shape on another space's static body", function () {
+                a.addShape(new cp.CircleShape(b.getStaticBody(), 5, {x: 0, y: 0}));
+            }, false],
+            ["a joint to a body of another space", function () { a.addConstraint(new cp.PinJoint(inA, inB, {x: 0, y: 0}, {x: 0, y: 0})); }, true],
+            ["a joint to a body of no space", function () { a.addConstraint(new cp.PinJoint(inA, loose, {x: 0, y: 0}, {x: 0, y: 0})); }, true],
+            ["a joint to a static body", function () { a.addConstraint(new cp.PinJoint(inA, ground, {x: 0, y: 0}, {x: 0, y: 0})); }, false],
+            ["a joint of the space's bodies (flat)", function () {
+                var other = a.addBody(new cp.Body(1, 1));
+                cp.spaceAddConstraint(a.getHandle(), new cp.SlideJoint(inA, other, {x: 0, y: 0}, {x: 0, y: 0}, 1, 2).getHandle());
+            }, false],
+            ["the space's static body made dynamic", function () { a.getStaticBody().setType(0); }, true],
+        ];
+        rows.forEach(function (row) {
+            var refused = false;
+            try {
+                row[1]();
+            } catch (e) {
+                refused = String(e.message) === EPA;
+            }
+            assertEq(refused, row[2], row[0]);
+        });
+        for (var i = 0; i < 5; i++)
+            a.step(1 / 60);
+        // A body taken out before its shapes: its shapes and joints keep it from another space,
+        // and the space from stepping, until they follow it out or it comes back.
+        var shape = a.addShape(new cp.CircleShape(a.addBody(new cp.Body(1, 1)), 2, {x: 0, y: 0}));
+        var body = shape.getBody();
+        a.removeBody(body);
+        assertEq(error(function () { b.addBody(body); }), EPA, "its shape is still in the first space");
+        assertEq(error(function () { a.step(1 / 60); }), EPA, "a shape of the space names a body of none");
+        a.addBody(body);
+        a.step(1 / 60);
+        a.removeBody(body);
+        a.removeShape(shape);
+        b.addBody(body);
+        b.step(1 / 60);
+        groundId = ground.getHandle();
+    })();
+    collect();
+    // The static body of infinite mass is the script's to free, once nothing names it.
+    cp.bodyFree(groundId);
+    assertEq(test.cpLiveObjects(), before);
+});
+
 testCase("a space is neither freed nor stepped while its arbiters are iterated", function () {
     var f = cpField(2);
     f.space.step(1 / 60);

@@ -52,7 +52,41 @@ bool solvable(cpConstraint* c)
     return std::isfinite(cpBodyGetMass(a)) || std::isfinite(cpBodyGetMass(b));
 }
 
+// Whether the space's step may meet the body through one of its shapes or joints: a static body
+// (of any space or none), or one of this space. The step, its sleeping above all, takes the bodies
+// it meets for its own: it would put one of another space to sleep and wake it in its own lists,
+// and keep one of no space there once it is freed.
+bool bodyFits(cpSpace* space, cpBody* body)
+{
+    return cpBodyGetType(body) == CP_BODY_TYPE_STATIC || cpBodyGetSpace(body) == space;
+}
+
+// Whether every shape and joint on the body's lists (those in a space) is in `space`.
+bool membersIn(cpBody* body, cpSpace* space)
+{
+    struct Check {
+        cpSpace* space;
+        bool in = true;
+    } check{space};
+    cpBodyEachShape(
+        body,
+        [](cpBody*, cpShape* s, void* d) {
+            auto* c = static_cast<Check*>(d);
+            c->in = c->in && cpShapeGetSpace(s) == c->space;
+        },
+        &check);
+    cpBodyEachConstraint(
+        body,
+        [](cpBody*, cpConstraint* j, void* d) {
+            auto* c = static_cast<Check*>(d);
+            c->in = c->in && cpConstraintGetSpace(j) == c->space;
+        },
+        &check);
+    return check.in;
+}
+
 struct StepReadiness {
+    cpSpace* space;
     bool ready = true;
     bool kinematic = false;
 };
@@ -60,7 +94,7 @@ struct StepReadiness {
 // What the library's step would abort on among the space's bodies and joints.
 bool steppable(cpSpace* space)
 {
-    StepReadiness r;
+    StepReadiness r{space};
     CpPostStepsHeld held(space);
     cpSpaceEachBody(
         space,
@@ -76,7 +110,16 @@ bool steppable(cpSpace* space)
         space,
         [](cpConstraint* c, void* data) {
             auto* readiness = static_cast<StepReadiness*>(data);
-            readiness->ready = readiness->ready && solvable(c);
+            readiness->ready = readiness->ready && solvable(c) &&
+                               bodyFits(readiness->space, cpConstraintGetBodyA(c)) &&
+                               bodyFits(readiness->space, cpConstraintGetBodyB(c));
+        },
+        &r);
+    cpSpaceEachShape(
+        space,
+        [](cpShape* s, void* data) {
+            auto* readiness = static_cast<StepReadiness*>(data);
+            readiness->ready = readiness->ready && bodyFits(readiness->space, cpShapeGetBody(s));
         },
         &r);
     return r.ready && (!r.kinematic || cpSpaceGetSleepTimeThreshold(space) > 0);
@@ -304,7 +347,11 @@ bool cpjsSimulable(cpBody* b)
 }
 bool cpjsTypeSettable(cpBody* b, cpBodyType type)
 {
-    return cpjsUnlocked(cpBodyGetSpace(b)) && (!cpBodyIsSleeping(b) || type == cpBodyGetType(b));
+    cpSpace* space = cpBodyGetSpace(b);
+    if (space && cpSpaceGetStaticBody(space) == b)
+        return type == CP_BODY_TYPE_STATIC;
+    return cpjsUnlocked(space) && (!cpBodyIsSleeping(b) || type == cpBodyGetType(b)) &&
+           (type == CP_BODY_TYPE_STATIC || membersIn(b, space));
 }
 bool cpjsSleepable(cpBody* b)
 {
@@ -334,15 +381,18 @@ bool cpjsSpaceFreeable(cpSpace* s)
 }
 bool cpjsCanAddBody(cpSpace* s, cpBody* b)
 {
-    return cpjsUnlocked(s) && !cpBodyGetSpace(b);
+    return cpjsUnlocked(s) && !cpBodyGetSpace(b) &&
+           (cpBodyGetType(b) == CP_BODY_TYPE_STATIC || membersIn(b, s));
 }
 bool cpjsCanAddShape(cpSpace* s, cpShape* sh)
 {
-    return cpjsUnlocked(s) && !cpShapeGetSpace(sh);
+    return cpjsUnlocked(s) && !cpShapeGetSpace(sh) && bodyFits(s, cpShapeGetBody(sh));
 }
 bool cpjsCanAddConstraint(cpSpace* s, cpConstraint* c)
 {
-    return cpjsUnlocked(s) && !cpConstraintGetSpace(c) && cpConstraintGetBodyA(c) && cpConstraintGetBodyB(c);
+    cpBody* a = cpConstraintGetBodyA(c);
+    cpBody* b = cpConstraintGetBodyB(c);
+    return cpjsUnlocked(s) && !cpConstraintGetSpace(c) && a && b && bodyFits(s, a) && bodyFits(s, b);
 }
 bool cpjsCanRemoveBody(cpSpace* s, cpBody* b)
 {
