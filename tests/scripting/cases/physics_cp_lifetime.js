@@ -410,3 +410,35 @@ testCase("a space is neither freed nor stepped while its arbiters are iterated",
     f.space.step(1 / 60);
     f.space.destroy();
 });
+
+testCase("functions a space calls back keep nothing alive by themselves, and die with its owner", function () {
+    collect();
+    var before = test.cpLiveObjects();
+    // A game's entity holding its space, named by the space's handlers and post-step work.
+    var ways = {
+        "an object-form handler": function (game) {
+            game.space.addCollisionHandler(0, 0, function () { return game.alive; }, null, null, null);
+        },
+        "a function-form handler": function (game) {
+            cp.spaceAddCollisionHandler(game.space.getHandle(), 0, 0, null, null, function () { game.hits++; }, null);
+        },
+        "a default handler": function (game) {
+            game.space.setDefaultCollisionHandler(null, function () { return !!game.space; }, null, null);
+        },
+        "a pending post-step callback": function (game) {
+            game.space.addPostStepCallback(function () { game.space.removeShape(game.f.floor); });
+        },
+    };
+    Object.keys(ways).forEach(function (way) {
+        (function () {
+            var game = {f: cpField(3), alive: true, hits: 0};
+            game.space = game.f.space;
+            // Once before a step (which calls the handlers), once after it (left pending).
+            ways[way](game);
+            game.f.space.step(1 / 60);
+            ways[way](game);
+        })();
+        collect();
+        assertEq(test.cpLiveObjects(), before, way + ": the space and its members went");
+    });
+});

@@ -11,11 +11,10 @@
 //                                           noting each step before it runs and "done" last;
 //                     "log"                 also logs each step
 
-// The fixed sample: seeds that once failed, then one drawn at random. 1, 4 and 12 crashed (4 in a
-// post-step callback run inside a collection, 12 taking a shape out of a space being freed); 2
-// and 13 ended in the library's assertions ("Cannot remove a constraint that was not added to the
-// space", "Dangling next pointer detected in contact graph"); 45 never ended a step; 3, 7 and 14
-// left objects alive.
+// The fixed sample: seeds that once failed, then one drawn at random. 1, 7, 12 and 14 crashed (12
+// in a post-step callback that added a shape to a space being freed); 2 ended in the library's
+// assertion ("Cannot remove a constraint that was not added to the space"); 45 never ended a
+// step; 3, 4, 13 and 61 left objects alive (spaces their handlers named, among others).
 var ORDERS_SEEDS = [1, 2, 3, 4, 7, 12, 13, 14, 45, 61];
 var ORDERS_OPERATIONS = 1500;
 // How deep callbacks nest (a callback's operations may set up further callbacks), and how many
@@ -291,7 +290,9 @@ function inner(where, depth) {
 }
 
 var PHASES = ["begin", "preSolve", "postSolve", "separate"];
-function phaseFunctions(depth, objects) {
+// The functions a space calls back name it, as a game's do (its entity holds the space).
+function phaseFunctions(space, depth, objects) {
+    var game = {space: space};
     return PHASES.map(function (phase) {
         if (rng.below(3) === 0)
             return null;
@@ -306,7 +307,7 @@ function phaseFunctions(depth, objects) {
                     hold("other", bodies[rng.below(2)]);
             }
             inner(phase, depth);
-            return answer;
+            return answer && !!game.space;
         };
     });
 }
@@ -318,16 +319,16 @@ function addHandler(depth) {
     var a = rng.below(3), b = rng.below(3);
     switch (rng.below(5)) {
     case 0:
-        space.setDefaultCollisionHandler.apply(space, phaseFunctions(depth, true));
+        space.setDefaultCollisionHandler.apply(space, phaseFunctions(space, depth, true));
         break;
     case 1:
-        cp.spaceAddCollisionHandler.apply(null, [space.getHandle(), a, b].concat(phaseFunctions(depth, false)));
+        cp.spaceAddCollisionHandler.apply(null, [space.getHandle(), a, b].concat(phaseFunctions(space, depth, false)));
         break;
     case 2:
         space.removeCollisionHandler(a, b);
         break;
     default:
-        space.addCollisionHandler.apply(space, [a, b].concat(phaseFunctions(depth, true)));
+        space.addCollisionHandler.apply(space, [a, b].concat(phaseFunctions(space, depth, true)));
     }
 }
 
@@ -336,8 +337,9 @@ function addPostStep(depth) {
     if (!space)
         return;
     var count = 1 + rng.below(2);
+    var game = {space: space};
     for (var i = 0; i < count; i++)
-        space.addPostStepCallback(function () { inner("post-step", depth); });
+        game.space.addPostStepCallback(function () { inner("post-step", depth, game.space); });
 }
 
 function query(depth) {

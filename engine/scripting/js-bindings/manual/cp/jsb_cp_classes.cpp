@@ -34,9 +34,10 @@ namespace {
 enum ObjectSlot { kIdSlot, kOwnedSlot, kMadeFromA, kMadeFromB, kUserDataSlot, kSlotCount };
 
 void finalizeObject(JS::GCContext*, JSObject* object);
+void traceObject(JSTracer* trc, JSObject* object);
 
 const JSClassOps kClassOps = {nullptr, nullptr,        nullptr, nullptr, nullptr,
-                              nullptr, finalizeObject, nullptr, nullptr, nullptr};
+                              nullptr, finalizeObject, nullptr, nullptr, traceObject};
 
 struct ClassInfo {
     const CpClassRow* row;
@@ -143,7 +144,7 @@ JS::Value objectForId(JSContext* cx, int32_t id, CpKind kind)
     JSObject* wrapper = info ? newObject(cx, info, id, adopt) : nullptr;
     if (!wrapper)
         return JS::NullValue();
-    cpids::bindScriptObject(target, wrapper);
+    cpids::bindScriptObject(target, wrapper, adopt);
     cpids::setOrphan(target, false);
     return JS::ObjectValue(*wrapper);
 }
@@ -247,7 +248,7 @@ bool finishConstruction(JSContext* cx, const JS::CallArgs& args, ClassInfo* info
         if (args[i].isObject() && classOf(&args[i].toObject()))
             JS::SetReservedSlot(object, kept++, args[i]);
     }
-    cpids::bindScriptObject(target, object);
+    cpids::bindScriptObject(target, object, owned);
     args.rval().setObject(*object);
     return true;
 }
@@ -673,6 +674,19 @@ void finalizeObject(JS::GCContext*, JSObject* object)
         info ? cpids::resolve(JS::GetReservedSlot(object, kIdSlot).toInt32(), info->row->kind) : nullptr;
     if (target) // else freed already (destroy, a flat free, or its space)
         cpjsOwnerCollected(target, info->row->kind);
+}
+
+// A space's owning object holds the script functions its handlers and post-step callbacks call,
+// so that a function naming the space (or what holds it) keeps nothing alive by itself.
+void traceObject(JSTracer* trc, JSObject* object)
+{
+    if (!JS::GetReservedSlot(object, kOwnedSlot).isTrue())
+        return;
+    ClassInfo* info = classOf(object);
+    if (info && info->row->kind == CpKind::Space) {
+        if (auto* space = cpids::resolveAs<cpSpace>(JS::GetReservedSlot(object, kIdSlot).toInt32()))
+            cpTraceSpaceScripts(trc, space);
+    }
 }
 
 bool startsMember(const char* name, const char* prefix, std::string* method)

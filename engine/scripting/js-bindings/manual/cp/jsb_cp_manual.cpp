@@ -176,7 +176,7 @@ bool bodySetUserData(JSContext* cx, unsigned argc, JS::Value* vp)
 enum Phase { kBegin, kPreSolve, kPostSolve, kSeparate, kPhases };
 
 struct HandlerRecord {
-    JSBRoot<JS::Value> functions[kPhases];
+    JS::Heap<JS::Value> functions[kPhases];
     // The object form passes the arbiter and space objects (and the space object as `this`);
     // the function form passes their ids.
     bool objects = false;
@@ -446,11 +446,11 @@ bool spaceObjectSetDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Val
 
 // ---- [Post-step callbacks] ----------------------------------------------------------------------
 // Each registration is its own record (the library's key), freed once it has run or when its
-// space goes; the function is a traced root meanwhile.
+// space goes; the function is traced meanwhile (cpTraceSpaceScripts).
 
 struct PostStepRecord {
     cpSpace* space;
-    JSBRoot<JS::Value> function;
+    JS::Heap<JS::Value> function;
 };
 
 std::multimap<cpSpace*, std::unique_ptr<PostStepRecord>>& postStepRecords()
@@ -611,13 +611,33 @@ bool momentForSegment(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// Traces the script functions of one space's records or, with no space, those of every space
+// without an owning script object bound to it.
+void traceRecords(JSTracer* trc, cpSpace* space)
+{
+    const auto wanted = [space](cpSpace* of) { return space ? of == space : !cpids::boundToOwner(of); };
+    for (auto& [key, record] : handlerRecords()) {
+        if (!wanted(std::get<0>(key)))
+            continue;
+        for (auto& function : record->functions)
+            JS::TraceEdge(trc, &function, "cp handler function");
+    }
+    for (auto& [of, record] : postStepRecords()) {
+        if (wanted(of))
+            JS::TraceEdge(trc, &record->function, "cp post-step function");
+    }
+}
+
+// The ids' roots, and the script functions of spaces without an owning script object.
 void traceTable(JSTracer* trc, void*)
 {
     cpids::trace(trc);
+    traceRecords(trc, nullptr);
 }
 void sweepZones(JSTracer* trc, void*)
 {
-    cpids::sweep(trc);
+    for (cpSpace* space : cpids::sweep(trc))
+        cpForgetSpaceScripts(space);
 }
 
 } // namespace
@@ -704,6 +724,23 @@ void cpForgetSpace(cpSpace* space)
         else
             ++it;
     }
+}
+
+void cpTraceSpaceScripts(JSTracer* trc, cpSpace* space)
+{
+    traceRecords(trc, space);
+}
+
+void cpForgetSpaceScripts(cpSpace* space)
+{
+    // The records stay, without functions, while the library may still pass them to a phase.
+    for (auto& [key, record] : handlerRecords()) {
+        if (std::get<0>(key) == space) {
+            for (auto& function : record->functions)
+                function = JS::UndefinedValue();
+        }
+    }
+    postStepRecords().erase(space);
 }
 
 void jsb_register_chipmunk(JSContext* cx, JS::HandleObject global)

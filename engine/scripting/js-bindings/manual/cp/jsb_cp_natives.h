@@ -307,3 +307,9 @@ bool cpAddPostStepCallback(JSContext* cx, cpSpace* space, JS::HandleValue functi
 // Frees what a script has no other way to reach once its space goes: the space's collision
 // handler records and its member ids.
 void cpForgetSpace(cpSpace* space);
+
+// The script functions of a space's handlers and post-step callbacks are traced from its owning
+// script object while one is bound to it, and are roots otherwise. Once that object dies they go:
+// its handlers collide as by default and its pending post-step callbacks never run.
+void cpTraceSpaceScripts(JSTracer* trc, cpSpace* space);
+void cpForgetSpaceScripts(cpSpace* space);
