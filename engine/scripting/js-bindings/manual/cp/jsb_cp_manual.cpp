@@ -207,7 +207,7 @@ bool callPhase(cpArbiter* arbiter, cpSpace* space, void* data, Phase phase, cons
     JSContext* cx = core ? core->getGlobalContext() : nullptr;
     // No script runs from inside the collector: a finalizer that takes its shape out of a space
     // ends the shape's contacts without their separate phase.
-    if (!record || !cx || record->functions[phase].get().isUndefined() || JS::RuntimeHeapIsBusy())
+    if (JS::RuntimeHeapIsBusy() || !record || !cx || record->functions[phase].get().isUndefined())
         return true;
     *called = true;
     JSAutoRealm realm(cx, core->getGlobalObject());
