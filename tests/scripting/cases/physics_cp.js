@@ -540,6 +540,19 @@ testCase("a body sleeps alone (group 0) or with a sleeping group, never with an 
     assertEq(cp.bodyIsSleeping(s.body), 1);
     cp.bodySleepWithGroup(other, s.body);
     assertEq(cp.bodyIsSleeping(other), 1);
+    // Asleep already: again in its own group is nothing, alone or in another group is refused.
+    cp.bodySleepWithGroup(other, s.body);
+    var third = cp.spaceAddBody(s.space, cp.bodyNew(1, 1));
+    cp.bodySleep(third);
+    [["sleep", function () { cp.bodySleep(other); }],
+     ["sleep with no group", function () { cp.bodySleepWithGroup(other, 0); }],
+     ["sleep with another group", function () { cp.bodySleepWithGroup(other, third); }]].forEach(function (row) {
+        assertEq(error(row[1]), EPA, row[0] + ", asleep already");
+    });
+    assertEq(cp.bodyIsSleeping(other), 1);
+    cp.bodyActivate(third);
+    cp.spaceRemoveBody(s.space, third);
+    cp.bodyFree(third);
     cp.bodyActivate(s.body);
     cp.spaceRemoveBody(s.space, other);
     cp.bodyFree(other);

@@ -12,10 +12,11 @@
 //                     "log"                 also logs each step
 
 // The fixed sample: seeds that once failed, then one drawn at random. 1, 7, 12 and 14 crashed (12
-// in a post-step callback that added a shape to a space being freed); 2 ended in the library's
-// assertion ("Cannot remove a constraint that was not added to the space"); 45 never ended a
-// step; 3, 4, 13 and 61 left objects alive (spaces their handlers named, among others).
-var ORDERS_SEEDS = [1, 2, 3, 4, 7, 12, 13, 14, 45, 61];
+// in a post-step callback that added a shape to a space being freed); 2 and 214 ended in the
+// library's assertions ("Cannot remove a constraint that was not added to the space", "The body
+// is already sleeping"); 45 never ended a step; 3, 4, 13 and 61 left objects alive (spaces their
+// handlers named, among others).
+var ORDERS_SEEDS = [1, 2, 3, 4, 7, 12, 13, 14, 45, 61, 214];
 var ORDERS_OPERATIONS = 1500;
 // How deep callbacks nest (a callback's operations may set up further callbacks), and how many
 // operations each runs.

@@ -361,6 +361,10 @@ bool cpjsSleepable(cpBody* b)
 }
 bool cpjsSleepableWithGroup(cpBody* b, cpBody* group)
 {
+    // A body asleep already may only be put to sleep again with a group it sleeps in.
+    if (cpBodyIsSleeping(b))
+        return cpjsSleepable(b) && group && cpBodyIsSleeping(group) &&
+               b->sleeping.root == group->sleeping.root;
     return cpjsSleepable(b) && (!group || cpBodyIsSleeping(group));
 }
 bool cpjsBodyFreeable(cpBody* body)

@@ -210,7 +210,8 @@ bool cpjsSimulable(cpBody* body);
 // A type change outside a step, and none of a sleeping body (the library would leave it asleep in
 // its sleeping set, or crash making it static).
 bool cpjsTypeSettable(cpBody* body, cpBodyType type);
-// A dynamic body in an unlocked space that lets bodies sleep; a group that is null or asleep.
+// A dynamic body in an unlocked space that lets bodies sleep; a group that is null or asleep (for
+// a body asleep already, the group it sleeps in).
 bool cpjsSleepable(cpBody* body);
 bool cpjsSleepableWithGroup(cpBody* body, cpBody* group);
 // A body is freed (or re-initialised) only out of every space with no shape or joint naming it;
