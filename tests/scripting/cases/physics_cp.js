@@ -89,7 +89,7 @@ testCase("every argument is converted before the outcome: a throwing valueOf win
     assert(converted);
 });
 
-testCase("shape filters saturate to unsigned 32 bits", function () {
+testCase("filters given as objects saturate to unsigned 32 bits; a made filter's group keeps its bits", function () {
     var s = fallingScene();
     cp.shapeSetFilter(s.ball, {group: -1, categories: 4294967296, mask: 2.9});
     var f = cp.shapeGetFilter(s.ball);
@@ -97,10 +97,91 @@ testCase("shape filters saturate to unsigned 32 bits", function () {
     assertEq(f.categories, 4294967295);
     assertEq(f.mask, 2);
     var made = cp.shapeFilterNew(-1, 4294967296, 2.9);
-    assertEq(made.group, 0);
+    assertEq(made.group, 4294967295, "-1 is all 32 bits");
     assertEq(made.categories, 4294967295);
     assertEq(made.mask, 2);
+    assertEq(cp.shapeFilterNew(-2147483648, 0, 0).group, 2147483648);
+    assertEq(cp.shapeFilterNew(4294967295, 0, 0).group, 4294967295);
+    assertEq(cp.shapeFilterNew(-7.9, 0, 0).group, 4294967289, "truncated toward zero");
+    assertEq(error(function () { cp.shapeFilterNew(NaN, 0, 0); }), EPA);
     freeScene(s);
+});
+
+testCase("a collision type keeps its 32 bits wherever a script gives it: -1 is 4294967295", function () {
+    // [the type given to the floor, the handler's type for it, the form, whether the handler fires]
+    // (the ball is of type 2).
+    var rows = [
+        [-1, -1, "flat", true],
+        [4294967295, -1, "flat", true],
+        [-1, 4294967295, "object", true],
+        [-2147483648, 2147483648, "flat", true],
+        [0, -1, "flat", false],
+        [0, -1, "object", false],
+        [-1, 0, "flat", false],
+    ];
+    rows.forEach(function (row) {
+        var what = "floor typed " + row[0] + ", handler for " + row[1] + " (" + row[2] + ")";
+        var begins = 0;
+        var begin = function () { begins++; return true; };
+        if (row[2] === "flat") {
+            var s = fallingScene();
+            cp.shapeSetCollisionType(s.floor, row[0]);
+            cp.spaceAddCollisionHandler(s.space, row[1], 2, begin, null, null, null);
+            for (var i = 0; i < 60; i++)
+                cp.spaceStep(s.space, 1 / 60);
+            freeScene(s);
+        } else {
+            var f = cpField(1);
+            f.floor.setCollisionType(row[0]);
+            f.pairs[0].shape.setCollisionType(2);
+            f.space.addCollisionHandler(row[1], 2, begin, null, null, null);
+            for (var j = 0; j < 60; j++)
+                f.space.step(1 / 60);
+        }
+        assertEq(begins > 0, row[3], what);
+    });
+    var s = fallingScene();
+    [[-1, 4294967295], [4294967295, 4294967295], [-2147483648, 2147483648], [7.9, 7]].forEach(function (row) {
+        cp.shapeSetCollisionType(s.ball, row[0]);
+        assertEq(cp.shapeGetCollisionType(s.ball), row[1], "the type set as " + row[0]);
+    });
+    assertEq(error(function () { cp.shapeSetCollisionType(s.ball, NaN); }), EPA);
+    freeScene(s);
+});
+
+testCase("shapes given one group by a made filter, signed or unsigned, never collide", function () {
+    var all = 4294967295;
+    // [the filters of two overlapping balls, whether they push each other apart]
+    var rows = [
+        ["both made with -1", cp.shapeFilterNew(-1, all, all), cp.shapeFilterNew(-1, all, all), false],
+        ["-1 and 4294967295", cp.shapeFilterNew(-1, all, all), cp.shapeFilterNew(4294967295, all, all), false],
+        ["a made -1 and an object's 4294967295", cp.shapeFilterNew(-1, all, all),
+         {group: 4294967295, categories: all, mask: all}, false],
+        ["objects' -1, held to group 0", {group: -1, categories: all, mask: all},
+         {group: -1, categories: all, mask: all}, true],
+        ["-1 and -2", cp.shapeFilterNew(-1, all, all), cp.shapeFilterNew(-2, all, all), true],
+    ];
+    rows.forEach(function (row) {
+        var space = cp.spaceNew();
+        var balls = [0, 6].map(function (x, i) {
+            var body = cp.spaceAddBody(space, cp.bodyNew(1, cp.momentForCircle(1, 0, 5, {x: 0, y: 0})));
+            cp.bodySetPosition(body, {x: x, y: 0});
+            var shape = cp.spaceAddShape(space, cp.circleShapeNew(body, 5, {x: 0, y: 0}));
+            cp.shapeSetFilter(shape, row[1 + i]);
+            return {body: body, shape: shape};
+        });
+        for (var i = 0; i < 10; i++)
+            cp.spaceStep(space, 1 / 60);
+        var apart = cp.bodyGetPosition(balls[1].body).x - cp.bodyGetPosition(balls[0].body).x;
+        assertEq(apart > 6.5, row[3], row[0] + ": " + apart + " apart");
+        balls.forEach(function (b) {
+            cp.spaceRemoveShape(space, b.shape);
+            cp.spaceRemoveBody(space, b.body);
+            cp.shapeFree(b.shape);
+            cp.bodyFree(b.body);
+        });
+        cp.spaceFree(space);
+    });
 });
 
 testCase("a falling body lands on the floor and comes to rest", function () {
@@ -381,10 +462,12 @@ testCase("values the library would abort on, and steps it could not solve, are r
         ["a joint on the static body without a moment",
          function () { cp.bodySetMoment(staticBody, 0); cp.spaceAddConstraint(s.space, tether); },
          function () { cp.spaceRemoveConstraint(s.space, tether); cp.bodySetMoment(staticBody, Infinity); }],
-        ["a joint no body can follow", function () { cp.spaceAddConstraint(s.space, pin); },
-         function () { cp.spaceRemoveConstraint(s.space, pin); }],
-        ["a turning joint no body can turn with", function () { cp.spaceAddConstraint(s.space, spring); },
-         function () { cp.spaceRemoveConstraint(s.space, spring); }],
+        ["a joint no body can follow",
+         function () { cp.spaceAddBody(s.space, kinematic); cp.spaceAddConstraint(s.space, pin); },
+         function () { cp.spaceRemoveConstraint(s.space, pin); cp.spaceRemoveBody(s.space, kinematic); }],
+        ["a turning joint no body can turn with",
+         function () { cp.spaceAddBody(s.space, spinless); cp.spaceAddConstraint(s.space, spring); },
+         function () { cp.spaceRemoveConstraint(s.space, spring); cp.spaceRemoveBody(s.space, spinless); }],
         ["a kinematic body that would be put to sleep",
          function () { cp.spaceAddBody(s.space, kinematic); cp.spaceSetSleepTimeThreshold(s.space, 0); },
          function () { cp.spaceSetSleepTimeThreshold(s.space, 1); }],
@@ -457,6 +540,19 @@ testCase("a body sleeps alone (group 0) or with a sleeping group, never with an 
     assertEq(cp.bodyIsSleeping(s.body), 1);
     cp.bodySleepWithGroup(other, s.body);
     assertEq(cp.bodyIsSleeping(other), 1);
+    // Asleep already: again in its own group is nothing, alone or in another group is refused.
+    cp.bodySleepWithGroup(other, s.body);
+    var third = cp.spaceAddBody(s.space, cp.bodyNew(1, 1));
+    cp.bodySleep(third);
+    [["sleep", function () { cp.bodySleep(other); }],
+     ["sleep with no group", function () { cp.bodySleepWithGroup(other, 0); }],
+     ["sleep with another group", function () { cp.bodySleepWithGroup(other, third); }]].forEach(function (row) {
+        assertEq(error(row[1]), EPA, row[0] + ", asleep already");
+    });
+    assertEq(cp.bodyIsSleeping(other), 1);
+    cp.bodyActivate(third);
+    cp.spaceRemoveBody(s.space, third);
+    cp.bodyFree(third);
     cp.bodyActivate(s.body);
     cp.spaceRemoveBody(s.space, other);
     cp.bodyFree(other);

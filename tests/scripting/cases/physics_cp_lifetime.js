@@ -221,3 +221,224 @@ testCase("a space collected while it steps is freed after the step", function ()
     collect();
     assertEq(test.cpLiveObjects(), before);
 });
+
+testCase("no script runs inside the collection that frees a space: pending post-step work, separate phases", function () {
+    var before = test.cpLiveObjects();
+    // What the space has that would call a script as the collection takes it apart (its balls touch
+    // its floor, so taking its shapes out ends contacts); each call would collect and make objects.
+    // (A handler is set before the step that makes the contacts, a post-step callback after it.)
+    var pending = {
+        "a post-step callback": function (f, call) {
+            f.space.step(1 / 60);
+            f.space.addPostStepCallback(call);
+        },
+        "a separate phase (object form)": function (f, call) {
+            f.space.addCollisionHandler(0, 0, null, null, null, call);
+            f.space.step(1 / 60);
+        },
+        "a separate phase (function form)": function (f, call) {
+            cp.spaceAddCollisionHandler(f.space.getHandle(), 0, 0, null, null, null, call);
+            f.space.step(1 / 60);
+        },
+    };
+    Object.keys(pending).forEach(function (what) {
+        var ran = 0;
+        (function () {
+            pending[what](cpField(4), function () {
+                ran++;
+                new cp.Body(1, 1);
+                test.compactGC();
+            });
+        })();
+        collect();
+        assertEq(ran, 0, what + ": nothing ran in the collection");
+        assertEq(test.cpLiveObjects(), before, what);
+    });
+});
+
+testCase("destroy() takes a space apart without running its pending post-step callbacks", function () {
+    var before = test.cpLiveObjects();
+    var f = cpField(4);
+    f.space.step(1 / 60);
+    var late = new cp.Body(1, 1);
+    var lateShape = new cp.CircleShape(late, 5, {x: 0, y: 0});
+    var ran = 0;
+    f.space.addPostStepCallback(function () {
+        ran++;
+        f.space.addBody(late);
+        f.space.addShape(lateShape);
+    });
+    f.space.destroy();
+    assertEq(ran, 0, "the callback went with its space");
+    assertEq(late.getSpace(), null, "nothing joined the space while it went");
+    assertEq(lateShape.getSpace(), null);
+    lateShape.destroy();
+    late.destroy();
+    f = null;
+    collect();
+    assertEq(test.cpLiveObjects(), before);
+});
+
+testCase("post-step work asked for from a separate phase while a space is taken apart waits with it", function () {
+    var before = test.cpLiveObjects();
+    // What the work does: take out or free shapes the taking apart has still to take out, and add
+    // new members.
+    var works = {
+        "takes the other shapes out": function (f, space) {
+            f.pairs.forEach(function (p) {
+                if (space.containsShape(p.shape))
+                    space.removeShape(p.shape);
+            });
+        },
+        "adds a ball": function (f, space) {
+            var body = space.addBody(new cp.Body(1, 1));
+            space.addShape(new cp.CircleShape(body, 5, {x: 0, y: 0}));
+        },
+        "collects": function () { test.compactGC(); },
+    };
+    Object.keys(works).forEach(function (what) {
+        var asked = 0, ran = 0;
+        (function () {
+            var f = cpField(4);
+            f.space.addCollisionHandler(0, 0, null, null, null, function (arbiter, space) {
+                asked++;
+                space.addPostStepCallback(function () {
+                    ran++;
+                    works[what](f, space);
+                });
+            });
+            f.space.step(1 / 60);
+            f.space.destroy();
+        })();
+        assert(asked > 0, what + ": the separate phase ran as the shapes went");
+        assertEq(ran, 0, what + ": the work went with the space");
+        collect();
+        assertEq(test.cpLiveObjects(), before, what);
+    });
+});
+
+testCase("a space collected while a removal's separate phase runs is freed as the removal ends", function () {
+    var before = test.cpLiveObjects();
+    var spaceId, shapeId;
+    (function () {
+        var f = cpField(3);
+        spaceId = f.space.getHandle();
+        shapeId = f.pairs[0].shape.getHandle();
+        // The function form: the object form would hold the space's object as `this`.
+        cp.spaceAddCollisionHandler(spaceId, 0, 0, null, null, null, function () { test.compactGC(); });
+        f.space.step(1 / 60);
+    })();
+    // The removal calls the separate phase with the space locked; the collection inside it finds
+    // the space's object unreachable. No step follows.
+    cp.spaceRemoveShape(spaceId, shapeId);
+    assertEq(error(function () { cp.spaceIsLocked(spaceId); }), EPA, "freed once the removal ended");
+    collect();
+    assertEq(test.cpLiveObjects(), before);
+});
+
+testCase("a shape or joint joins only the space of its bodies; a static body's, any space", function () {
+    var before = test.cpLiveObjects();
+    var groundId;
+    (function () {
+        var a = new cp.Space(), b = new cp.Space();
+        a.setSleepTimeThreshold(0.5);
+        var inB = b.addBody(new cp.Body(1, 1));
+        var inA = a.addBody(new cp.Body(1, 1));
+        var loose = new cp.Body(1, 1);
+        var ground = new cp.Body(Infinity, Infinity);
+        // [what, the call, whether it is refused]
+        var rows = [
+            ["a shape on a body of another space", function () { a.addShape(new cp.CircleShape(inB, 5, {x: 0, y: 0})); }, true],
+            ["a shape on a body of no space", function () { a.addShape(new cp.CircleShape(loose, 5, {x: 0, y: 0})); }, true],
+            ["a shape on the space's body", function () { a.addShape(new cp.CircleShape(inA, 5, {x: 0, y: 0})); }, false],
+            ["a shape on a static body of no space", function () { a.addShape(new cp.CircleShape(ground, 5, {x: 0, y: 0})); }, false],
+            ["a shape on another space's static body", function () {
+                a.addShape(new cp.CircleShape(b.getStaticBody(), 5, {x: 0, y: 0}));
+            }, false],
+            ["a joint to a body of another space", function () { a.addConstraint(new cp.PinJoint(inA, inB, {x: 0, y: 0}, {x: 0, y: 0})); }, true],
+            ["a joint to a body of no space", function () { a.addConstraint(new cp.PinJoint(inA, loose, {x: 0, y: 0}, {x: 0, y: 0})); }, true],
+            ["a joint to a static body", function () { a.addConstraint(new cp.PinJoint(inA, ground, {x: 0, y: 0}, {x: 0, y: 0})); }, false],
+            ["a joint of the space's bodies (flat)", function () {
+                var other = a.addBody(new cp.Body(1, 1));
+                cp.spaceAddConstraint(a.getHandle(), new cp.SlideJoint(inA, other, {x: 0, y: 0}, {x: 0, y: 0}, 1, 2).getHandle());
+            }, false],
+            ["the space's static body made dynamic", function () { a.getStaticBody().setType(0); }, true],
+        ];
+        rows.forEach(function (row) {
+            var refused = false;
+            try {
+                row[1]();
+            } catch (e) {
+                refused = String(e.message) === EPA;
+            }
+            assertEq(refused, row[2], row[0]);
+        });
+        for (var i = 0; i < 5; i++)
+            a.step(1 / 60);
+        // A body taken out before its shapes: its shapes and joints keep it from another space,
+        // and the space from stepping, until they follow it out or it comes back.
+        var shape = a.addShape(new cp.CircleShape(a.addBody(new cp.Body(1, 1)), 2, {x: 0, y: 0}));
+        var body = shape.getBody();
+        a.removeBody(body);
+        assertEq(error(function () { b.addBody(body); }), EPA, "its shape is still in the first space");
+        assertEq(error(function () { a.step(1 / 60); }), EPA, "a shape of the space names a body of none");
+        a.addBody(body);
+        a.step(1 / 60);
+        a.removeBody(body);
+        a.removeShape(shape);
+        b.addBody(body);
+        b.step(1 / 60);
+        groundId = ground.getHandle();
+    })();
+    collect();
+    // The static body of infinite mass is the script's to free, once nothing names it.
+    cp.bodyFree(groundId);
+    assertEq(test.cpLiveObjects(), before);
+});
+
+testCase("a space is neither freed nor stepped while its arbiters are iterated", function () {
+    var f = cpField(2);
+    f.space.step(1 / 60);
+    var met = 0;
+    f.pairs[0].body.eachArbiter(function (arbiter) {
+        met++;
+        assertEq(error(function () { f.space.destroy(); }), EPA, "destroy, inside");
+        assertEq(error(function () { f.space.step(1 / 60); }), EPA, "step, inside");
+        assertEq(arbiter.getBodies().length, 2, "the arbiter is still the space's");
+    });
+    assertEq(met, 1, "the ball touches the floor");
+    f.space.step(1 / 60);
+    f.space.destroy();
+});
+
+testCase("functions a space calls back keep nothing alive by themselves, and die with its owner", function () {
+    collect();
+    var before = test.cpLiveObjects();
+    // A game's entity holding its space, named by the space's handlers and post-step work.
+    var ways = {
+        "an object-form handler": function (game) {
+            game.space.addCollisionHandler(0, 0, function () { return game.alive; }, null, null, null);
+        },
+        "a function-form handler": function (game) {
+            cp.spaceAddCollisionHandler(game.space.getHandle(), 0, 0, null, null, function () { game.hits++; }, null);
+        },
+        "a default handler": function (game) {
+            game.space.setDefaultCollisionHandler(null, function () { return !!game.space; }, null, null);
+        },
+        "a pending post-step callback": function (game) {
+            game.space.addPostStepCallback(function () { game.space.removeShape(game.f.floor); });
+        },
+    };
+    Object.keys(ways).forEach(function (way) {
+        (function () {
+            var game = {f: cpField(3), alive: true, hits: 0};
+            game.space = game.f.space;
+            // Once before a step (which calls the handlers), once after it (left pending).
+            ways[way](game);
+            game.f.space.step(1 / 60);
+            ways[way](game);
+        })();
+        collect();
+        assertEq(test.cpLiveObjects(), before, way + ": the space and its members went");
+    });
+});

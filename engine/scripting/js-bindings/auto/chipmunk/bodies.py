@@ -40,7 +40,7 @@
         {"function": "cpBodySetTorque", "args": ["body body", "float torque"]},
         {"function": "cpBodySetType", "args": ["body body", "bodytype type"], "check": "cpjsTypeSettable(body, type)"},
         {"function": "cpBodySetVelocity", "args": ["body body", "vector velocity"]},
-        {"function": "cpBodySleep", "args": ["body body"], "check": "cpjsSleepable(body)"},
+        {"function": "cpBodySleep", "args": ["body body"], "check": "cpjsSleepableWithGroup(body, nullptr)"},
         {"function": "cpBodySleepWithGroup", "args": ["body body", "body? group"], "check": "cpjsSleepableWithGroup(body, group)"},
         {"function": "cpBodyUpdatePosition", "args": ["body body", "float dt"]},
         {"function": "cpBodyUpdateVelocity", "args": ["body body", "vector gravity", "float damping", "float dt"], "check": "cpjsSimulable(body)"},

@@ -34,9 +34,10 @@ namespace {
 enum ObjectSlot { kIdSlot, kOwnedSlot, kMadeFromA, kMadeFromB, kUserDataSlot, kSlotCount };
 
 void finalizeObject(JS::GCContext*, JSObject* object);
+void traceObject(JSTracer* trc, JSObject* object);
 
 const JSClassOps kClassOps = {nullptr, nullptr,        nullptr, nullptr, nullptr,
-                              nullptr, finalizeObject, nullptr, nullptr, nullptr};
+                              nullptr, finalizeObject, nullptr, nullptr, traceObject};
 
 struct ClassInfo {
     const CpClassRow* row;
@@ -143,7 +144,7 @@ JS::Value objectForId(JSContext* cx, int32_t id, CpKind kind)
     JSObject* wrapper = info ? newObject(cx, info, id, adopt) : nullptr;
     if (!wrapper)
         return JS::NullValue();
-    cpids::bindScriptObject(target, wrapper);
+    cpids::bindScriptObject(target, wrapper, adopt);
     cpids::setOrphan(target, false);
     return JS::ObjectValue(*wrapper);
 }
@@ -247,7 +248,7 @@ bool finishConstruction(JSContext* cx, const JS::CallArgs& args, ClassInfo* info
         if (args[i].isObject() && classOf(&args[i].toObject()))
             JS::SetReservedSlot(object, kept++, args[i]);
     }
-    cpids::bindScriptObject(target, object);
+    cpids::bindScriptObject(target, object, owned);
     args.rval().setObject(*object);
     return true;
 }
@@ -377,12 +378,12 @@ JS::Value queryRecord(JSContext* cx, const cpShape* shape, cpVect point, cpVect 
                       const char* secondName, const char* numberName, const char* secondAlias,
                       const char* numberAlias)
 {
+    // The id first: a collection while the record is made may free the shape.
+    const int32_t shapeId = cpids::idOf(const_cast<cpShape*>(shape));
     JS::RootedObject record(cx, JS_NewPlainObject(cx));
     if (!record)
         return JS::UndefinedValue();
-    JS::RootedValue shapeValue(
-        cx,
-        shape ? objectForId(cx, cpids::idOf(const_cast<cpShape*>(shape)), CpKind::Shape) : JS::NullValue());
+    JS::RootedValue shapeValue(cx, shapeId ? objectForId(cx, shapeId, CpKind::Shape) : JS::NullValue());
     JS::RootedValue pointValue(cx, cpVect_to_jsval(cx, point));
     JS::RootedValue secondValue(cx, cpVect_to_jsval(cx, second));
     JS::RootedValue numberValue(cx, cpFloat_to_jsval(number));
@@ -449,7 +450,12 @@ bool spaceSegmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!ok || cpSpaceIsLocked(space))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     cpSegmentQueryInfo info = {};
-    if (!cpSpaceSegmentQueryFirst(space, a, b, radius, filter, &info)) {
+    bool found = false;
+    {
+        CpPostStepsHeld held(space);
+        found = cpSpaceSegmentQueryFirst(space, a, b, radius, filter, &info);
+    }
+    if (!found) {
         args.rval().setNull();
         return true;
     }
@@ -472,7 +478,12 @@ bool spacePointQueryNearest(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!ok || cpSpaceIsLocked(space))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     cpPointQueryInfo info = {};
-    if (!cpSpacePointQueryNearest(space, point, distance, filter, &info)) {
+    bool found = false;
+    {
+        CpPostStepsHeld held(space);
+        found = cpSpacePointQueryNearest(space, point, distance, filter, &info);
+    }
+    if (!found) {
         args.rval().setNull();
         return true;
     }
@@ -519,14 +530,15 @@ bool shapeSegmentQuery(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-// Iteration: the members are gathered first and each one's script object (when it has one) is
-// passed to the function, so what the function does to the collector loses no member.
+// Iteration: the members are gathered first, as ids, and each one's script object (when it has
+// one) is passed to the function, so what the function frees or collects loses no member and
+// reaches no freed one.
 template <class Member>
-bool callForMembers(JSContext* cx, JS::HandleValue function, const std::vector<Member*>& members)
+bool callForMembers(JSContext* cx, JS::HandleValue function, const std::vector<int32_t>& ids)
 {
     JS::RootedValue result(cx), arg(cx);
-    for (Member* member : members) {
-        JSObject* object = cpids::scriptObject(member);
+    for (int32_t id : ids) {
+        JSObject* object = cpids::scriptObject(cpids::resolveAs<Member>(id));
         if (!object)
             continue;
         arg.setObject(*object);
@@ -538,11 +550,11 @@ bool callForMembers(JSContext* cx, JS::HandleValue function, const std::vector<M
 
 template <class Member> void collect(Member* member, void* data)
 {
-    static_cast<std::vector<Member*>*>(data)->push_back(member);
+    static_cast<std::vector<int32_t>*>(data)->push_back(cpids::idOf(member));
 }
 template <class Member> void collectOfBody(cpBody*, Member* member, void* data)
 {
-    static_cast<std::vector<Member*>*>(data)->push_back(member);
+    collect(member, data);
 }
 
 enum class Each { SpaceShapes, SpaceBodies, SpaceConstraints, BodyShapes, BodyConstraints, BodyArbiters };
@@ -556,48 +568,57 @@ template <Each What> bool eachMember(JSContext* cx, unsigned argc, JS::Value* vp
     if (!function.isObject() || !JS::IsCallable(&function.toObject()))
         return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
     args.rval().setUndefined();
+    std::vector<int32_t> ids;
     if constexpr (What == Each::SpaceShapes || What == Each::SpaceBodies || What == Each::SpaceConstraints) {
         cpSpace* space = thisAs<cpSpace>(cx, args);
         if (!space)
             return false;
-        if constexpr (What == Each::SpaceShapes) {
-            std::vector<cpShape*> members;
-            cpSpaceEachShape(space, collect<cpShape>, &members);
-            return callForMembers(cx, function, members);
-        } else if constexpr (What == Each::SpaceBodies) {
-            std::vector<cpBody*> members;
-            cpSpaceEachBody(space, collect<cpBody>, &members);
-            return callForMembers(cx, function, members);
-        } else {
-            std::vector<cpConstraint*> members;
-            cpSpaceEachConstraint(space, collect<cpConstraint>, &members);
-            return callForMembers(cx, function, members);
-        }
+        CpPostStepsHeld held(space);
+        if constexpr (What == Each::SpaceShapes)
+            cpSpaceEachShape(space, collect<cpShape>, &ids);
+        else if constexpr (What == Each::SpaceBodies)
+            cpSpaceEachBody(space, collect<cpBody>, &ids);
+        else
+            cpSpaceEachConstraint(space, collect<cpConstraint>, &ids);
+    }
+    if constexpr (What == Each::SpaceShapes)
+        return callForMembers<cpShape>(cx, function, ids);
+    if constexpr (What == Each::SpaceBodies)
+        return callForMembers<cpBody>(cx, function, ids);
+    if constexpr (What == Each::SpaceConstraints)
+        return callForMembers<cpConstraint>(cx, function, ids);
+    cpBody* body = thisAs<cpBody>(cx, args);
+    if (!body)
+        return false;
+    if constexpr (What == Each::BodyShapes) {
+        cpBodyEachShape(body, collectOfBody<cpShape>, &ids);
+        return callForMembers<cpShape>(cx, function, ids);
+    } else if constexpr (What == Each::BodyConstraints) {
+        cpBodyEachConstraint(body, collectOfBody<cpConstraint>, &ids);
+        return callForMembers<cpConstraint>(cx, function, ids);
     } else {
-        cpBody* body = thisAs<cpBody>(cx, args);
-        if (!body)
-            return false;
-        if constexpr (What == Each::BodyShapes) {
-            std::vector<cpShape*> members;
-            cpBodyEachShape(body, collectOfBody<cpShape>, &members);
-            return callForMembers(cx, function, members);
-        } else if constexpr (What == Each::BodyConstraints) {
-            std::vector<cpConstraint*> members;
-            cpBodyEachConstraint(body, collectOfBody<cpConstraint>, &members);
-            return callForMembers(cx, function, members);
-        } else {
-            // Arbiters have no objects of their own: each gets a wrapper whose id lives only for
-            // this iteration.
-            std::vector<cpArbiter*> members;
-            cpBodyEachArbiter(body, collectOfBody<cpArbiter>, &members);
-            std::vector<std::unique_ptr<cpids::ArbiterScope>> scopes;
-            for (cpArbiter* arbiter : members) {
-                scopes.push_back(std::make_unique<cpids::ArbiterScope>(arbiter));
-                JS::RootedValue wrapper(cx, objectForId(cx, cpids::idOf(arbiter), CpKind::Arbiter));
-                (void)wrapper;
-            }
-            return callForMembers(cx, function, members);
+        // Arbiters have no objects of their own: each gets a wrapper whose id lives only for this
+        // iteration, in which the body's space is neither stepped nor freed (the space's
+        // arbiters are its memory).
+        std::vector<cpArbiter*> arbiters;
+        cpBodyEachArbiter(
+            body,
+            [](cpBody*, cpArbiter* a, void* d) { static_cast<std::vector<cpArbiter*>*>(d)->push_back(a); },
+            &arbiters);
+        std::vector<std::unique_ptr<cpids::ArbiterScope>> scopes;
+        for (cpArbiter* arbiter : arbiters) {
+            scopes.push_back(std::make_unique<cpids::ArbiterScope>(arbiter));
+            ids.push_back(cpids::idOf(arbiter));
+            JS::RootedValue wrapper(cx, objectForId(cx, ids.back(), CpKind::Arbiter));
+            (void)wrapper;
         }
+        cpSpace* space = cpBodyGetSpace(body);
+        if (space)
+            cpSpaceNotePostStep(space, 1);
+        const bool ok = callForMembers<cpArbiter>(cx, function, ids);
+        if (space)
+            cpSpaceNotePostStep(space, -1);
+        return ok;
     }
 }
 
@@ -653,6 +674,19 @@ void finalizeObject(JS::GCContext*, JSObject* object)
         info ? cpids::resolve(JS::GetReservedSlot(object, kIdSlot).toInt32(), info->row->kind) : nullptr;
     if (target) // else freed already (destroy, a flat free, or its space)
         cpjsOwnerCollected(target, info->row->kind);
+}
+
+// A space's owning object holds the script functions its handlers and post-step callbacks call,
+// so that a function naming the space (or what holds it) keeps nothing alive by itself.
+void traceObject(JSTracer* trc, JSObject* object)
+{
+    if (!JS::GetReservedSlot(object, kOwnedSlot).isTrue())
+        return;
+    ClassInfo* info = classOf(object);
+    if (info && info->row->kind == CpKind::Space) {
+        if (auto* space = cpids::resolveAs<cpSpace>(JS::GetReservedSlot(object, kIdSlot).toInt32()))
+            cpTraceSpaceScripts(trc, space);
+    }
 }
 
 bool startsMember(const char* name, const char* prefix, std::string* method)

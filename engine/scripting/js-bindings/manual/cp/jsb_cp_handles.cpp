@@ -26,6 +26,8 @@ struct Slot {
     JS::Heap<JSObject*> script;
     JS::Heap<JSObject*> userData;
     bool rooted = false;
+    // The bound script object owns the library object.
+    bool owned = false;
     bool orphan = false;
     // A body's count of the shapes and joints naming it; a shape's or joint's bodies, as ids (a
     // body freed under it leaves an id that resolves to nothing).
@@ -64,6 +66,7 @@ void clearSlot(Slot& slot)
     slot.script = nullptr;
     slot.userData = nullptr;
     slot.rooted = false;
+    slot.owned = false;
     slot.orphan = false;
     slot.namers = 0;
     slot.named[0] = slot.named[1] = 0;
@@ -191,13 +194,20 @@ JSObject* scriptObject(void* object)
     return slot ? slot->script.get() : nullptr;
 }
 
-void bindScriptObject(void* object, JSObject* script)
+void bindScriptObject(void* object, JSObject* script, bool owner)
 {
     if (Slot* slot = object ? slotOf(object) : nullptr) {
         slot->script = script;
+        slot->owned = script && owner;
         if (!script)
             slot->rooted = false;
     }
+}
+
+bool boundToOwner(void* object)
+{
+    Slot* slot = object ? slotOf(object) : nullptr;
+    return slot && slot->owned;
 }
 
 bool known(void* object)
@@ -305,12 +315,19 @@ void trace(JSTracer* trc)
     }
 }
 
-void sweep(JSTracer* trc)
+std::vector<cpSpace*> sweep(JSTracer* trc)
 {
+    std::vector<cpSpace*> ownersDied;
     for (Slot& slot : table().slots) {
-        if (slot.script && !slot.rooted)
+        if (slot.script && !slot.rooted) {
             JS_UpdateWeakPointerAfterGC(trc, &slot.script);
+            if (!slot.script && slot.owned && slot.kind == CpKind::Space)
+                ownersDied.push_back(static_cast<cpSpace*>(slot.object));
+            if (!slot.script)
+                slot.owned = false;
+        }
     }
+    return ownersDied;
 }
 
 void reset()
@@ -320,6 +337,7 @@ void reset()
         slot.script = nullptr;
         slot.userData = nullptr;
         slot.rooted = false;
+        slot.owned = false;
     }
 }
 

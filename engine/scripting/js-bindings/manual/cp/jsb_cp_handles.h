@@ -22,6 +22,7 @@
 #include <chipmunk/chipmunk.h>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "scripting/js-bindings/manual/jsb_js_api.h"
 
@@ -70,7 +71,10 @@ void retire(void* object);
 // The script object bound to the object, or null.
 JSObject* scriptObject(void* object);
 // Binds (or, with null, unbinds) the script object of `object`; the object must have an id.
-void bindScriptObject(void* object, JSObject* script);
+// `owner` tells whether that script object owns it.
+void bindScriptObject(void* object, JSObject* script, bool owner = false);
+// Whether the script object bound to the object owns it.
+bool boundToOwner(void* object);
 
 // Whether the object has a live id.
 bool known(void* object);
@@ -105,8 +109,9 @@ struct LiveObjects {
 };
 LiveObjects liveObjects();
 
-// Called from the runtime's weak-pointer sweep and when the runtime goes.
-void sweep(JSTracer* trc);
+// Called from the runtime's weak-pointer sweep (it gives the spaces whose owning script objects
+// were bound and died) and when the runtime goes.
+std::vector<cpSpace*> sweep(JSTracer* trc);
 void trace(JSTracer* trc);
 void reset();
 

@@ -176,7 +176,7 @@ bool bodySetUserData(JSContext* cx, unsigned argc, JS::Value* vp)
 enum Phase { kBegin, kPreSolve, kPostSolve, kSeparate, kPhases };
 
 struct HandlerRecord {
-    JSBRoot<JS::Value> functions[kPhases];
+    JS::Heap<JS::Value> functions[kPhases];
     // The object form passes the arbiter and space objects (and the space object as `this`);
     // the function form passes their ids.
     bool objects = false;
@@ -205,7 +205,9 @@ bool callPhase(cpArbiter* arbiter, cpSpace* space, void* data, Phase phase, cons
     auto* record = static_cast<HandlerRecord*>(data);
     ScriptingCore* core = ScriptingCore::getInstance();
     JSContext* cx = core ? core->getGlobalContext() : nullptr;
-    if (!record || !cx || record->functions[phase].get().isUndefined())
+    // No script runs from inside the collector: a finalizer that takes its shape out of a space
+    // ends the shape's contacts without their separate phase.
+    if (JS::RuntimeHeapIsBusy() || !record || !cx || record->functions[phase].get().isUndefined())
         return true;
     *called = true;
     JSAutoRealm realm(cx, core->getGlobalObject());
@@ -277,15 +279,6 @@ void separatePhase(cpArbiter* arbiter, cpSpace* space, void* data)
         cpArbiterCallWildcardSeparateA(arbiter, space);
         cpArbiterCallWildcardSeparateB(arbiter, space);
     }
-}
-
-bool collisionType(JSContext* cx, JS::HandleValue value, cpCollisionType* out)
-{
-    uint32_t type = 0;
-    if (!jsval_to_uint32(cx, value, &type))
-        return false;
-    *out = type;
-    return true;
 }
 
 bool spaceId(JSContext* cx, JS::HandleValue value, cpSpace** space)
@@ -363,8 +356,8 @@ bool spaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
     cpSpace* space = nullptr;
     cpCollisionType a = 0, b = 0;
     bool ok = spaceId(cx, args[0], &space);
-    ok = collisionType(cx, args[1], &a) && ok;
-    ok = collisionType(cx, args[2], &b) && ok;
+    ok = jsval_to_cpCollisionType(cx, args[1], &a) && ok;
+    ok = jsval_to_cpCollisionType(cx, args[2], &b) && ok;
     // The library's handler table may not change while the space steps.
     if (!ok || !phaseFunctions(args, 3) || cpSpaceIsLocked(space))
         return failArgs(cx);
@@ -381,8 +374,8 @@ bool spaceRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
     cpSpace* space = nullptr;
     cpCollisionType a = 0, b = 0;
     bool ok = spaceId(cx, args[0], &space);
-    ok = collisionType(cx, args[1], &a) && ok;
-    ok = collisionType(cx, args[2], &b) && ok;
+    ok = jsval_to_cpCollisionType(cx, args[1], &a) && ok;
+    ok = jsval_to_cpCollisionType(cx, args[2], &b) && ok;
     if (!ok || cpSpaceIsLocked(space))
         return failArgs(cx);
     removeHandler(space, a, b);
@@ -408,8 +401,8 @@ bool spaceObjectAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!space)
         return false;
     cpCollisionType a = 0, b = 0;
-    bool ok = collisionType(cx, args[0], &a);
-    ok = collisionType(cx, args[1], &b) && ok;
+    bool ok = jsval_to_cpCollisionType(cx, args[0], &a);
+    ok = jsval_to_cpCollisionType(cx, args[1], &b) && ok;
     if (!ok || !phaseFunctions(args, 2) || cpSpaceIsLocked(space))
         return failArgs(cx);
     installHandler(space, a, b, args, 2, true, false);
@@ -426,8 +419,8 @@ bool spaceObjectRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* 
     if (!space)
         return false;
     cpCollisionType a = 0, b = 0;
-    bool ok = collisionType(cx, args[0], &a);
-    ok = collisionType(cx, args[1], &b) && ok;
+    bool ok = jsval_to_cpCollisionType(cx, args[0], &a);
+    ok = jsval_to_cpCollisionType(cx, args[1], &b) && ok;
     if (!ok || cpSpaceIsLocked(space))
         return failArgs(cx);
     removeHandler(space, a, b);
@@ -453,11 +446,11 @@ bool spaceObjectSetDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Val
 
 // ---- [Post-step callbacks] ----------------------------------------------------------------------
 // Each registration is its own record (the library's key), freed once it has run or when its
-// space goes; the function is a traced root meanwhile.
+// space goes; the function is traced meanwhile (cpTraceSpaceScripts).
 
 struct PostStepRecord {
     cpSpace* space;
-    JSBRoot<JS::Value> function;
+    JS::Heap<JS::Value> function;
 };
 
 std::multimap<cpSpace*, std::unique_ptr<PostStepRecord>>& postStepRecords()
@@ -618,13 +611,33 @@ bool momentForSegment(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// Traces the script functions of one space's records or, with no space, those of every space
+// without an owning script object bound to it.
+void traceRecords(JSTracer* trc, cpSpace* space)
+{
+    const auto wanted = [space](cpSpace* of) { return space ? of == space : !cpids::boundToOwner(of); };
+    for (auto& [key, record] : handlerRecords()) {
+        if (!wanted(std::get<0>(key)))
+            continue;
+        for (auto& function : record->functions)
+            JS::TraceEdge(trc, &function, "cp handler function");
+    }
+    for (auto& [of, record] : postStepRecords()) {
+        if (wanted(of))
+            JS::TraceEdge(trc, &record->function, "cp post-step function");
+    }
+}
+
+// The ids' roots, and the script functions of spaces without an owning script object.
 void traceTable(JSTracer* trc, void*)
 {
     cpids::trace(trc);
+    traceRecords(trc, nullptr);
 }
 void sweepZones(JSTracer* trc, void*)
 {
-    cpids::sweep(trc);
+    for (cpSpace* space : cpids::sweep(trc))
+        cpForgetSpaceScripts(space);
 }
 
 } // namespace
@@ -711,6 +724,23 @@ void cpForgetSpace(cpSpace* space)
         else
             ++it;
     }
+}
+
+void cpTraceSpaceScripts(JSTracer* trc, cpSpace* space)
+{
+    traceRecords(trc, space);
+}
+
+void cpForgetSpaceScripts(cpSpace* space)
+{
+    // The records stay, without functions, while the library may still pass them to a phase.
+    for (auto& [key, record] : handlerRecords()) {
+        if (std::get<0>(key) == space) {
+            for (auto& function : record->functions)
+                function = JS::UndefinedValue();
+        }
+    }
+    postStepRecords().erase(space);
 }
 
 void jsb_register_chipmunk(JSContext* cx, JS::HandleObject global)

@@ -52,7 +52,41 @@ bool solvable(cpConstraint* c)
     return std::isfinite(cpBodyGetMass(a)) || std::isfinite(cpBodyGetMass(b));
 }
 
+// Whether the space's step may meet the body through one of its shapes or joints: a static body
+// (of any space or none), or one of this space. The step, its sleeping above all, takes the bodies
+// it meets for its own: it would put one of another space to sleep and wake it in its own lists,
+// and keep one of no space there once it is freed.
+bool bodyFits(cpSpace* space, cpBody* body)
+{
+    return cpBodyGetType(body) == CP_BODY_TYPE_STATIC || cpBodyGetSpace(body) == space;
+}
+
+// Whether every shape and joint on the body's lists (those in a space) is in `space`.
+bool membersIn(cpBody* body, cpSpace* space)
+{
+    struct Check {
+        cpSpace* space;
+        bool in = true;
+    } check{space};
+    cpBodyEachShape(
+        body,
+        [](cpBody*, cpShape* s, void* d) {
+            auto* c = static_cast<Check*>(d);
+            c->in = c->in && cpShapeGetSpace(s) == c->space;
+        },
+        &check);
+    cpBodyEachConstraint(
+        body,
+        [](cpBody*, cpConstraint* j, void* d) {
+            auto* c = static_cast<Check*>(d);
+            c->in = c->in && cpConstraintGetSpace(j) == c->space;
+        },
+        &check);
+    return check.in;
+}
+
 struct StepReadiness {
+    cpSpace* space;
     bool ready = true;
     bool kinematic = false;
 };
@@ -60,7 +94,8 @@ struct StepReadiness {
 // What the library's step would abort on among the space's bodies and joints.
 bool steppable(cpSpace* space)
 {
-    StepReadiness r;
+    StepReadiness r{space};
+    CpPostStepsHeld held(space);
     cpSpaceEachBody(
         space,
         [](cpBody* b, void* data) {
@@ -75,7 +110,16 @@ bool steppable(cpSpace* space)
         space,
         [](cpConstraint* c, void* data) {
             auto* readiness = static_cast<StepReadiness*>(data);
-            readiness->ready = readiness->ready && solvable(c);
+            readiness->ready = readiness->ready && solvable(c) &&
+                               bodyFits(readiness->space, cpConstraintGetBodyA(c)) &&
+                               bodyFits(readiness->space, cpConstraintGetBodyB(c));
+        },
+        &r);
+    cpSpaceEachShape(
+        space,
+        [](cpShape* s, void* data) {
+            auto* readiness = static_cast<StepReadiness*>(data);
+            readiness->ready = readiness->ready && bodyFits(readiness->space, cpShapeGetBody(s));
         },
         &r);
     return r.ready && (!r.kinematic || cpSpaceGetSleepTimeThreshold(space) > 0);
@@ -181,39 +225,71 @@ void freeHeldBySteps()
     }
 }
 
+// The calls during which a space may be locked around scripts (its step, whose phases and
+// post-step callbacks run scripts, and a shape's removal, which calls the separate phase of its
+// contacts) or taken apart. An orphan that waits for its space to unlock is freed as the outermost
+// of them returns: the space may never step again.
+class LockingCall {
+public:
+    LockingCall() { ++depth(); }
+    ~LockingCall()
+    {
+        if (--depth() == 0)
+            freeHeldBySteps();
+    }
+    LockingCall(const LockingCall&) = delete;
+    LockingCall& operator=(const LockingCall&) = delete;
+
+private:
+    static int& depth()
+    {
+        static int calls = 0;
+        return calls;
+    }
+};
+
 template <class T> void collectId(T* member, void* data)
 {
     static_cast<std::vector<std::pair<int32_t, CpKind>>*>(data)->emplace_back(cpids::idOf(member),
                                                                               CpKindOf<T>::value);
 }
 
+// Takes the member an id names out of the space, when it is still alive and in it.
+void takeOut(cpSpace* space, int32_t id, CpKind kind)
+{
+    switch (kind) {
+    case CpKind::Constraint:
+        if (auto* c = cpids::resolveAs<cpConstraint>(id); c && cpConstraintGetSpace(c) == space)
+            cpjsSpaceRemoveConstraint(space, c);
+        return;
+    case CpKind::Shape:
+        if (auto* s = cpids::resolveAs<cpShape>(id); s && cpShapeGetSpace(s) == space)
+            cpjsSpaceRemoveShape(space, s);
+        return;
+    case CpKind::Body:
+        if (auto* b = cpids::resolveAs<cpBody>(id); b && cpBodyGetSpace(b) == space)
+            cpjsSpaceRemoveBody(space, b);
+        return;
+    default:
+        return;
+    }
+}
+
 // Takes every member out of the space and lets their script objects go; orphans among them
-// (joints and shapes first, so that their bodies are named no more) are freed.
+// (joints and shapes first, so that their bodies are named no more) are freed. The members are
+// gathered as ids and found again one by one: a shape's removal calls the separate phase of its
+// contacts, whose script may free or take out members still to come.
 void takeOutMembers(cpSpace* space)
 {
-    std::vector<cpBody*> bodies;
-    std::vector<cpShape*> shapes;
-    std::vector<cpConstraint*> constraints;
-    cpSpaceEachConstraint(
-        space, [](cpConstraint* c, void* d) { static_cast<std::vector<cpConstraint*>*>(d)->push_back(c); },
-        &constraints);
-    cpSpaceEachShape(
-        space, [](cpShape* s, void* d) { static_cast<std::vector<cpShape*>*>(d)->push_back(s); }, &shapes);
-    cpSpaceEachBody(
-        space, [](cpBody* b, void* d) { static_cast<std::vector<cpBody*>*>(d)->push_back(b); }, &bodies);
-    for (cpConstraint* c : constraints)
-        cpjsSpaceRemoveConstraint(space, c);
-    for (cpShape* s : shapes)
-        cpjsSpaceRemoveShape(space, s);
-    for (cpBody* b : bodies)
-        cpjsSpaceRemoveBody(space, b);
     std::vector<std::pair<int32_t, CpKind>> members;
-    for (cpConstraint* c : constraints)
-        collectId(c, &members);
-    for (cpShape* s : shapes)
-        collectId(s, &members);
-    for (cpBody* b : bodies)
-        collectId(b, &members);
+    {
+        CpPostStepsHeld held(space);
+        cpSpaceEachConstraint(space, collectId<cpConstraint>, &members);
+        cpSpaceEachShape(space, collectId<cpShape>, &members);
+        cpSpaceEachBody(space, collectId<cpBody>, &members);
+        for (const auto& [id, kind] : members)
+            takeOut(space, id, kind);
+    }
     for (const auto& [id, kind] : members) {
         void* object = cpids::resolve(id, kind);
         if (object && cpids::isOrphan(object))
@@ -271,7 +347,11 @@ bool cpjsSimulable(cpBody* b)
 }
 bool cpjsTypeSettable(cpBody* b, cpBodyType type)
 {
-    return cpjsUnlocked(cpBodyGetSpace(b)) && (!cpBodyIsSleeping(b) || type == cpBodyGetType(b));
+    cpSpace* space = cpBodyGetSpace(b);
+    if (space && cpSpaceGetStaticBody(space) == b)
+        return type == CP_BODY_TYPE_STATIC;
+    return cpjsUnlocked(space) && (!cpBodyIsSleeping(b) || type == cpBodyGetType(b)) &&
+           (type == CP_BODY_TYPE_STATIC || membersIn(b, space));
 }
 bool cpjsSleepable(cpBody* b)
 {
@@ -281,6 +361,10 @@ bool cpjsSleepable(cpBody* b)
 }
 bool cpjsSleepableWithGroup(cpBody* b, cpBody* group)
 {
+    // A body asleep already may only be put to sleep again with a group it sleeps in.
+    if (cpBodyIsSleeping(b))
+        return cpjsSleepable(b) && group && cpBodyIsSleeping(group) &&
+               b->sleeping.root == group->sleeping.root;
     return cpjsSleepable(b) && (!group || cpBodyIsSleeping(group));
 }
 bool cpjsBodyFreeable(cpBody* body)
@@ -301,15 +385,18 @@ bool cpjsSpaceFreeable(cpSpace* s)
 }
 bool cpjsCanAddBody(cpSpace* s, cpBody* b)
 {
-    return cpjsUnlocked(s) && !cpBodyGetSpace(b);
+    return cpjsUnlocked(s) && !cpBodyGetSpace(b) &&
+           (cpBodyGetType(b) == CP_BODY_TYPE_STATIC || membersIn(b, s));
 }
 bool cpjsCanAddShape(cpSpace* s, cpShape* sh)
 {
-    return cpjsUnlocked(s) && !cpShapeGetSpace(sh);
+    return cpjsUnlocked(s) && !cpShapeGetSpace(sh) && bodyFits(s, cpShapeGetBody(sh));
 }
 bool cpjsCanAddConstraint(cpSpace* s, cpConstraint* c)
 {
-    return cpjsUnlocked(s) && !cpConstraintGetSpace(c) && cpConstraintGetBodyA(c) && cpConstraintGetBodyB(c);
+    cpBody* a = cpConstraintGetBodyA(c);
+    cpBody* b = cpConstraintGetBodyB(c);
+    return cpjsUnlocked(s) && !cpConstraintGetSpace(c) && a && b && bodyFits(s, a) && bodyFits(s, b);
 }
 bool cpjsCanRemoveBody(cpSpace* s, cpBody* b)
 {
@@ -380,6 +467,7 @@ void cpjsShapeSetBody(cpShape* s, cpBody* b)
 
 void cpjsSpaceFree(cpSpace* space)
 {
+    LockingCall call;
     takeOutMembers(space);
     cpForgetSpace(space);
     cpBody* staticBody = cpSpaceGetStaticBody(space);
@@ -414,6 +502,7 @@ cpBody* cpjsBodyInit(cpBody* body, cpFloat mass, cpFloat moment)
 
 cpSpace* cpjsSpaceInit(cpSpace* space)
 {
+    LockingCall call;
     takeOutMembers(space);
     cpForgetSpace(space);
     // The static body is re-made in place by the library: same memory, same id.
@@ -448,7 +537,11 @@ void cpjsSpaceRemoveBody(cpSpace* s, cpBody* b)
 }
 void cpjsSpaceRemoveShape(cpSpace* s, cpShape* sh)
 {
-    cpSpaceRemoveShape(s, sh);
+    LockingCall call;
+    {
+        CpPostStepsHeld held(s);
+        cpSpaceRemoveShape(s, sh);
+    }
     cpids::setRooted(sh, false);
 }
 void cpjsSpaceRemoveConstraint(cpSpace* s, cpConstraint* c)
@@ -464,8 +557,8 @@ void cpjsOwnerCollected(void* object, CpKind kind)
 
 void cpjsSpaceStep(cpSpace* space, cpFloat dt)
 {
+    LockingCall call;
     cpSpaceStep(space, dt);
-    freeHeldBySteps();
 }
 
 // ---- [Hand-written rows] ------------------------------------------------------------------------
@@ -498,15 +591,16 @@ bool JSB_cpMessage(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-// cp.shapeFilterNew(group, categories, mask): the group is pointer-sized in the library and a
-// 32-bit number in scripts, as in every filter a script reads back.
+// cp.shapeFilterNew(group, categories, mask): the group keeps its 32 bits as a collision type
+// does (-1 is 4294967295, as in every filter a script reads back); the bitmasks saturate.
 bool JSB_cpShapeFilterNew(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 3)
         return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
-    uint32_t group = 0, categories = 0, mask = 0;
-    bool ok = jsval_to_uint32(cx, args[0], &group);
+    cpGroup group = 0;
+    uint32_t categories = 0, mask = 0;
+    bool ok = jsval_to_cpGroup(cx, args[0], &group);
     ok &= jsval_to_uint32(cx, args[1], &categories);
     ok &= jsval_to_uint32(cx, args[2], &mask);
     if (!ok)
@@ -516,6 +610,16 @@ bool JSB_cpShapeFilterNew(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // ---- [Spaces] -----------------------------------------------------------------------------------
+
+CpPostStepsHeld::CpPostStepsHeld(cpSpace* space) : _space(space), _held(space->skipPostStep)
+{
+    space->skipPostStep = cpTrue;
+}
+
+CpPostStepsHeld::~CpPostStepsHeld()
+{
+    _space->skipPostStep = _held;
+}
 
 void cpFreeSpaceWithMembers(cpSpace* space)
 {

@@ -12,6 +12,7 @@
 #include "jsb_cp_conversions.h"
 #include "jsb_cp_handles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -77,13 +78,35 @@ inline bool jsval_to_cpBool(JSContext* cx, JS::HandleValue v, cpBool* out)
     return true;
 }
 
-// Collision types are pointer-sized in the library, 32-bit numbers in scripts.
+// Collision types and groups are pointer-sized in the library and 32-bit numbers in scripts, which
+// give them signed or unsigned: -1 and 4294967295 are the same type. The number is truncated
+// toward zero and held to -2^31..2^32-1, and its 32 bits are the value; NaN is refused.
+inline bool jsval_to_cp32Bits(JSContext* cx, JS::HandleValue v, uint32_t* out)
+{
+    double d = 0;
+    if (!JS::ToNumber(cx, v, &d) || std::isnan(d))
+        return false;
+    d = std::trunc(d);
+    if (d < 0)
+        *out = static_cast<uint32_t>(static_cast<int32_t>(std::max(d, -2147483648.0)));
+    else
+        *out = static_cast<uint32_t>(std::min(d, 4294967295.0));
+    return true;
+}
 inline bool jsval_to_cpCollisionType(JSContext* cx, JS::HandleValue v, cpCollisionType* out)
 {
-    uint32_t wide = 0;
-    if (!jsval_to_uint32(cx, v, &wide))
+    uint32_t bits = 0;
+    if (!jsval_to_cp32Bits(cx, v, &bits))
         return false;
-    *out = wide;
+    *out = bits;
+    return true;
+}
+inline bool jsval_to_cpGroup(JSContext* cx, JS::HandleValue v, cpGroup* out)
+{
+    uint32_t bits = 0;
+    if (!jsval_to_cp32Bits(cx, v, &bits))
+        return false;
+    *out = bits;
     return true;
 }
 
@@ -187,7 +210,8 @@ bool cpjsSimulable(cpBody* body);
 // A type change outside a step, and none of a sleeping body (the library would leave it asleep in
 // its sleeping set, or crash making it static).
 bool cpjsTypeSettable(cpBody* body, cpBodyType type);
-// A dynamic body in an unlocked space that lets bodies sleep; a group that is null or asleep.
+// A dynamic body in an unlocked space that lets bodies sleep; a group that is null or asleep (for
+// a body asleep already, the group it sleeps in).
 bool cpjsSleepable(cpBody* body);
 bool cpjsSleepableWithGroup(cpBody* body, cpBody* group);
 // A body is freed (or re-initialised) only out of every space with no shape or joint naming it;
@@ -252,6 +276,23 @@ void cpjsSpaceStep(cpSpace* space, cpFloat dt);
 
 // ---- [Spaces] -----------------------------------------------------------------------------------
 
+// A space's post-step callbacks run at the end of its step. The library also runs them as it
+// unlocks the space after a query, an iteration or the removal of a shape, where a script could
+// free or take out what the call is still working on (the members gathered, the shape a query
+// found, the shape being removed or a space being taken apart): the binding's calls hold them
+// meanwhile, for the next step.
+class CpPostStepsHeld {
+public:
+    explicit CpPostStepsHeld(cpSpace* space);
+    ~CpPostStepsHeld();
+    CpPostStepsHeld(const CpPostStepsHeld&) = delete;
+    CpPostStepsHeld& operator=(const CpPostStepsHeld&) = delete;
+
+private:
+    cpSpace* _space;
+    bool _held;
+};
+
 // Takes every member out of the space (unrooting their script objects), then frees the space.
 // The space must not be locked.
 void cpFreeSpaceWithMembers(cpSpace* space);
@@ -267,3 +308,9 @@ bool cpAddPostStepCallback(JSContext* cx, cpSpace* space, JS::HandleValue functi
 // Frees what a script has no other way to reach once its space goes: the space's collision
 // handler records and its member ids.
 void cpForgetSpace(cpSpace* space);
+
+// The script functions of a space's handlers and post-step callbacks are traced from its owning
+// script object while one is bound to it, and are roots otherwise. Once that object dies they go:
+// its handlers collide as by default and its pending post-step callbacks never run.
+void cpTraceSpaceScripts(JSTracer* trc, cpSpace* space);
+void cpForgetSpaceScripts(cpSpace* space);
