@@ -17,11 +17,12 @@
 
 test.openGLView();
 
-// The seeds CI plays. Every seed failed on the engine this program was first run on; 118 also
-// failed a first form of the mend (a hand-over lost while a push and a pop back to the playing
-// transition were pending). A seed that fails and is mended joins them.
-var ORDERS_FIXED_SEEDS = [118, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                          26, 27, 28, 29, 30, 31];
+// The seeds CI plays. Every seed failed on the engine this program was first run on (68 crashed:
+// a pop to the root asked from the onExit a pop's loop ran read a null top); 118 also failed a
+// first form of the mend (a hand-over lost while a push and a pop back to the playing transition
+// were pending). A seed that fails and is mended joins them.
+var ORDERS_FIXED_SEEDS = [118, 68, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                          24, 25, 26, 27, 28, 29, 30, 31];
 var ORDERS_STEPS = 48;
 // Steps between two settled checks.
 var ORDERS_CHECK_EVERY = 6;
