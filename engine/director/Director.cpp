@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <limits>
 #include <new>
 #include <utility>
@@ -247,7 +248,7 @@ void Director::setDefaultValues()
 Director::~Director()
 {
     releaseStatisticsLabels();
-    dropHeldSceneRequests();
+    dropSceneRequests();
     _runningScene = nullptr;
     _nextScene = nullptr;
     _notificationNode = nullptr;
@@ -805,97 +806,218 @@ void Director::updateSecondsPerFrame()
 // ---- [SCENES] -----------------------------------------------------------------------------------
 
 namespace {
-bool directorIsTransition(Scene* scene)
+// A transition the director plays: one with an in scene (one a script made by `new` and never
+// initialised is a plain scene to the director).
+TransitionScene* directorTransition(Scene* scene)
 {
-    return dynamic_cast<TransitionScene*>(scene) != nullptr;
+    auto* transition = dynamic_cast<TransitionScene*>(scene);
+    return transition && transition->getInScene() ? transition : nullptr;
 }
 
-// A transition enters its incoming scene itself and hands the director over to it. Any other
-// scene that follows a transition (one that replaced the transition before it finished, or the
-// scene popped back to) was entered by no one.
-bool directorEnteredByTransition(Scene* running, Scene* next)
+// One the director can still start: a transition plays once.
+TransitionScene* directorUnplayedTransition(Scene* scene)
 {
-    auto* transition = dynamic_cast<TransitionScene*>(running);
-    return transition && next && transition->getInScene() == next;
+    TransitionScene* transition = directorTransition(scene);
+    return transition && !transition->hasPlayed() ? transition : nullptr;
 }
 } // namespace
 
+bool Director::isSceneInUse(Scene* scene) const
+{
+    if (!scene)
+        return false;
+    if (scene == _runningScene || scene == _nextScene)
+        return true;
+    if (TransitionScene* transition = directorTransition(_runningScene))
+        if (scene == transition->getInScene() || scene == transition->getOutScene())
+            return true;
+    return _scenesStack && _scenesStack->contains(scene);
+}
+
+void Director::replaceOnStack(Scene* scene, Scene* by)
+{
+    for (size_t i = 0; _scenesStack && i < _scenesStack->size(); ++i)
+        if (_scenesStack->at(i) == scene)
+            _scenesStack->replace(i, by);
+}
+
+void Director::letGoOfScenes(const std::vector<RefPtr<Scene>>& scenes)
+{
+    // A scene still running is left to the next switch, which exits it first. A transition that
+    // never played takes its in scene with it.
+    ++_sceneHooksRunning;
+    for (const RefPtr<Scene>& scene : scenes) {
+        if (!scene || isSceneInUse(scene))
+            continue;
+        if (TransitionScene* transition = directorUnplayedTransition(scene))
+            transition->leave(false, [this](Scene* held) { return isSceneInUse(held); });
+        else
+            scene->cleanup();
+    }
+    --_sceneHooksRunning;
+}
+
 void Director::enterNextScene()
 {
-    const bool runningIsTransition = directorEnteredByTransition(_runningScene, _nextScene);
-    const bool newIsTransition = directorIsTransition(_nextScene);
-    // The hooks below may ask for other scenes: those requests wait until the switch is over.
-    _switchingScene = true;
-
-    // A transition scene drives the outgoing scene's exit itself.
-    if (!newIsTransition && _runningScene) {
-        _runningScene->onExitTransitionDidStart();
-        _runningScene->onExit();
-        if (_sendCleanupToScene)
-            _runningScene->cleanup();
-    }
-
-    _runningScene = _nextScene;
+    RefPtr<Scene> leaving = _runningScene;
+    RefPtr<Scene> coming = _nextScene;
     _nextScene = nullptr;
-
-    // ...and, when it is the one leaving, the incoming scene's enter.
-    if (!runningIsTransition && _runningScene) {
-        _runningScene->onEnter();
-        _runningScene->onEnterTransitionDidFinish();
+    // Asked for and taken back before the switch (a push, then a pop): nothing leaves or comes.
+    if (coming == leaving) {
+        if (!directorTransition(_runningScene))
+            applySceneRequests();
+        return;
     }
-    _switchingScene = false;
+    // The hooks below may ask for other scenes: those requests wait until the switch is over.
+    ++_sceneHooksRunning;
+
+    // A transition goes for good when the director leaves it; where it is still on the stack
+    // (something was pushed over it) its in scene takes its place. The in scene runs on when the
+    // director moves to it, or to another transition, which then starts from it.
+    Scene* from = leaving;
+    if (TransitionScene* transition = directorTransition(leaving)) {
+        Scene* in = transition->getInScene();
+        const bool goesOn = coming == in || directorUnplayedTransition(coming);
+        replaceOnStack(transition, in);
+        transition->leave(goesOn, [this, &coming](Scene* scene) {
+            TransitionScene* next = directorTransition(coming);
+            return scene == coming || (next && scene == next->getInScene()) || _scenesStack->contains(scene);
+        });
+        from = goesOn ? in : nullptr;
+    }
+
+    // A transition into the scene running now, or one that has played already, stands for its in
+    // scene: that scene comes plainly.
+    if (TransitionScene* transition = directorTransition(coming)) {
+        if (transition->hasPlayed() || transition->getInScene() == from) {
+            log("Director: a transition into the scene running now, or one that has played, plays nothing");
+            RefPtr<TransitionScene> dropped = transition;
+            RefPtr<Scene> in = transition->getInScene();
+            replaceOnStack(transition, in);
+            coming = in;
+            dropped->leave(true, [this, &in](Scene* held) { return held == in || isSceneInUse(held); });
+        }
+    }
+
+    // The scene left goes (when nothing else holds it) before the next one comes in.
+    _runningScene = coming;
+    if (TransitionScene* transition = directorUnplayedTransition(coming)) {
+        // It leaves the scene running now, whatever ran when it was made, and exits it at its end.
+        transition->startFrom(from);
+        leaving = nullptr;
+        transition->onEnter();
+        transition->onEnterTransitionDidFinish();
+    } else if (from != coming) {
+        if (from) {
+            from->onExitTransitionDidStart();
+            from->onExit();
+            // Cleaned up when it has left the stack for good, whatever request was the last.
+            if (!isSceneInUse(from))
+                from->cleanup();
+        }
+        leaving = nullptr;
+        coming->onEnter();
+        coming->onEnterTransitionDidFinish();
+    }
+    --_sceneHooksRunning;
 
     // A transition that has just come in is still switching: what its hooks asked for waits for
     // its hand-over.
-    if (!directorIsTransition(_runningScene))
-        applyHeldSceneRequests();
+    if (!directorTransition(_runningScene))
+        applySceneRequests();
 }
 
-bool Director::holdSceneRequest(SceneRequest kind, Scene* scene, int level)
+void Director::askForScene(SceneRequest kind, Scene* scene, int level)
 {
-    if (!_switchingScene)
-        return false;
-    _heldSceneRequests.push_back({kind, scene, level});
-    return true;
+    if (!_scenesStack)
+        return;
+    // The hand-over of the running transition (its in scene in its place) ends the switch that
+    // requests held through the transition wait for: it comes before them.
+    TransitionScene* transition = directorTransition(_runningScene);
+    if (kind == SceneRequest::Replace && _sceneHooksRunning == 0 && transition &&
+        (!_nextScene || _nextScene == transition) && scene == transition->getInScene()) {
+        applySceneRequest({kind, scene, level});
+        return;
+    }
+    _sceneRequests.push_back({kind, scene, level});
+    if (_sceneHooksRunning == 0)
+        applySceneRequests();
 }
 
-void Director::applyHeldSceneRequests()
+void Director::applySceneRequests()
 {
-    std::vector<HeldSceneRequest> requests;
-    requests.swap(_heldSceneRequests);
-    for (HeldSceneRequest& request : requests) {
-        // Made while the switch ran, the transition took the scene leaving (or the transition
-        // handing over) as its out scene; the scene it leaves is the one running now.
-        auto* transition = dynamic_cast<TransitionScene*>(request.scene.get());
-        if (transition && !transition->takeOutScene(_runningScene)) {
-            engine::log("Director: a transition into the running scene, asked for while scenes switched, is "
-                        "dropped");
-        } else {
-            switch (request.kind) {
-            case SceneRequest::Push:
-                pushScene(request.scene);
-                break;
-            case SceneRequest::Replace:
-                replaceScene(request.scene);
-                break;
-            case SceneRequest::Pop:
-                popScene();
-                break;
-            case SceneRequest::PopToLevel:
-                popToSceneStackLevel(request.level);
-                break;
-            }
-        }
-        // Let go of as each is applied, so that a dropped transition goes before the next runs.
-        request.scene = nullptr;
+    // Each taken out before it is applied: the hooks it runs may ask for more, which queue behind.
+    while (_sceneHooksRunning == 0 && !_sceneRequests.empty()) {
+        HeldSceneRequest request = std::move(_sceneRequests.front());
+        _sceneRequests.pop_front();
+        applySceneRequest(request);
     }
 }
 
-void Director::dropHeldSceneRequests()
+void Director::dropSceneRequests()
 {
     // Taken out first: a scene let go of here may ask for another.
-    std::vector<HeldSceneRequest> requests;
-    requests.swap(_heldSceneRequests);
+    std::deque<HeldSceneRequest> requests;
+    requests.swap(_sceneRequests);
+}
+
+void Director::applySceneRequest(const HeldSceneRequest& request)
+{
+    std::vector<RefPtr<Scene>> removed;
+    switch (request.kind) {
+    case SceneRequest::Push:
+        _sendCleanupToScene = false;
+        _scenesStack->pushBack(request.scene);
+        _nextScene = request.scene;
+        break;
+    case SceneRequest::Replace:
+        if (!_runningScene && _scenesStack->empty()) {
+            applySceneRequest({SceneRequest::Push, request.scene, 0});
+            startAnimation();
+            return;
+        }
+        if (request.scene == _nextScene)
+            return;
+        _sendCleanupToScene = true;
+        if (_scenesStack->empty()) {
+            _scenesStack->pushBack(request.scene);
+        } else {
+            removed.push_back(_scenesStack->back());
+            _scenesStack->replace(_scenesStack->size() - 1, request.scene);
+        }
+        _nextScene = request.scene;
+        break;
+    case SceneRequest::Pop:
+        if (_scenesStack->empty())
+            return;
+        // A scene chosen next is the top: it goes with the pop.
+        _nextScene = nullptr;
+        removed.push_back(_scenesStack->back());
+        _scenesStack->popBack();
+        if (_scenesStack->empty()) {
+            end();
+        } else {
+            _sendCleanupToScene = true;
+            _nextScene = _scenesStack->back();
+        }
+        break;
+    case SceneRequest::PopToLevel:
+        if (request.level == 0) {
+            end();
+            return;
+        }
+        if (static_cast<size_t>(request.level) >= _scenesStack->size())
+            return;
+        _nextScene = nullptr;
+        while (_scenesStack->size() > static_cast<size_t>(request.level)) {
+            removed.push_back(_scenesStack->back());
+            _scenesStack->popBack();
+        }
+        _nextScene = _scenesStack->back();
+        _sendCleanupToScene = true;
+        break;
+    }
+    letGoOfScenes(removed);
 }
 
 void Director::runWithScene(Scene* scene)
@@ -908,52 +1030,19 @@ void Director::runWithScene(Scene* scene)
 
 void Director::pushScene(Scene* scene)
 {
-    if (!scene || !_scenesStack || holdSceneRequest(SceneRequest::Push, scene))
-        return;
-    _sendCleanupToScene = false;
-    _scenesStack->pushBack(scene);
-    _nextScene = scene;
+    if (scene)
+        askForScene(SceneRequest::Push, scene);
 }
 
 void Director::replaceScene(Scene* scene)
 {
-    if (!scene || !_scenesStack || holdSceneRequest(SceneRequest::Replace, scene))
-        return;
-    if (!_runningScene) {
-        runWithScene(scene);
-        return;
-    }
-    if (scene == _nextScene)
-        return;
-
-    if (_nextScene) {
-        if (_nextScene->isRunning())
-            _nextScene->onExit();
-        _nextScene->cleanup();
-        _nextScene = nullptr;
-    }
-
-    _sendCleanupToScene = true;
-    if (_scenesStack->empty())
-        _scenesStack->pushBack(scene);
-    else
-        _scenesStack->replace(_scenesStack->size() - 1, scene);
-    _nextScene = scene;
+    if (scene)
+        askForScene(SceneRequest::Replace, scene);
 }
 
 void Director::popScene()
 {
-    if (!_scenesStack || holdSceneRequest(SceneRequest::Pop, nullptr) || _scenesStack->empty())
-        return;
-    // A scene chosen next is the top: it goes with the pop.
-    _nextScene = nullptr;
-    _scenesStack->popBack();
-    if (_scenesStack->empty()) {
-        end();
-    } else {
-        _sendCleanupToScene = true;
-        _nextScene = _scenesStack->back();
-    }
+    askForScene(SceneRequest::Pop, nullptr);
 }
 
 void Director::popToRootScene()
@@ -963,34 +1052,8 @@ void Director::popToRootScene()
 
 void Director::popToSceneStackLevel(int level)
 {
-    if (!_scenesStack || level < 0 || holdSceneRequest(SceneRequest::PopToLevel, nullptr, level))
-        return;
-    if (level == 0) {
-        end();
-        return;
-    }
-    size_t count = _scenesStack->size();
-    if (static_cast<size_t>(level) >= count)
-        return;
-    // A scene chosen next is the top, which goes.
-    _nextScene = nullptr;
-
-    if (_scenesStack->back() == _runningScene) {
-        _scenesStack->popBack();
-        --count;
-    }
-
-    while (count > static_cast<size_t>(level)) {
-        Scene* current = _scenesStack->back();
-        if (current->isRunning())
-            current->onExit();
-        current->cleanup();
-        _scenesStack->popBack();
-        --count;
-    }
-
-    _nextScene = _scenesStack->back();
-    _sendCleanupToScene = true;
+    if (level >= 0)
+        askForScene(SceneRequest::PopToLevel, nullptr, level);
 }
 
 void Director::end()
@@ -1043,13 +1106,14 @@ void Director::resetEngineState()
 {
     // Only compared, never followed: the scene may be gone once released.
     const auto formerRunningScene = reinterpret_cast<std::uintptr_t>(_runningScene.get());
+    // What the hooks and listeners ask for from here on is dropped with the stack.
+    ++_sceneHooksRunning;
     if (_runningScene) {
         _runningScene->onExit();
         _runningScene->cleanup();
     }
     _runningScene = nullptr;
     _nextScene = nullptr;
-    dropHeldSceneRequests();
 
     dispatchDirectorEvent(_eventResetDirector);
 
@@ -1064,6 +1128,8 @@ void Director::resetEngineState()
                 scene->cleanup();
         _scenesStack->clear();
     }
+    --_sceneHooksRunning;
+    dropSceneRequests();
     _notificationNode = nullptr;
     releaseStatisticsLabels();
     // Nodes made since the last frame go as the end of a frame would have let them go.

@@ -9,6 +9,7 @@
 // (platform). None of them includes this header.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -143,12 +144,15 @@ public:
     float getSecondsPerFrame() const { return _secondsPerFrame; }
 
     // ---- [Scene stack] --------------------------------------------------------------------------
-    // Every operation only chooses the next scene; the switch happens at the next frame. One asked
-    // for from a hook the switch itself runs (the leaving scene's onExitTransitionDidStart and
-    // onExit, the coming scene's onEnter and onEnterTransitionDidFinish) is held until that switch
-    // is over, and with a transition until it has handed over to its in scene; held operations
-    // then run in the order they were asked for, and their scene comes in at the next frame's
-    // switch. A transition held so leaves the scene running then, whatever ran when it was made.
+    // Every operation only chooses the next scene; the switch happens at the next frame, and the
+    // operations are carried out in the order they were asked for. One asked for while the
+    // director runs scene hooks (the switch's onExitTransitionDidStart, onExit, onEnter and
+    // onEnterTransitionDidFinish, the cleanup of a scene leaving the stack) waits until the
+    // director is done; one asked for from a switch to a transition waits for its hand-over, or
+    // for the next operation asked for directly, which comes after it. A scene is exited only by a
+    // switch, once, and cleaned up when it has left the stack and is no longer shown. A transition
+    // leaves the scene running when the director starts it, whatever ran when it was made; it
+    // plays once, and one left before its hand-over stands on the stack for its in scene.
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);
     void replaceScene(Scene* scene) override;
@@ -161,7 +165,7 @@ public:
     void restart();
     Scene* getRunningScene() const override { return _runningScene; }
     Scene* getNextScene() const override { return _nextScene; }
-    bool isSendCleanupToScene() const override { return _sendCleanupToScene; }
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
     // A node visited after the scene every frame (may be null); retained while set.
     void setNotificationNode(Node* node);
     Node* getNotificationNode() const { return _notificationNode; }
@@ -176,12 +180,25 @@ protected:
     void releaseStatisticsLabels();
 
     void enterNextScene();
-    // Held scene stack operations (see [Scene stack]): holdSceneRequest keeps one while a switch
-    // runs and says whether it did; the switch applies them once it is over.
+    // The requests of [Scene stack]: askForScene queues one and, unless scene hooks are running,
+    // carries out those queued (applySceneRequests), each by applySceneRequest.
     enum class SceneRequest { Push, Replace, Pop, PopToLevel };
-    bool holdSceneRequest(SceneRequest kind, Scene* scene, int level = 0);
-    void applyHeldSceneRequests();
-    void dropHeldSceneRequests();
+    struct HeldSceneRequest {
+        SceneRequest kind;
+        RefPtr<Scene> scene; // null for the pops
+        int level;
+    };
+    void askForScene(SceneRequest kind, Scene* scene, int level = 0);
+    void applySceneRequests();
+    void applySceneRequest(const HeldSceneRequest& request);
+    void dropSceneRequests();
+    // Whether the director still holds `scene`: running, next, shown by the running transition or
+    // on the stack.
+    bool isSceneInUse(Scene* scene) const;
+    // Each place of `scene` on the stack is `by`'s.
+    void replaceOnStack(Scene* scene, Scene* by);
+    // Scenes that left the stack: each one no longer in use is cleaned up.
+    void letGoOfScenes(const std::vector<RefPtr<Scene>>& scenes);
     void resetEngineState();
     void purgeAndDestroy();
     void performRestart();
@@ -243,14 +260,9 @@ protected:
     RefPtr<Scene> _nextScene;
     bool _sendCleanupToScene = false;
     std::unique_ptr<Vector<Scene*>> _scenesStack;
-    // True while enterNextScene runs the scenes' hooks.
-    bool _switchingScene = false;
-    struct HeldSceneRequest {
-        SceneRequest kind;
-        RefPtr<Scene> scene; // null for the pops
-        int level;
-    };
-    std::vector<HeldSceneRequest> _heldSceneRequests;
+    // Above 0 while the director runs scene hooks: requests then wait in _sceneRequests.
+    int _sceneHooksRunning = 0;
+    std::deque<HeldSceneRequest> _sceneRequests;
 
     TimeRecord _lastUpdate;
     bool _nextDeltaTimeZero = false;

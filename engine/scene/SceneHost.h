@@ -26,7 +26,6 @@ public:
     virtual Scene* getNextScene() const = 0;
     // Only chooses the next scene; the switch happens at the next frame.
     virtual void replaceScene(Scene* scene) = 0;
-    virtual bool isSendCleanupToScene() const = 0;
     virtual ActionManager* getActionManager() const = 0;
     virtual GLView* getOpenGLView() const = 0;
 

@@ -4,7 +4,7 @@
 //
 // Sections: [Manual wall clock] [A scene that writes down what the director does to it]
 // [An action that counts its steps and never ends on its own] [A GL view without GL] [Fixture]
-// [Frame clock] [Configuration] [Scene stack] [Events and services]
+// [Frame clock] [Configuration] [Scene stack] [Requests in any order] [Events and services]
 // [Services the lower layers read] [Matrix stacks] [Projection, viewport and conversions]
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,8 +43,10 @@
 using engine::Director;
 using engine::Mat4;
 using engine::MatrixStackType;
+using engine::RefPtr;
 using engine::Scene;
 using engine::Size;
+using engine::TransitionScene;
 using engine::Vec2;
 using engine::Vec4;
 
@@ -136,6 +140,8 @@ public:
     }
 
     ~JournalScene() override { note("freed"); }
+
+    const std::string& name() const { return _name; }
 
 private:
     JournalScene(std::string name, std::vector<std::string>* journal)
@@ -703,13 +709,13 @@ TEST_F(DirectorTest, APoppedSceneThatWasToComeNextGoesWithThePop)
     director->runWithScene(scene("a"));
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     director->popScene();
-    EXPECT_EQ(takeJournal(), (Lines{"a.freed"}));
+    EXPECT_EQ(takeJournal(), (Lines{"a.cleanup", "a.freed"}));
     EXPECT_EQ(director->getNextScene(), nullptr);
     purge();
     takeJournal();
 
-    // Pushed over the running scene and popped back past it: it goes first, before the running
-    // scene under it leaves.
+    // Pushed over the running scene and popped back past it: it goes at once; the running scene
+    // leaves at the next frame's switch, exited once.
     director = Director::getInstance();
     director->runWithScene(scene("a"));
     frame();
@@ -719,7 +725,10 @@ TEST_F(DirectorTest, APoppedSceneThatWasToComeNextGoesWithThePop)
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     takeJournal();
     director->popToRootScene();
-    EXPECT_EQ(takeJournal(), (Lines{"c.cleanup", "c.freed", "b.exit", "b.cleanup"}));
+    EXPECT_EQ(takeJournal(), (Lines{"c.cleanup", "c.freed"}));
+    frame();
+    EXPECT_EQ(takeJournal(),
+              (Lines{"b.exitStart", "b.exit", "b.cleanup", "b.freed", "a.enter", "a.enterDone"}));
 }
 
 TEST_F(DirectorTest, TeardownFreesEveryScene)
@@ -874,6 +883,324 @@ TEST_F(DirectorTest, NotificationNodeEntersLeavesAndSurvivesBeingSetAgain)
     director->setNotificationNode(nullptr);
     EXPECT_EQ(takeJournal(), (Lines{"n1.exitStart", "n1.exit", "n1.cleanup", "n1.freed"}));
     EXPECT_EQ(director->getNotificationNode(), nullptr);
+}
+
+// ---- [Requests in any order] --------------------------------------------------------------------
+
+// A request of the tables below. Scenes are named: each is made on first use, and runs an action
+// that steps every frame while it runs (a scene cleaned up while it stays stops stepping).
+struct Ask {
+    enum Kind { Push, Replace, Pop, Root, Level } kind;
+    const char* name = nullptr;
+    int level = 0;
+    // Through a transition of this many seconds; 0 asks for the scene plainly.
+    float through = 0.0f;
+};
+
+class SceneStackTest : public DirectorTest {
+protected:
+    void TearDown() override
+    {
+        endCase();
+        DirectorTest::TearDown();
+    }
+
+    // Lets go of the scenes, then of the director (which frees what it still holds), then of the
+    // counts their actions step.
+    void endCase()
+    {
+        for (auto& [name, made] : scenes)
+            made->release();
+        scenes.clear();
+        purge();
+        steps.clear();
+        entered.clear();
+        takeJournal();
+    }
+
+    JournalScene* named(const std::string& name)
+    {
+        auto found = scenes.find(name);
+        if (found != scenes.end())
+            return found->second;
+        JournalScene* made = scene(name);
+        made->retain();
+        scenes[name] = made;
+        made->runAction(CountingAction::create(&steps[name]));
+        return made;
+    }
+
+    void ask(const Ask& request)
+    {
+        Scene* asked = request.name ? named(request.name) : nullptr;
+        if (asked && request.through > 0.0f)
+            asked = engine::TransitionMoveInL::create(request.through, asked);
+        switch (request.kind) {
+        case Ask::Push:
+            director->pushScene(asked);
+            break;
+        case Ask::Replace:
+            director->replaceScene(asked);
+            break;
+        case Ask::Pop:
+            director->popScene();
+            break;
+        case Ask::Root:
+            director->popToRootScene();
+            break;
+        case Ask::Level:
+            director->popToSceneStackLevel(request.level);
+            break;
+        }
+    }
+
+    // The stack of `names`, bottom first, each pushed and entered in turn.
+    void build(const std::vector<std::string>& names)
+    {
+        director->getEventDispatcher()->setEnabled(true);
+        director->runWithScene(named(names.front()));
+        frame();
+        for (size_t i = 1; i < names.size(); ++i) {
+            director->pushScene(named(names[i]));
+            frame();
+        }
+        checkJournal();
+    }
+
+    std::string runningName() const
+    {
+        auto* running = dynamic_cast<JournalScene*>(director->getRunningScene());
+        return running ? running->name() : "(not a scene of the test)";
+    }
+
+    // Frames until no transition runs and no scene waits to come in, three frames in a row.
+    void settle()
+    {
+        int quiet = 0;
+        for (int frames = 0; frames < 600 && quiet < 3; ++frames) {
+            frame();
+            const bool switching = dynamic_cast<engine::TransitionScene*>(director->getRunningScene()) ||
+                                   director->getNextScene();
+            quiet = switching ? 0 : quiet + 1;
+        }
+        ASSERT_EQ(quiet, 3) << "the scenes never settled";
+    }
+
+    // The journal since the last check, against what holds of every scene's hooks: an enter only
+    // of a scene not entered; an exit, an exit start or an enter-done only of one that is; a
+    // cleanup only of one that is not.
+    void checkJournal()
+    {
+        for (const std::string& line : takeJournal()) {
+            const std::string name = line.substr(0, line.find('.'));
+            const std::string what = line.substr(name.size() + 1);
+            const bool in = entered.count(name) > 0;
+            if (what == "enter") {
+                EXPECT_FALSE(in) << name << " entered a second time";
+                entered.insert(name);
+            } else if (what == "exit" || what == "exitStart" || what == "enterDone") {
+                EXPECT_TRUE(in) << line << " while " << name << " is not entered";
+                if (what == "exit")
+                    entered.erase(name);
+            } else if (what == "cleanup") {
+                EXPECT_FALSE(in) << name << " cleaned up while entered";
+            }
+        }
+    }
+
+    // Settled: the scene running is `top`, entered and alone, its action stepping.
+    void expectRunning(const std::string& top)
+    {
+        settle();
+        checkJournal();
+        EXPECT_EQ(runningName(), top);
+        EXPECT_EQ(entered, std::set<std::string>{top}) << "the scenes entered are not the running one alone";
+        for (auto& [name, made] : scenes)
+            EXPECT_EQ(made->isRunning(), name == top) << name;
+        const int before = steps[top];
+        frame();
+        EXPECT_GT(steps[top], before) << top << " runs without its actions";
+        EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
+    }
+
+    // The stack is `names`, top first: each comes back in turn as the one above is popped, and
+    // popping to the root changes nothing then.
+    void expectStack(const std::vector<std::string>& names)
+    {
+        for (size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE("at depth " + std::to_string(names.size() - i));
+            expectRunning(names[i]);
+            if (i + 1 < names.size())
+                director->popScene();
+        }
+        director->popToRootScene();
+        frame();
+        EXPECT_EQ(takeJournal(), Lines{}) << "a scene under the root";
+    }
+
+    std::map<std::string, JournalScene*> scenes;
+    std::map<std::string, int> steps;
+    std::set<std::string> entered;
+};
+
+// Requests asked in one frame, and from the hooks of the switch they cause, are carried out in
+// the order asked: the stack is what they imply and every scene is exited once before it goes.
+TEST_F(SceneStackTest, RequestsInOneFrameAndFromTheHooksComeInTheOrderAsked)
+{
+    struct Hook {
+        const char* scene;
+        const char* when;
+        std::vector<Ask> asks;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> stack;
+        std::vector<Hook> hooks;
+        std::vector<Ask> asks;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a push and a pop to the root exit the running scene once",
+         {"z", "a"},
+         {},
+         {{Ask::Push, "b"}, {Ask::Root}},
+         {"z"}},
+        {"a pop asked from the onExit of the scene a pop to a level takes off",
+         {"z", "y", "x", "a"},
+         {{"a", "exit", {{Ask::Pop}}}},
+         {{Ask::Push, "b"}, {Ask::Level, nullptr, 2}},
+         {"z"}},
+        {"a pop to the root asked from that onExit",
+         {"z", "y", "a"},
+         {{"a", "exit", {{Ask::Root}}}},
+         {{Ask::Push, "b"}, {Ask::Root}},
+         {"z"}},
+        {"a hook of the switch asks for a push and a pop to the root",
+         {"z", "a"},
+         {{"b", "enter", {{Ask::Push, "c"}, {Ask::Root}}}},
+         {{Ask::Replace, "b"}},
+         {"z"}},
+        {"the same through a transition",
+         {"z", "a"},
+         {{"b", "enterDone", {{Ask::Push, "c"}, {Ask::Root}}}},
+         {{Ask::Replace, "b", 0, 0.05f}},
+         {"z"}},
+        {"a push and a pop leave the running scene running",
+         {"z", "a"},
+         {},
+         {{Ask::Push, "b"}, {Ask::Pop}},
+         {"a", "z"}},
+        {"a replace then a push: the scene replaced goes",
+         {"z", "a"},
+         {},
+         {{Ask::Replace, "b"}, {Ask::Push, "c"}},
+         {"c", "b", "z"}},
+        {"a pop, then a push from the onExit of the scene popped",
+         {"z", "a"},
+         {{"a", "exit", {{Ask::Push, "c"}}}},
+         {{Ask::Pop}},
+         {"c", "z"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recreate([](engine::Configuration*) {});
+        build(c.stack);
+        Director* const d = director;
+        for (const Hook& hook : c.hooks)
+            named(hook.scene)->setHook(hook.when, [this, d, asks = hook.asks] {
+                ASSERT_EQ(director, d);
+                for (const Ask& request : asks)
+                    ask(request);
+            });
+        for (const Ask& request : c.asks)
+            ask(request);
+        expectStack(c.expected);
+        // Every scene but the root went, cleaned up: only the test holds it.
+        for (auto& [name, made] : scenes)
+            if (name != c.expected.back())
+                EXPECT_EQ(made->getReferenceCount(), 1u) << name << " is still held";
+        endCase();
+    }
+}
+
+// A pop back onto a transition left on the stack (something was pushed over it) shows its in
+// scene, entered once more by the director; the transition does not play again, and the one
+// above it leaves with its scene. Nothing else runs, and nothing hands over later.
+TEST_F(SceneStackTest, APopBackOntoATransitionOnTheStackShowsItsInScene)
+{
+    const struct {
+        const char* name;
+        Ask over;
+    } cases[] = {
+        {"another transition pushed over it, popped while it plays", {Ask::Push, "c", 0, 1.0f}},
+        {"a scene pushed over it", {Ask::Push, "c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recreate([](engine::Configuration*) {});
+        build({"z", "a"});
+        RefPtr<TransitionScene> first = engine::TransitionMoveInL::create(1.0f, named("b"));
+        director->pushScene(first);
+        for (int i = 0; i < 5; ++i)
+            frame();
+        ask(c.over);
+        for (int i = 0; i < 5; ++i)
+            frame();
+        RefPtr<TransitionScene> held = dynamic_cast<TransitionScene*>(director->getRunningScene());
+        ASSERT_EQ(held != nullptr, c.over.through > 0.0f);
+        director->popScene();
+        expectRunning("b");
+        EXPECT_FALSE(first->isRunning());
+        if (held)
+            EXPECT_FALSE(held->isRunning());
+        for (int i = 0; i < 120; ++i)
+            frame();
+        expectStack({"b", "a", "z"});
+        first = nullptr;
+        held = nullptr;
+        endCase();
+    }
+}
+
+// A request asked from a hook of a switch to a transition waits for its hand-over; one asked
+// directly while it plays comes after it, and is the one that shows.
+TEST_F(SceneStackTest, ARequestHeldThroughATransitionComesBeforeANewerOne)
+{
+    build({"z", "a"});
+    named("a")->setHook("exitStart", [this] { ask({Ask::Replace, "c"}); });
+    ask({Ask::Replace, "b", 0, 1.0f});
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_NE(dynamic_cast<TransitionScene*>(director->getRunningScene()), nullptr);
+    ask({Ask::Replace, "d"});
+    expectStack({"d", "z"});
+}
+
+// A transition made while one scene runs and asked for once another does leaves the one running
+// then: that scene is exited once, at the transition's end, and the first is not touched again.
+TEST_F(SceneStackTest, ATransitionLeavesTheSceneRunningWhenItStarts)
+{
+    build({"z", "a"});
+    RefPtr<TransitionScene> made = engine::TransitionMoveInL::create(0.1f, named("b"));
+    ask({Ask::Replace, "c"});
+    expectRunning("c");
+    director->replaceScene(made);
+    expectStack({"b", "z"});
+    EXPECT_EQ(made->getOutScene(), named("c"));
+}
+
+// A scene pushed and popped again every frame while a transition plays (the transition is the
+// scene to come next when its hand-over runs) does not keep it from handing over.
+TEST_F(SceneStackTest, ATransitionPushedOverAndPoppedBackToStillHandsOver)
+{
+    build({"z", "a"});
+    ask({Ask::Replace, "b", 0, 0.1f});
+    frame();
+    for (int i = 0; i < 30; ++i) {
+        ask({Ask::Push, ("over" + std::to_string(i)).c_str()});
+        ask({Ask::Pop});
+        frame();
+    }
+    expectStack({"b", "z"});
 }
 
 // ---- [Events and services] ----------------------------------------------------------------------

@@ -71,7 +71,7 @@ TransitionScene::~TransitionScene()
     // enter turned off, comes back with the transition's going.
     if (_running && _eventDispatcher)
         _eventDispatcher->setEnabled(true);
-    transitionLetGoOfScene(_inScene, false);
+    transitionLetGoOfScene(_inScene, _inSceneCleanedUp);
     transitionLetGoOfScene(_outScene, _outSceneCleanedUp);
 }
 
@@ -96,13 +96,31 @@ bool TransitionScene::initWithDuration(float t, Scene* scene)
     return true;
 }
 
-bool TransitionScene::takeOutScene(Scene* scene)
+void TransitionScene::startFrom(Scene* scene)
 {
-    if (scene && scene == _inScene)
-        return false;
-    if (scene && _inScene && !_running)
-        _outScene = scene;
-    return true;
+    if (_played || (scene && scene == _inScene))
+        return;
+    _played = true;
+    if (scene == _outScene)
+        return;
+    RefPtr<Scene> outgoing = scene ? scene : Scene::create();
+    if (!outgoing)
+        return;
+    transitionLetGoOfScene(_outScene, _outSceneCleanedUp);
+    _outScene = outgoing;
+    _outSceneCleanedUp = false;
+}
+
+void TransitionScene::leave(bool inSceneGoesOn, const std::function<bool(Scene*)>& stays)
+{
+    _inSceneGoesOn = inSceneGoesOn;
+    if (_running) {
+        onExitTransitionDidStart();
+        onExit();
+    }
+    _cleanUpOutScene = _outScene && !stays(_outScene);
+    _cleanUpInScene = _inScene && !inSceneGoesOn && !stays(_inScene);
+    cleanup();
 }
 
 void TransitionScene::chooseDrawOrder()
@@ -201,13 +219,12 @@ void TransitionScene::handOverToInScene(float /*dt*/)
     SceneHost* host = SceneHost::current();
     if (!host)
         return;
-    // A stale hand-over: the director has moved on (another transition runs in front of this
-    // one) or was asked for another scene since. The scene asked for last wins; this transition
-    // leaves when that scene comes in.
+    // A stale hand-over: the director has moved on, or was asked for another scene since (not
+    // this one again: a push and a pop back to it). The scene asked for last wins; this
+    // transition leaves when that scene comes in.
     Scene* pending = host->getNextScene();
-    if (host->getRunningScene() != this || (pending && pending != _inScene))
+    if (host->getRunningScene() != this || (pending && pending != _inScene && pending != this))
         return;
-    _isSendCleanupToScene = host->isSendCleanupToScene();
     _handedOver = true;
     // Put back in place again: an action of the animation that ended in the same step as the
     // one calling finish, but after it, may have moved a scene once more (the slides move both
@@ -280,12 +297,9 @@ void TransitionScene::onExit()
 
     if (_outScene)
         _outScene->onExit();
-    // The director may have dropped the in scene already, when it was replaced right after the
-    // hand-over. Cut short, the in scene leaves with the transition, unless it is the very scene
-    // the director moves to.
+    // The in scene leaves with the transition, unless the director leaving it said it runs on.
     if (_inScene && _inScene->isRunning()) {
-        SceneHost* host = SceneHost::current();
-        if (_handedOver || (host && host->getNextScene() == _inScene)) {
+        if (_inSceneGoesOn) {
             _inScene->onEnterTransitionDidFinish();
         } else {
             _inScene->onExitTransitionDidStart();
@@ -302,9 +316,13 @@ void TransitionScene::cleanup()
     if (scriptTakesOverNodeEvent(kNodeOnCleanup))
         return;
     Scene::cleanup();
-    if (_isSendCleanupToScene && _outScene) {
-        _outScene->cleanup();
+    if (_cleanUpOutScene && _outScene && !_outSceneCleanedUp) {
         _outSceneCleanedUp = true;
+        _outScene->cleanup();
+    }
+    if (_cleanUpInScene && _inScene && !_inSceneCleanedUp) {
+        _inSceneCleanedUp = true;
+        _inScene->cleanup();
     }
 }
 

@@ -1,9 +1,8 @@
 // Scene transitions: a TransitionScene is a scene the director runs in place of the current one
-// for a fixed time. It draws the outgoing scene (fixed when the transition is created: the
-// director's running scene then; for one asked for while scenes switch, the scene running when
-// the director takes the request) and the incoming one, its families animate them, and when the
-// animation ends it hands the incoming scene to the director. Event dispatch is off while a
-// transition runs.
+// for a fixed time. It draws the outgoing scene (the director's running scene when the transition
+// is created, and again the one running when the director starts it) and the incoming one, its
+// families animate them, and when the animation ends it hands the incoming scene to the director.
+// Event dispatch is off while a transition runs.
 //
 // This header holds the base, the oriented base of the flip families, the easing interface, the
 // families driven by node actions (roto-zoom, jump-zoom, move-in, slide-in, shrink-grow, the
@@ -11,8 +10,9 @@
 // scene through a grid. The page turn and the progress family have headers of their own.
 //
 // A transition cut short (the director told to show another scene, or to pop back, before the
-// hand-over) stops what it runs, puts both scenes back in place, and lets go of them; the scene
-// the director moves to is entered by the director. Every call back into the transition that an
+// hand-over) stops what it runs, puts both scenes back in place, and exits them (its in scene
+// runs on when the director moves to it, or to another transition, which starts from it); the
+// scene the director moves to is entered by the director. Every call back into the transition that an
 // animation makes holds the transition: one entered by hand, outside the director, and let go of
 // while it animates stays until its animation ends.
 //
@@ -57,11 +57,19 @@ public:
     void hideOutShowIn();
 
     Scene* getInScene() const { return _inScene; }
+    Scene* getOutScene() const { return _outScene; }
     float getDuration() const { return _duration; }
-    // For the director, before it installs a transition asked for while scenes switched (made
-    // while the running scene was still the one leaving): `scene` becomes the out scene. False,
-    // changing nothing, when `scene` is the in scene; a transition already entered keeps its own.
-    bool takeOutScene(Scene* scene);
+    // Whether the director has started it: a transition plays once.
+    bool hasPlayed() const { return _played; }
+    // For the director, as it starts the transition (before entering it): the scene running then
+    // (an empty scene when none runs) becomes the out scene, whatever ran when the transition was
+    // made. Never the in scene.
+    void startFrom(Scene* scene);
+    // For the director, as it lets go of the transition for good, played or not: exits it when it
+    // runs (the in scene runs on when `inSceneGoesOn`: the director moves to it, or to another
+    // transition that starts from it; it exits with the transition otherwise), then cleans it up,
+    // and each of its two scenes that `stays` does not keep.
+    void leave(bool inSceneGoesOn, const std::function<bool(Scene*)>& stays);
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
@@ -97,10 +105,15 @@ protected:
     RefPtr<Scene> _outScene;
     float _duration = 0.0f;
     bool _isInSceneOnTop = false;
-    bool _isSendCleanupToScene = false;
+    bool _played = false;
     // Set by the hand-over; still false when the director leaves the transition, it was cut short.
     bool _handedOver = false;
+    // Set by leave: whether the in scene runs on, and which scenes cleanup cleans up.
+    bool _inSceneGoesOn = false;
+    bool _cleanUpOutScene = false;
+    bool _cleanUpInScene = false;
     bool _outSceneCleanedUp = false;
+    bool _inSceneCleanedUp = false;
     // Set by an enter that found the transition inside its own in or out scene.
     bool _refusedToStart = false;
 

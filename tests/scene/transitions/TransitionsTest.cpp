@@ -296,18 +296,20 @@ TEST_F(TransitionsTest, ATransitionWithoutScenesDoesNothingOfItsOwn)
     bare->hideOutShowIn();
     bare->finish();
 
-    // Shown by the director it draws nothing, hands nothing over and lets events flow again
-    // when it leaves.
+    // Shown by the director it is a plain scene: the scene under it leaves; it draws nothing,
+    // hands nothing over and lets events flow again when it leaves.
     Scene* base = director()->getRunningScene();
     director()->pushScene(bare);
     test::stepFrames(3);
     EXPECT_EQ(director()->getRunningScene(), bare);
+    EXPECT_FALSE(base->isRunning()) << "the scene it covers was never exited";
     bare->finish();
     test::stepFrames(2);
     EXPECT_EQ(director()->getRunningScene(), bare) << "no scene to hand over";
     director()->popScene();
     test::stepFrames(1);
     EXPECT_EQ(director()->getRunningScene(), base);
+    EXPECT_TRUE(base->isRunning());
     EXPECT_TRUE(eventsFlow());
 }
 
