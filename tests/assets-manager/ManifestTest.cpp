@@ -118,10 +118,17 @@ TEST(ManifestTest, VersionsCompareExactlyWithGroupsInOrder)
     Manifest* b = load(dir, "b", R"({"version": "1", "groupVersions": {"y": "2", "x": "1"}})");
     Manifest* c = load(dir, "c", R"({"version": "1", "groupVersions": {"x": "1", "y": "2"}})");
     Manifest* d = load(dir, "d", R"({"version": "1.0", "groupVersions": {"x": "1", "y": "2"}})");
+    // The same version and groups, one group's version changed: the last group's, then the first's.
+    Manifest* e = load(dir, "e", R"({"version": "1", "groupVersions": {"x": "1", "y": "3"}})");
+    Manifest* f = load(dir, "f", R"({"version": "1", "groupVersions": {"x": "0", "y": "2"}})");
     EXPECT_FALSE(a->sameVersionAs(b));
     EXPECT_TRUE(a->sameVersionAs(c));
     EXPECT_FALSE(a->sameVersionAs(d));
-    for (Manifest* m : {a, b, c, d})
+    for (Manifest* other : {e, f}) {
+        EXPECT_FALSE(a->sameVersionAs(other));
+        EXPECT_FALSE(other->sameVersionAs(a));
+    }
+    for (Manifest* m : {a, b, c, d, e, f})
         m->release();
 }
 

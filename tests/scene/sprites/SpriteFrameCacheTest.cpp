@@ -348,23 +348,45 @@ TEST_F(SpriteFrameCacheTest, FramesConvertBetweenPointsAndPixels)
     EXPECT_FALSE(frame->isRotated());
     frame->setOriginalSize(Size(1, 1));
     EXPECT_TRUE(frame->getOriginalSizeInPixels().equals(Size(60, 80)));
-    director()->setContentScaleFactor(oldScale);
 
     // A file the texture cache cannot load gives no texture, every time it is asked.
-    SpriteFrame* named = SpriteFrame::create(fixture("no_such_image.png"), Rect(0, 0, 4, 4));
+    SpriteFrame* named =
+        SpriteFrame::create(fixture("no_such_image.png"), Rect(6, 10, 8, 4), true, Vec2(3, -1), Size(14, 9));
     EXPECT_EQ(named->getTexture(), nullptr);
     EXPECT_EQ(named->getTexture(), nullptr);
     EXPECT_EQ(SpriteFrame::create("", Rect(0, 0, 4, 4))->getTexture(), nullptr);
 
+    // A clone keeps every field but the anchor point and the polygon, in pixels and in points (the
+    // scale factor is 2), whether the frame names its texture or holds it.
     named->setAnchorPoint(Vec2(0.5f, 0.5f));
     named->setPolygonInfo(engine::AutoPolygon::generatePolygon(fixture("opaque64.png")));
     ASSERT_TRUE(named->hasAnchorPoint());
     ASSERT_TRUE(named->hasPolygonInfo());
-    SpriteFrame* copy = named->clone();
-    EXPECT_FALSE(copy->hasAnchorPoint());
-    EXPECT_FALSE(copy->hasPolygonInfo());
-    EXPECT_TRUE(copy->getRectInPixels().equals(named->getRectInPixels()));
-    EXPECT_EQ(copy->getTextureFilename(), named->getTextureFilename());
+    engine::Texture2D* texture = spritetest::makeQuadrantTexture(32, 32);
+    SpriteFrame* held =
+        SpriteFrame::createWithTexture(texture, Rect(2, 4, 10, 6), false, Vec2(-2, 5), Size(12, 16));
+    for (SpriteFrame* original : {named, held}) {
+        SpriteFrame* copy = original->clone();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FALSE(copy->hasAnchorPoint());
+        EXPECT_FALSE(copy->hasPolygonInfo());
+        EXPECT_EQ(copy->getTexture(), original->getTexture());
+        EXPECT_EQ(copy->getTextureFilename(), original->getTextureFilename());
+        EXPECT_TRUE(copy->getRectInPixels().equals(original->getRectInPixels()));
+        EXPECT_TRUE(copy->getRect().equals(original->getRect()));
+        EXPECT_EQ(copy->isRotated(), original->isRotated());
+        EXPECT_EQ(copy->getOffsetInPixels(), original->getOffsetInPixels());
+        EXPECT_EQ(copy->getOffset(), original->getOffset());
+        EXPECT_TRUE(copy->getOriginalSizeInPixels().equals(original->getOriginalSizeInPixels()));
+        EXPECT_TRUE(copy->getOriginalSize().equals(original->getOriginalSize()));
+    }
+    EXPECT_TRUE(named->isRotated());
+    EXPECT_TRUE(named->getRect().equals(Rect(3, 5, 4, 2)));
+    EXPECT_EQ(named->getOffset(), Vec2(1.5f, -0.5f));
+    EXPECT_TRUE(named->getOriginalSize().equals(Size(7, 4.5f)));
+    EXPECT_EQ(held->getTexture(), texture);
+    texture->release();
+    director()->setContentScaleFactor(oldScale);
 }
 
 } // namespace
