@@ -207,8 +207,13 @@ TEST_F(SpriteBatchNodeTest, EachTransformSetterRewritesTheQuadsBelowIt)
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
+        const engine::VertexQuad before = batch->getTextureAtlas()->getQuads()[parent->getAtlasIndex()];
         change(parent);
         drawOnce(batch);
+        // Each change moves the parent's quad (a setter that stored nothing would match too).
+        EXPECT_NE(std::memcmp(&before, &batch->getTextureAtlas()->getQuads()[parent->getAtlasIndex()],
+                              sizeof(before)),
+                  0);
         expectQuad(parent, parent->getNodeToParentTransform());
         expectQuad(child, parent->getNodeToParentTransform() * child->getNodeToParentTransform());
     }
