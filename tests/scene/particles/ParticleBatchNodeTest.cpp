@@ -123,6 +123,7 @@ TEST_F(ParticleBatchNodeTest, RunsStayContiguousThroughAddsRemovalsAndReorders)
     a->release();
 
     batch->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(batch->getChildrenCount(), 0);
     EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 0);
 }
 
