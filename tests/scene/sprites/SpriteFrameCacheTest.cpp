@@ -66,6 +66,25 @@ TEST_F(SpriteFrameCacheTest, EveryFormatVersionGivesItsFrames)
     // Every sheet names the same picture: one texture serves them all.
     EXPECT_EQ(cache->getSpriteFrameByName("f0_quad")->getTexture(),
               cache->getSpriteFrameByName("f3_rot")->getTexture());
+
+    // A picture given by name in place of the sheet's own: the 32-pixel quadrants (too small for
+    // one frame, told in one line).
+    cache->removeSpriteFrames();
+    test::LogCapture log;
+    cache->addSpriteFramesWithFile(fixture("format1.plist"), fixture("quadrants.png"));
+    EXPECT_EQ(log.lineCount(), 1);
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(fixture("format1.plist")));
+    SpriteFrame* named = cache->getSpriteFrameByName("f1_quad");
+    ASSERT_NE(named, nullptr);
+    ASSERT_NE(named->getTexture(), nullptr);
+    EXPECT_EQ(named->getTexture()->getPixelsWide(), 32);
+    // And a texture given itself.
+    engine::Texture2D* given = spritetest::makeQuadrantTexture(64, 64);
+    cache->addSpriteFramesWithFile(fixture("format2.plist"), given);
+    ASSERT_NE(cache->getSpriteFrameByName("f2_rot"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("f2_rot")->getTexture(), given);
+    cache->removeSpriteFrames();
+    given->release();
 }
 
 TEST_F(SpriteFrameCacheTest, FormatThreeCarriesAliasesPolygonsAndAnchors)
@@ -83,6 +102,10 @@ TEST_F(SpriteFrameCacheTest, FormatThreeCarriesAliasesPolygonsAndAnchors)
     cache->removeSpriteFrameByName("run_1");
     EXPECT_EQ(cache->getSpriteFrameByName("run_1"), nullptr);
     EXPECT_EQ(cache->getSpriteFrameByName("f3_rot"), nullptr);
+    // The alias went with its frame: a new frame of the old key's name is not found by it.
+    cache->addSpriteFrame(SpriteFrame::create(fixture("sheet.png"), Rect(0, 0, 2, 2)), "f3_rot");
+    EXPECT_EQ(cache->getSpriteFrameByName("run_1"), nullptr);
+    cache->removeSpriteFrameByName("f3_rot");
 
     SpriteFrame* poly = cache->getSpriteFrameByName("f3_poly");
     ASSERT_NE(poly, nullptr);
