@@ -123,6 +123,14 @@ TEST_F(ScrollViewTest, AutoScrollsEaseOutAndStopAtTheEdge)
     EXPECT_LT(frames, 60);
     EXPECT_EQ(v->getInnerContainerPosition(), Vec2(0, 0));
 
+    // A timed scroll to the top, from the bottom, ends there.
+    v->jumpToBottom();
+    events.clear();
+    v->scrollToTop(0.5f, false);
+    v->update(0.5f);
+    EXPECT_EQ(v->getInnerContainerPosition(), Vec2(0, -200));
+    v->jumpToBottom();
+
     // A scroll across the direction runs for its time without moving.
     events.clear();
     v->scrollToTopLeft(1.0f, false);
