@@ -79,7 +79,7 @@ TEST_F(ScrollViewTest, JumpsMoveTheContainerOnceEach)
     EXPECT_TRUE(v->getInnerContainerSize().equals(Size(100, 100))) << "never smaller than the view";
 }
 
-TEST_F(ScrollViewTest, HorizontalAndCornerJumps)
+TEST_F(ScrollViewTest, HorizontalAndCornerJumpsAndScrolls)
 {
     ScrollView* v = makeView(Size(100, 100), Size(300, 200), Direction::BOTH);
     const struct {
@@ -97,6 +97,29 @@ TEST_F(ScrollViewTest, HorizontalAndCornerJumps)
     for (const auto& c : cases) {
         c.jump(v);
         EXPECT_EQ(v->getInnerContainerPosition(), c.expected);
+    }
+
+    // Timed scrolls from the middle, (-100, -50), end on their edge or corner.
+    const struct {
+        const char* name;
+        void (*scroll)(ScrollView*);
+        Vec2 expected;
+    } scrolls[] = {
+        {"left", [](ScrollView* s) { s->scrollToLeft(0.5f, false); }, {0, -50}},
+        {"right", [](ScrollView* s) { s->scrollToRight(0.5f, false); }, {-200, -50}},
+        {"top", [](ScrollView* s) { s->scrollToTop(0.5f, false); }, {-100, -100}},
+        {"bottom", [](ScrollView* s) { s->scrollToBottom(0.5f, false); }, {-100, 0}},
+        {"top left", [](ScrollView* s) { s->scrollToTopLeft(0.5f, false); }, {0, -100}},
+        {"top right", [](ScrollView* s) { s->scrollToTopRight(0.5f, false); }, {-200, -100}},
+        {"bottom left", [](ScrollView* s) { s->scrollToBottomLeft(0.5f, false); }, {0, 0}},
+        {"bottom right", [](ScrollView* s) { s->scrollToBottomRight(0.5f, false); }, {-200, 0}},
+    };
+    for (const auto& c : scrolls) {
+        v->jumpToPercentBothDirection(Vec2(50, 50));
+        ASSERT_EQ(v->getInnerContainerPosition(), Vec2(-100, -50));
+        c.scroll(v);
+        v->update(0.5f);
+        EXPECT_EQ(v->getInnerContainerPosition(), c.expected) << c.name;
     }
 }
 
