@@ -212,6 +212,8 @@ TEST_F(ScrollViewTest, AScrollStartingOutOfBoundaryBrakesWhereItStarts)
 TEST_F(ScrollViewTest, ScrollBarsFollowTheDirectionAndAnswerDefaultsWithoutOne)
 {
     ScrollView* v = makeView(Size(100, 100), Size(100, 300));
+    // A new bar has the default slate colour.
+    EXPECT_EQ(v->getScrollBarColor(), engine::Color3B(52, 65, 87));
     v->setDirection(Direction::NONE);
     v->setScrollBarWidth(6);
     EXPECT_FLOAT_EQ(v->getScrollBarWidth(), 6);
