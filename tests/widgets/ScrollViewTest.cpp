@@ -12,6 +12,7 @@
 
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ObjectFactory.h"
+#include "scene/Sprite.h"
 #include "widgets/LayoutTestSupport.h"
 #include "widgets/ScrollView.h"
 #include "widgets/ScrollViewBar.h"
@@ -309,6 +310,13 @@ TEST_F(ScrollViewTest, TheBarsLengthAndPlaceFollowTheContent)
         EXPECT_NEAR(bar->getPosition().x, c.position.x, 1e-3) << c.what;
         EXPECT_NEAR(bar->getPosition().y, c.position.y, 1e-3) << c.what;
         EXPECT_FLOAT_EQ(bar->getRotation(), c.direction == Direction::HORIZONTAL ? 90.0f : 0.0f) << c.what;
+        // The cap is a half circle 12 pixels wide and 6 high, standing on its flat side.
+        const auto* cap = dynamic_cast<const engine::Sprite*>(upperCap);
+        ASSERT_NE(cap, nullptr);
+        ASSERT_NE(cap->getTexture(), nullptr);
+        EXPECT_EQ(cap->getTexture()->getPixelsWide(), 12) << c.what;
+        EXPECT_EQ(cap->getTexture()->getPixelsHigh(), 6) << c.what;
+        EXPECT_EQ(cap->getAnchorPoint(), Vec2(0.5f, 0.0f)) << c.what;
     }
     EXPECT_EQ(ScrollViewBar::create(nullptr, Direction::VERTICAL), nullptr);
 }
