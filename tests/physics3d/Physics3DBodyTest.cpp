@@ -207,6 +207,10 @@ TEST_F(Physics3DShapeTest, HeightFieldsCopyTheirSamplesAndAreCentredOnTheirRange
         EXPECT_NEAR(hit.hitPosition.y, 5.0f, 1e-3f) << floats;
         drainPool();
     }
+    // A range of one height is a range: a flat field.
+    const std::vector<float> flat(3 * 3, 2.0f);
+    Held<Physics3DShape> level(Physics3DShape::createHeightfield(3, 3, flat.data(), 1, 2, 2, true, false));
+    EXPECT_TRUE(level);
 }
 
 // ---- [Bodies] -----------------------------------------------------------------------------------
@@ -245,6 +249,9 @@ TEST_F(Physics3DBodyTest, InertiaSleepAndKinematicStates)
     EXPECT_EQ(moving->getAngularFactor(), Vec3(0.25f, 0.5f, 0.75f));
     moving->setAngularFactor(0.5f);
     EXPECT_EQ(moving->getAngularFactor(), Vec3(0.5f, 0.5f, 0.5f));
+    moving->setLinearFactor(Vec3(1, 0.5f, 0.25f));
+    EXPECT_EQ(moving->getLinearFactor(), Vec3(1, 0.5f, 0.25f));
+    moving->setLinearFactor(Vec3(1, 1, 1));
     // The centre of mass, the inverse inertia and the gravity read back as given too.
     Mat4 centre;
     Mat4::createTranslation(Vec3(4, -5, 6), &centre);
@@ -352,6 +359,15 @@ TEST_F(Physics3DBodyTest, JointKindsAndStoredSettings)
     sixDof->setLinearUpperLimit(Vec3(4, 5, 6));
     EXPECT_EQ(sixDof->getLinearLowerLimit(), Vec3(-1, -2, -3));
     EXPECT_EQ(sixDof->getLinearUpperLimit(), Vec3(4, 5, 6));
+    sixDof->setAngularLowerLimit(Vec3(-0.25f, -0.5f, -0.75f));
+    sixDof->setAngularUpperLimit(Vec3(0.125f, 0.375f, 0.625f));
+    EXPECT_EQ(sixDof->getAngularLowerLimit(), Vec3(-0.25f, -0.5f, -0.75f));
+    EXPECT_EQ(sixDof->getAngularUpperLimit(), Vec3(0.125f, 0.375f, 0.625f));
+    // The hinge's motor too.
+    hinge->enableAngularMotor(true, 1.5f, 2.5f);
+    EXPECT_TRUE(hinge->getEnableAngularMotor());
+    EXPECT_FLOAT_EQ(hinge->getMotorTargetVelosity(), 1.5f);
+    EXPECT_FLOAT_EQ(hinge->getMaxMotorImpulse(), 2.5f);
 }
 
 // ---- [Component] --------------------------------------------------------------------------------
