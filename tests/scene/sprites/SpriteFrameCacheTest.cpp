@@ -408,7 +408,31 @@ TEST_F(SpriteFrameCacheTest, FramesConvertBetweenPointsAndPixels)
     EXPECT_EQ(named->getOffset(), Vec2(1.5f, -0.5f));
     EXPECT_TRUE(named->getOriginalSize().equals(Size(7, 4.5f)));
     EXPECT_EQ(held->getTexture(), texture);
+
+    // A sprite's rectangle in points samples twice as many texels: (4, 8, 16, 8) of the 32-pixel
+    // texture spans u 8/32 to 40/32 and v 16/32 to 32/32.
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture, Rect(4, 8, 16, 8));
+    ASSERT_NE(sprite, nullptr);
+    const engine::VertexQuad& quad = sprite->getQuad();
+    EXPECT_FLOAT_EQ(quad.bl.texCoords.u, 0.25f);
+    EXPECT_FLOAT_EQ(quad.tr.texCoords.u, 1.25f);
+    EXPECT_FLOAT_EQ(quad.tl.texCoords.v, 0.5f);
+    EXPECT_FLOAT_EQ(quad.bl.texCoords.v, 1.0f);
     texture->release();
+
+    // A sheet's polygon corners are pixels: in points they are halved.
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->removeSpriteFrames();
+    cache->addSpriteFramesWithFile(fixture("format3.plist"));
+    SpriteFrame* poly = cache->getSpriteFrameByName("f3_poly");
+    ASSERT_NE(poly, nullptr);
+    ASSERT_EQ(poly->getPolygonInfo().getVertCount(), 3u);
+    const Vec2 corners[3] = {Vec2(0, 5), Vec2(5, 5), Vec2(5, 0)};
+    for (int i = 0; i < 3; ++i) {
+        const engine::Vec3& v = poly->getPolygonInfo().triangles.verts[i].vertices;
+        EXPECT_EQ(Vec2(v.x, v.y), corners[i]) << "corner " << i;
+    }
+    cache->removeSpriteFrames();
     director()->setContentScaleFactor(oldScale);
 }
 
