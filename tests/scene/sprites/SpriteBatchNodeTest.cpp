@@ -307,6 +307,11 @@ TEST_F(SpriteBatchNodeTest, ReorderingRemovingAndAddingKeepTheAtlasConsistent)
     static_cast<Sprite*>(batch->getChildren().at(1))->setVisible(false);
     expectSameAsFreshBatch(batch, _texture, draw);
 
+    // A batched sprite emptied of its children gives their quads back.
+    host->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(host->getChildrenCount(), 0);
+    expectSameAsFreshBatch(batch, _texture, draw);
+
     batch->removeAllChildrenWithCleanup(true);
     EXPECT_TRUE(batch->getDescendants().empty());
     EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 0);
