@@ -255,14 +255,21 @@ TEST_F(AssetsManagerTest, AnUpdateFetchesOnlyWhatChangedAndInstallsItAll)
     for (const auto& event : seen)
         startMessage = startMessage || event.message == "Start to update 3 files from remote package.";
     EXPECT_TRUE(startMessage);
-    // Progress, of the version file and the manifest as of the files, is a percentage.
+    // Progress, of the version file and the manifest as of the files, is a percentage; that of
+    // the files, counted against the sizes of all of them, never goes back.
     int progress = 0;
+    float files = 0.0f;
     for (const auto& event : seen) {
         if (event.code != EventAssetsManagerEx::PROGRESS)
             continue;
         ++progress;
         EXPECT_GE(event.percent, 0.0f) << event.assetId;
         EXPECT_LE(event.percent, 100.0f) << event.assetId;
+        if (event.assetId.empty() || event.assetId == AssetsManagerEx::VERSION_ID ||
+            event.assetId == AssetsManagerEx::MANIFEST_ID)
+            continue;
+        EXPECT_GE(event.percent, files) << event.assetId;
+        files = event.percent;
     }
     EXPECT_GT(progress, 3);
 
