@@ -64,6 +64,9 @@ TEST(ManifestTest, KeysAreReadWithTheirDefaults)
     EXPECT_FALSE(m->isLoaded());
     EXPECT_TRUE(m->getAssetTable().empty());
     EXPECT_EQ(m->getPackageUrl(), "http://h/pkg/");
+    // The version file names no remote manifest or engine version: the old ones are gone.
+    EXPECT_EQ(m->getManifestFileUrl(), "");
+    EXPECT_EQ(m->getEngineVersion(), "");
     m->release();
 }
 
