@@ -1,6 +1,9 @@
 // The model readers: every layout of the binary and text formats gives the same records for the
 // same model, hostile files are refused with one line and nothing half-read, OBJ shapes are
 // de-indexed and grouped by material, and names read from a model stay under its folder.
+//
+// Sections: [Every layout, the same records] [Hostile files] [Loading and clearing] [OBJ models]
+// [Geometry of the records]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,6 +183,37 @@ TEST(ModelReader, EveryArmLayoutGivesTheSameSkeletonSkinAndAnimation)
         Animation3DData missing;
         EXPECT_FALSE(bundle->loadAnimationData("run", &missing));
         EXPECT_TRUE(missing.rotationKeys.empty());
+    }
+}
+
+TEST(ModelReader, EachChannelOfAnAnimationKeyIsReadUnderItsOwnFlag)
+{
+    // Keys of one bone carrying rotation (1), scale (2), translation (4) alone and in pairs.
+    BundlePtr bundle = open(model("arm_key_flags.c3b"));
+    Animation3DData animation;
+    ASSERT_TRUE(bundle->loadAnimationData("wave", &animation));
+    EXPECT_FLOAT_EQ(animation.totalTime, 1.5f);
+    const auto& rotations = animation.rotationKeys["lower"];
+    const auto& scales = animation.scaleKeys["lower"];
+    const auto& translations = animation.translationKeys["lower"];
+    ASSERT_EQ(rotations.size(), 3u);
+    ASSERT_EQ(scales.size(), 3u);
+    ASSERT_EQ(translations.size(), 3u);
+    const float rotationTimes[] = {0.0f, 1.0f, 1.5f};
+    const engine::Quaternion rotationKeys[] = {
+        {0.0f, 0.0f, 0.6f, 0.8f}, {0.0f, 0.8f, 0.0f, 0.6f}, {0.8f, 0.0f, 0.0f, 0.6f}};
+    const float scaleTimes[] = {0.25f, 0.75f, 1.0f};
+    const Vec3 scaleKeys[] = {{1.5f, 2.5f, 3.5f}, {4.0f, 5.0f, 6.0f}, {7.0f, 8.0f, 9.0f}};
+    const float translationTimes[] = {0.5f, 0.75f, 1.5f};
+    const Vec3 translationKeys[] = {{-1.0f, -2.0f, -3.0f}, {11.0f, 12.0f, 13.0f}, {17.0f, 18.0f, 19.0f}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(rotations[i].time, rotationTimes[i]);
+        EXPECT_EQ(rotations[i].key, rotationKeys[i]);
+        EXPECT_FLOAT_EQ(scales[i].time, scaleTimes[i]);
+        EXPECT_EQ(scales[i].key, scaleKeys[i]);
+        EXPECT_FLOAT_EQ(translations[i].time, translationTimes[i]);
+        EXPECT_EQ(translations[i].key, translationKeys[i]);
     }
 }
 

@@ -63,6 +63,7 @@ struct Seen {
     std::string assetId;
     std::string message;
     int curle;
+    float percent = 0.0f;
 };
 
 class AssetsManagerTest : public testing::Test {
@@ -147,8 +148,8 @@ protected:
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
         auto* listener = EventListenerAssetsManagerEx::create(manager, [&seen](EventAssetsManagerEx* event) {
             if (event)
-                seen.push_back(
-                    {event->getEventCode(), event->getAssetId(), event->getMessage(), event->getCURLECode()});
+                seen.push_back({event->getEventCode(), event->getAssetId(), event->getMessage(),
+                                event->getCURLECode(), event->getPercent()});
             else
                 seen.push_back({-1, "", "", 0});
         });
@@ -254,6 +255,23 @@ TEST_F(AssetsManagerTest, AnUpdateFetchesOnlyWhatChangedAndInstallsItAll)
     for (const auto& event : seen)
         startMessage = startMessage || event.message == "Start to update 3 files from remote package.";
     EXPECT_TRUE(startMessage);
+    // Progress, of the version file and the manifest as of the files, is a percentage; that of
+    // the files, counted against the sizes of all of them, never goes back.
+    int progress = 0;
+    float files = 0.0f;
+    for (const auto& event : seen) {
+        if (event.code != EventAssetsManagerEx::PROGRESS)
+            continue;
+        ++progress;
+        EXPECT_GE(event.percent, 0.0f) << event.assetId;
+        EXPECT_LE(event.percent, 100.0f) << event.assetId;
+        if (event.assetId.empty() || event.assetId == AssetsManagerEx::VERSION_ID ||
+            event.assetId == AssetsManagerEx::MANIFEST_ID)
+            continue;
+        EXPECT_GE(event.percent, files) << event.assetId;
+        files = event.percent;
+    }
+    EXPECT_GT(progress, 3);
 
     EXPECT_EQ(manager->getState(), static_cast<int>(AssetsManagerEx::State::CURRENT));
     EXPECT_EQ(manager->getRemoteManifest(), nullptr);

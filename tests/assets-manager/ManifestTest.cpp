@@ -64,6 +64,9 @@ TEST(ManifestTest, KeysAreReadWithTheirDefaults)
     EXPECT_FALSE(m->isLoaded());
     EXPECT_TRUE(m->getAssetTable().empty());
     EXPECT_EQ(m->getPackageUrl(), "http://h/pkg/");
+    // The version file names no remote manifest or engine version: the old ones are gone.
+    EXPECT_EQ(m->getManifestFileUrl(), "");
+    EXPECT_EQ(m->getEngineVersion(), "");
     m->release();
 }
 
@@ -118,10 +121,17 @@ TEST(ManifestTest, VersionsCompareExactlyWithGroupsInOrder)
     Manifest* b = load(dir, "b", R"({"version": "1", "groupVersions": {"y": "2", "x": "1"}})");
     Manifest* c = load(dir, "c", R"({"version": "1", "groupVersions": {"x": "1", "y": "2"}})");
     Manifest* d = load(dir, "d", R"({"version": "1.0", "groupVersions": {"x": "1", "y": "2"}})");
+    // The same version and groups, one group's version changed: the last group's, then the first's.
+    Manifest* e = load(dir, "e", R"({"version": "1", "groupVersions": {"x": "1", "y": "3"}})");
+    Manifest* f = load(dir, "f", R"({"version": "1", "groupVersions": {"x": "0", "y": "2"}})");
     EXPECT_FALSE(a->sameVersionAs(b));
     EXPECT_TRUE(a->sameVersionAs(c));
     EXPECT_FALSE(a->sameVersionAs(d));
-    for (Manifest* m : {a, b, c, d})
+    for (Manifest* other : {e, f}) {
+        EXPECT_FALSE(a->sameVersionAs(other));
+        EXPECT_FALSE(other->sameVersionAs(a));
+    }
+    for (Manifest* m : {a, b, c, d, e, f})
         m->release();
 }
 

@@ -1,5 +1,6 @@
 """tools/mutate's operators over small sources: which mutants it makes and what it leaves alone."""
 
+import collections
 import importlib.machinery
 import importlib.util
 import os
@@ -113,6 +114,81 @@ class SlotTest(unittest.TestCase):
         head = subprocess.run(["git", "rev-parse", "HEAD"], cwd=slot.path, stdout=subprocess.PIPE, text=True)
         mine = subprocess.run(["git", "rev-parse", "HEAD"], cwd=root, stdout=subprocess.PIPE, text=True)
         self.assertEqual(head.stdout, mine.stdout)
+
+
+class SinceTest(unittest.TestCase):
+    """--since: the modules a change touches, and the lines of it that mutants are drawn from."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="mutate-since-")
+        self.addCleanup(shutil.rmtree, self.root)
+        saved = mutate.ROOT, mutate.layers
+        mutate.ROOT = self.root
+        Row = collections.namedtuple("Row", "name folder")
+        rows = [Row("low", "engine/low/"), Row("mid", "engine/mid/"), Row("top", "engine/top/"),
+                Row("side", "engine/top/side/")]
+        mutate.layers = lambda: rows
+        self.addCleanup(lambda: (setattr(mutate, "ROOT", saved[0]), setattr(mutate, "layers", saved[1])))
+        body = "".join("int f%d(int a) { return a + %d; }\n" % (i, i) for i in range(1, 7))
+        for path in ("engine/low/a.cpp", "engine/low/b.cpp", "engine/mid/c.cpp", "engine/mid/c.h",
+                     "engine/top/d.cpp", "engine/top/side/e.cpp", "tests/mid/t.cpp", "README.md"):
+            self.write(path, body)
+        self.git("init", "-q")
+        self.git("add", ".")
+        self.git("commit", "-qm", "first")
+        self.first = subprocess.run(["git", "rev-parse", "HEAD"], cwd=self.root, stdout=subprocess.PIPE,
+                                    text=True).stdout.strip()
+
+    def write(self, path, text):
+        os.makedirs(os.path.dirname(os.path.join(self.root, path)) or self.root, exist_ok=True)
+        with open(os.path.join(self.root, path), "w") as f:
+            f.write(text)
+
+    def edit(self, path, line, text):
+        with open(os.path.join(self.root, path)) as f:
+            lines = f.read().split("\n")
+        lines[line - 1] = text
+        self.write(path, "\n".join(lines))
+
+    def git(self, *args):
+        subprocess.run(["git", "-c", "user.name=t", "-c", "user.email=t@t", *args], cwd=self.root, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def test_changed_modules_and_lines(self):
+        # Committed: line 2 of a.cpp and line 5 of the nested module's file; uncommitted: line 4 of
+        # a.cpp, a new file, and the tests (only) of another module and a header of it.
+        self.edit("engine/low/a.cpp", 2, "int f2(int a) { return a * 2; }")
+        self.edit("engine/top/side/e.cpp", 5, "int f5(int a) { return a - 5; }")
+        self.git("commit", "-qam", "second")
+        self.edit("engine/low/a.cpp", 4, "int f4(int a) { return a - 4; }")
+        self.write("engine/low/new.cpp", "int g(int a) { return a + 1; }\n")
+        self.edit("tests/mid/t.cpp", 1, "int t() { return 0; }")
+        self.edit("engine/mid/c.h", 3, "int h();")
+        self.edit("README.md", 1, "text")
+        groups = mutate.since_groups(self.first)
+        self.assertEqual([(g[0], g[1], g[2]) for g in groups], [
+            ("low", ["engine/low/a.cpp", "engine/low/new.cpp"], ["low"]),
+            ("mid", ["engine/mid/c.cpp"], ["mid"]),
+            ("side", ["engine/top/side/e.cpp"], ["side"]),
+        ])
+        low, mid, side = groups
+        self.assertEqual(low[3], {"engine/low/a.cpp": {2, 4}, "engine/low/new.cpp": {1}})
+        self.assertIsNone(mid[3])
+        drawn = {(m.path, m.line) for m in mutate.group_mutants(low[1], low[3])}
+        self.assertEqual(drawn, {("engine/low/a.cpp", 2), ("engine/low/a.cpp", 4), ("engine/low/new.cpp", 1)})
+        self.assertEqual({m.line for m in mutate.group_mutants(mid[1], mid[3])}, {1, 2, 3, 4, 5, 6})
+        self.assertEqual({m.line for m in mutate.group_mutants(side[1], side[3])}, {5})
+
+    def test_removed_lines_mark_the_line_after_them(self):
+        with open(os.path.join(self.root, "engine/mid/c.cpp")) as f:
+            lines = f.read().split("\n")
+        self.write("engine/mid/c.cpp", "\n".join(lines[:2] + lines[3:]))
+        self.assertEqual(mutate.changed_lines(self.first)["engine/mid/c.cpp"], {3})
+
+    def test_nothing_changed_and_a_revision_that_is_not_one(self):
+        self.assertEqual(mutate.since_groups(self.first), [])
+        with self.assertRaises(SystemExit):
+            mutate.since_groups("no-such-revision")
 
 
 class RunTest(unittest.TestCase):

@@ -101,12 +101,15 @@ TEST_F(Physics3DShapeTest, ArgumentsBulletCannotTakeAreRefused)
     const float nan = std::nanf("");
     const float inf = INFINITY;
     const Vec3 points[] = {Vec3(0, 0, 0), Vec3(nan, 0, 0)};
+    // A triangle whose first corner, the one a check starting late would skip, is not finite.
+    const Vec3 corners[] = {Vec3(nan, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 0)};
     const float heights[9] = {};
     struct Case {
         const char* what;
         Physics3DShape* (*make)();
     };
     static const Vec3* s_points = points;
+    static const Vec3* s_corners = corners;
     static const float* s_heights = heights;
     static float s_nan = nan, s_inf = inf;
     const Case cases[] = {
@@ -121,6 +124,7 @@ TEST_F(Physics3DShapeTest, ArgumentsBulletCannotTakeAreRefused)
         {"hull with a NaN point", [] { return Physics3DShape::createConvexHull(s_points, 2); }},
         {"mesh without corners", [] { return Physics3DShape::createMesh(nullptr, 4); }},
         {"mesh of no triangles", [] { return Physics3DShape::createMesh(s_points, 0); }},
+        {"mesh with a NaN first corner", [] { return Physics3DShape::createMesh(s_corners, 1); }},
         {"field of one row",
          [] { return Physics3DShape::createHeightfield(3, 1, s_heights, 1, 0, 1, true, false); }},
         {"field of negative width",
@@ -203,6 +207,10 @@ TEST_F(Physics3DShapeTest, HeightFieldsCopyTheirSamplesAndAreCentredOnTheirRange
         EXPECT_NEAR(hit.hitPosition.y, 5.0f, 1e-3f) << floats;
         drainPool();
     }
+    // A range of one height is a range: a flat field.
+    const std::vector<float> flat(3 * 3, 2.0f);
+    Held<Physics3DShape> level(Physics3DShape::createHeightfield(3, 3, flat.data(), 1, 2, 2, true, false));
+    EXPECT_TRUE(level);
 }
 
 // ---- [Bodies] -----------------------------------------------------------------------------------
@@ -237,8 +245,32 @@ TEST_F(Physics3DBodyTest, InertiaSleepAndKinematicStates)
     EXPECT_FALSE(moving->isKinematic());
     EXPECT_EQ(moving->getRigidBody()->getActivationState(), DISABLE_DEACTIVATION);
 
+    moving->setAngularFactor(Vec3(0.25f, 0.5f, 0.75f));
+    EXPECT_EQ(moving->getAngularFactor(), Vec3(0.25f, 0.5f, 0.75f));
     moving->setAngularFactor(0.5f);
     EXPECT_EQ(moving->getAngularFactor(), Vec3(0.5f, 0.5f, 0.5f));
+    moving->setLinearFactor(Vec3(1, 0.5f, 0.25f));
+    EXPECT_EQ(moving->getLinearFactor(), Vec3(1, 0.5f, 0.25f));
+    moving->setLinearFactor(Vec3(1, 1, 1));
+    // The centre of mass, the inverse inertia and the gravity read back as given too.
+    Mat4 centre;
+    Mat4::createTranslation(Vec3(4, -5, 6), &centre);
+    moving->setCenterOfMassTransform(centre);
+    EXPECT_EQ(moving->getCenterOfMassTransform(), centre);
+    moving->setInvInertiaDiagLocal(Vec3(0.125f, 0.25f, 0.5f));
+    EXPECT_EQ(moving->getInvInertiaDiagLocal(), Vec3(0.125f, 0.25f, 0.5f));
+    moving->setGravity(Vec3(1, -3, 2));
+    EXPECT_EQ(moving->getGravity(), Vec3(1, -3, 2));
+    moving->setCenterOfMassTransform(expected);
+    // New mass properties: the inverses of the mass and of each inertia.
+    moving->setMassProps(4, Vec3(2, 4, 8));
+    EXPECT_FLOAT_EQ(moving->getInvMass(), 0.25f);
+    EXPECT_EQ(moving->getInvInertiaDiagLocal(), Vec3(0.5f, 0.25f, 0.125f));
+    moving->setMassProps(2, Vec3(boxInertia.x(), boxInertia.y(), boxInertia.z()));
+    // A central force adds to the total as it is.
+    moving->applyCentralForce(Vec3(3, -1, 2));
+    EXPECT_EQ(moving->getTotalForce(), Vec3(3, -1, 2));
+    moving->getRigidBody()->clearForces();
     // Each setting reads back as given, its values all different from each other and the defaults.
     moving->setDamping(0.25f, 0.75f);
     moving->setRestitution(0.375f);
@@ -327,6 +359,15 @@ TEST_F(Physics3DBodyTest, JointKindsAndStoredSettings)
     sixDof->setLinearUpperLimit(Vec3(4, 5, 6));
     EXPECT_EQ(sixDof->getLinearLowerLimit(), Vec3(-1, -2, -3));
     EXPECT_EQ(sixDof->getLinearUpperLimit(), Vec3(4, 5, 6));
+    sixDof->setAngularLowerLimit(Vec3(-0.25f, -0.5f, -0.75f));
+    sixDof->setAngularUpperLimit(Vec3(0.125f, 0.375f, 0.625f));
+    EXPECT_EQ(sixDof->getAngularLowerLimit(), Vec3(-0.25f, -0.5f, -0.75f));
+    EXPECT_EQ(sixDof->getAngularUpperLimit(), Vec3(0.125f, 0.375f, 0.625f));
+    // The hinge's motor too.
+    hinge->enableAngularMotor(true, 1.5f, 2.5f);
+    EXPECT_TRUE(hinge->getEnableAngularMotor());
+    EXPECT_FLOAT_EQ(hinge->getMotorTargetVelosity(), 1.5f);
+    EXPECT_FLOAT_EQ(hinge->getMaxMotorImpulse(), 2.5f);
 }
 
 // ---- [Component] --------------------------------------------------------------------------------
@@ -395,6 +436,10 @@ TEST_F(Physics3DComponentTest, SyncsKeepNodeWorldEqualToBodyWorldTimesTheOffset)
         {Vec3(3, -2, 5), Quaternion(Vec3(0, 1, 0), 0.8f), Vec3::ZERO, Quaternion::identity(), Vec3(2, 2, 2)},
         {Vec3(-1, 4, 2), Quaternion(Vec3(1, 1, 0), 1.2f), Vec3(0, -0.5f, 0), Quaternion(Vec3(0, 0, 1), 0.3f),
          Vec3(1, 3, 0.5f)},
+        // An offset turned about an axis off every coordinate axis, so that each entry of its
+        // matrix takes part.
+        {Vec3(2, 0, -3), Quaternion::identity(), Vec3(0.5f, 1, -2),
+         Quaternion(Vec3(1.0f / 3, 2.0f / 3, 2.0f / 3), 0.7f), Vec3(1, 1, 1)},
     };
     for (const Case& c : cases) {
         Node* parent = Node::create();
@@ -413,6 +458,12 @@ TEST_F(Physics3DComponentTest, SyncsKeepNodeWorldEqualToBodyWorldTimesTheOffset)
         bodyWorld.m[14] = -4;
         body->getRigidBody()->setWorldTransform(mat4ToBulletTransform(bodyWorld));
         Physics3DComponent* component = physics3DAttach(node, body, c.offset, c.offsetRotation);
+        Mat4 offset;
+        Mat4::createRotation(c.offsetRotation, &offset);
+        offset.m[12] = c.offset.x;
+        offset.m[13] = c.offset.y;
+        offset.m[14] = c.offset.z;
+        EXPECT_TRUE(physics3DNear(component->getTransformInPhysics(), offset, 1e-5f));
 
         component->syncPhysicsToNode();
         Mat4 nodeWorld = node->getNodeToWorldTransform();

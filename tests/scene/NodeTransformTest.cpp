@@ -260,13 +260,24 @@ TEST(NodeTransform, BoundingBoxAndExtraMatrices)
     EXPECT_NEAR(box.size.width, 10.0f, 1e-4f);
     EXPECT_NEAR(box.size.height, 20.0f, 1e-4f);
 
+    // The additional transform acts in the node's own space, before the node's scale, turn and
+    // position, none of which commutes with it: (0, 0) moved by (3, 4), scaled by 2 in x to (6, 4),
+    // turned a quarter clockwise to (4, -6) and placed at (10, 20) ends at (14, 14), not at
+    // (13, 24) as it would moved after them.
     Node* plain = Node::create();
+    plain->setPosition(Vec2(10, 20));
+    plain->setRotation(90.0f);
+    plain->setScaleX(2.0f);
     Mat4 extra;
     Mat4::createTranslation(3, 4, 0, &extra);
     plain->setAdditionalTransform(&extra);
-    expectNear(applyTo(plain->getNodeToParentTransform(), Vec2(0, 0)), Vec2(3, 4));
+    expectNear(applyTo(plain->getNodeToParentTransform(), Vec2(0, 0)), Vec2(14, 14));
+    // A sheared affine one: (2, 1) becomes (2 - 0.25 + 3, 1 + 1 + 4) = (4.75, 6), then (9.5, 6),
+    // (6, -9.5) and (16, 10.5).
+    plain->setAdditionalTransform(engine::AffineTransform{1.0f, 0.5f, -0.25f, 1.0f, 3.0f, 4.0f});
+    expectNear(applyTo(plain->getNodeToParentTransform(), Vec2(2, 1)), Vec2(16, 10.5f));
     plain->setAdditionalTransform(nullptr);
-    expectNear(applyTo(plain->getNodeToParentTransform(), Vec2(0, 0)), Vec2(0, 0));
+    expectNear(applyTo(plain->getNodeToParentTransform(), Vec2(0, 0)), Vec2(10, 20));
 
     Mat4 fixed;
     Mat4::createScale(5, 5, 1, &fixed);

@@ -4,6 +4,8 @@
 // snapping at rest, after a fling and at the ends.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <vector>
 
 #include "TestSupport.h"
@@ -227,14 +229,37 @@ TEST_F(ListViewTest, JumpsAndScrollsPutTheItemOnTheViewPoint)
 
 TEST_F(ListViewTest, JumpsLayOutPendingItemsFirst)
 {
-    ListView* list = ListView::create();
-    list->setContentSize(Size(100, 100));
-    for (int i = 0; i < 4; ++i)
-        list->pushBackCustomItem(makeItem(Size(100, 50)));
+    auto pending = []() {
+        ListView* list = ListView::create();
+        list->setContentSize(Size(100, 100));
+        for (int i = 0; i < 4; ++i)
+            list->pushBackCustomItem(makeItem(Size(100, 50)));
+        return list;
+    };
+    ListView* list = pending();
     list->jumpToBottom();
     EXPECT_TRUE(sizeIs(list->getInnerContainerSize(), Size(100, 200)));
     EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 0.0f);
     EXPECT_EQ(list->getBottommostItemInCurrentView(), list->getItem(3));
+
+    // Every jump lays out first, those across the list's direction too.
+    const std::pair<const char*, std::function<void(ListView*)>> jumps[] = {
+        {"top", [](ListView* l) { l->jumpToTop(); }},
+        {"left", [](ListView* l) { l->jumpToLeft(); }},
+        {"right", [](ListView* l) { l->jumpToRight(); }},
+        {"top left", [](ListView* l) { l->jumpToTopLeft(); }},
+        {"top right", [](ListView* l) { l->jumpToTopRight(); }},
+        {"bottom left", [](ListView* l) { l->jumpToBottomLeft(); }},
+        {"bottom right", [](ListView* l) { l->jumpToBottomRight(); }},
+        {"percent vertical", [](ListView* l) { l->jumpToPercentVertical(50.0f); }},
+        {"percent horizontal", [](ListView* l) { l->jumpToPercentHorizontal(50.0f); }},
+        {"percent both", [](ListView* l) { l->jumpToPercentBothDirection(Vec2(50.0f, 50.0f)); }},
+    };
+    for (const auto& [name, jump] : jumps) {
+        ListView* fresh = pending();
+        jump(fresh);
+        EXPECT_TRUE(sizeIs(fresh->getInnerContainerSize(), Size(100, 200))) << name;
+    }
 }
 
 TEST_F(ListViewTest, MagneticCentreMayTakeTheEndItemsToTheCentre)

@@ -96,6 +96,16 @@ TEST_F(PageViewTest, ANewViewTurnsHorizontallyAndTheIndicatorStartsWithItsDefaul
     EXPECT_EQ(view->getIndicatorSelectedIndexColor(), Color3B(100, 100, 255));
     EXPECT_FALSE(view->getIndicator()->getCurrentIndexNode()->isVisible()) << "no pages, no marker";
 
+    // Pages added later: once laid out, the marker sits on the dot of the page in the centre.
+    for (int i = 0; i < 3; ++i)
+        view->addPage(makePage());
+    view->doLayout();
+    ASSERT_EQ(view->getIndicator()->getIndexNodes().size(), 3u);
+    EXPECT_EQ(view->getIndicator()->getCurrentIndexNode()->getPosition(),
+              view->getIndicator()->getIndexNodes().at(0)->getPosition());
+    view->removeAllPages();
+    view->doLayout();
+
     view->setIndicatorEnabled(false);
     view->setIndicatorEnabled(false);
     EXPECT_FALSE(view->getIndicatorEnabled());

@@ -12,6 +12,7 @@
 
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ObjectFactory.h"
+#include "scene/Sprite.h"
 #include "widgets/LayoutTestSupport.h"
 #include "widgets/ScrollView.h"
 #include "widgets/ScrollViewBar.h"
@@ -79,7 +80,7 @@ TEST_F(ScrollViewTest, JumpsMoveTheContainerOnceEach)
     EXPECT_TRUE(v->getInnerContainerSize().equals(Size(100, 100))) << "never smaller than the view";
 }
 
-TEST_F(ScrollViewTest, HorizontalAndCornerJumps)
+TEST_F(ScrollViewTest, HorizontalAndCornerJumpsAndScrolls)
 {
     ScrollView* v = makeView(Size(100, 100), Size(300, 200), Direction::BOTH);
     const struct {
@@ -97,6 +98,29 @@ TEST_F(ScrollViewTest, HorizontalAndCornerJumps)
     for (const auto& c : cases) {
         c.jump(v);
         EXPECT_EQ(v->getInnerContainerPosition(), c.expected);
+    }
+
+    // Timed scrolls from the middle, (-100, -50), end on their edge or corner.
+    const struct {
+        const char* name;
+        void (*scroll)(ScrollView*);
+        Vec2 expected;
+    } scrolls[] = {
+        {"left", [](ScrollView* s) { s->scrollToLeft(0.5f, false); }, {0, -50}},
+        {"right", [](ScrollView* s) { s->scrollToRight(0.5f, false); }, {-200, -50}},
+        {"top", [](ScrollView* s) { s->scrollToTop(0.5f, false); }, {-100, -100}},
+        {"bottom", [](ScrollView* s) { s->scrollToBottom(0.5f, false); }, {-100, 0}},
+        {"top left", [](ScrollView* s) { s->scrollToTopLeft(0.5f, false); }, {0, -100}},
+        {"top right", [](ScrollView* s) { s->scrollToTopRight(0.5f, false); }, {-200, -100}},
+        {"bottom left", [](ScrollView* s) { s->scrollToBottomLeft(0.5f, false); }, {0, 0}},
+        {"bottom right", [](ScrollView* s) { s->scrollToBottomRight(0.5f, false); }, {-200, 0}},
+    };
+    for (const auto& c : scrolls) {
+        v->jumpToPercentBothDirection(Vec2(50, 50));
+        ASSERT_EQ(v->getInnerContainerPosition(), Vec2(-100, -50));
+        c.scroll(v);
+        v->update(0.5f);
+        EXPECT_EQ(v->getInnerContainerPosition(), c.expected) << c.name;
     }
 }
 
@@ -122,6 +146,14 @@ TEST_F(ScrollViewTest, AutoScrollsEaseOutAndStopAtTheEdge)
     }
     EXPECT_LT(frames, 60);
     EXPECT_EQ(v->getInnerContainerPosition(), Vec2(0, 0));
+
+    // A timed scroll to the top, from the bottom, ends there.
+    v->jumpToBottom();
+    events.clear();
+    v->scrollToTop(0.5f, false);
+    v->update(0.5f);
+    EXPECT_EQ(v->getInnerContainerPosition(), Vec2(0, -200));
+    v->jumpToBottom();
 
     // A scroll across the direction runs for its time without moving.
     events.clear();
@@ -181,6 +213,8 @@ TEST_F(ScrollViewTest, AScrollStartingOutOfBoundaryBrakesWhereItStarts)
 TEST_F(ScrollViewTest, ScrollBarsFollowTheDirectionAndAnswerDefaultsWithoutOne)
 {
     ScrollView* v = makeView(Size(100, 100), Size(100, 300));
+    // A new bar has the default slate colour.
+    EXPECT_EQ(v->getScrollBarColor(), engine::Color3B(52, 65, 87));
     v->setDirection(Direction::NONE);
     v->setScrollBarWidth(6);
     EXPECT_FLOAT_EQ(v->getScrollBarWidth(), 6);
@@ -276,6 +310,13 @@ TEST_F(ScrollViewTest, TheBarsLengthAndPlaceFollowTheContent)
         EXPECT_NEAR(bar->getPosition().x, c.position.x, 1e-3) << c.what;
         EXPECT_NEAR(bar->getPosition().y, c.position.y, 1e-3) << c.what;
         EXPECT_FLOAT_EQ(bar->getRotation(), c.direction == Direction::HORIZONTAL ? 90.0f : 0.0f) << c.what;
+        // The cap is a half circle 12 pixels wide and 6 high, standing on its flat side.
+        const auto* cap = dynamic_cast<const engine::Sprite*>(upperCap);
+        ASSERT_NE(cap, nullptr);
+        ASSERT_NE(cap->getTexture(), nullptr);
+        EXPECT_EQ(cap->getTexture()->getPixelsWide(), 12) << c.what;
+        EXPECT_EQ(cap->getTexture()->getPixelsHigh(), 6) << c.what;
+        EXPECT_EQ(cap->getAnchorPoint(), Vec2(0.5f, 0.0f)) << c.what;
     }
     EXPECT_EQ(ScrollViewBar::create(nullptr, Direction::VERTICAL), nullptr);
 }

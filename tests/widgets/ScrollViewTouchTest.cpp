@@ -115,8 +115,8 @@ TEST_F(ScrollViewTouchTest, WithoutBounceTheDragStopsAtTheEdge)
     ASSERT_EQ(v->getInnerContainerPosition(), Vec2(0, -160));
     touch(0, {150, 195});
     struct Step {
-        float fingerY;
-        float containerY;
+        float finger; // along the view's direction
+        float container;
         std::vector<Event> events;
     };
     const Step steps[] = {
@@ -126,11 +126,30 @@ TEST_F(ScrollViewTouchTest, WithoutBounceTheDragStopsAtTheEdge)
     };
     for (const Step& step : steps) {
         events.clear();
-        touch(1, {150, step.fingerY});
-        EXPECT_FLOAT_EQ(v->getInnerContainerPosition().y, step.containerY) << "finger at " << step.fingerY;
-        EXPECT_EQ(events, step.events) << "finger at " << step.fingerY;
+        touch(1, {150, step.finger});
+        EXPECT_FLOAT_EQ(v->getInnerContainerPosition().y, step.container) << "finger at " << step.finger;
+        EXPECT_EQ(events, step.events) << "finger at " << step.finger;
     }
     touch(2, {150, 105}, 600);
+
+    // Across, 40 points right of the left limit; the finger travels 90 points right.
+    v->setDirection(ScrollView::Direction::HORIZONTAL);
+    v->setInnerContainerSize(Size(300, 100));
+    v->jumpToPercentHorizontal(20);
+    ASSERT_EQ(v->getInnerContainerPosition(), Vec2(-40, 0));
+    touch(0, {105, 150});
+    const Step across[] = {
+        {135, -10, {Event::CONTAINER_MOVED, Event::SCROLLING}},
+        {165, 0, {Event::CONTAINER_MOVED, Event::SCROLLING, Event::SCROLL_TO_LEFT}},
+        {195, 0, {}},
+    };
+    for (const Step& step : across) {
+        events.clear();
+        touch(1, {step.finger, 150});
+        EXPECT_FLOAT_EQ(v->getInnerContainerPosition().x, step.container) << "finger at " << step.finger;
+        EXPECT_EQ(events, step.events) << "finger at " << step.finger;
+    }
+    touch(2, {195, 150}, 600);
 }
 
 TEST_F(ScrollViewTouchTest, WithBounceTheRubberBandHalvesMovesAndTheReleaseBouncesBack)

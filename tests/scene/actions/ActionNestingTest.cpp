@@ -209,6 +209,36 @@ TEST_F(ActionNesting, AHeldCompositeCannotGrowDeeperNorHoldItself)
     repeat->setInnerAction(deeper);
     EXPECT_EQ(repeat->getInnerAction(), deeper);
     repeat->release();
+
+    // Let go as each kind of composite holding it goes away (in a pool of its own), it takes a
+    // deeper inner action again.
+    Node* target = Node::create();
+    const std::vector<std::pair<const char*, std::function<Action*(FiniteTimeAction*)>>> holders = {
+        {"Sequence",
+         [](FiniteTimeAction* a) { return Sequence::createWithTwoActions(a, DelayTime::create(1.0f)); }},
+        {"Spawn",
+         [](FiniteTimeAction* a) { return Spawn::createWithTwoActions(a, DelayTime::create(1.0f)); }},
+        {"Repeat", [](FiniteTimeAction* a) { return Repeat::create(a, 2); }},
+        {"RepeatForever",
+         [](FiniteTimeAction* a) { return RepeatForever::create(static_cast<ActionInterval*>(a)); }},
+        {"ReverseTime", [](FiniteTimeAction* a) { return ReverseTime::create(a); }},
+        {"TargetedAction", [target](FiniteTimeAction* a) { return TargetedAction::create(target, a); }},
+        {"Speed", [](FiniteTimeAction* a) { return Speed::create(static_cast<ActionInterval*>(a), 2.0f); }},
+        {"EaseIn", [](FiniteTimeAction* a) { return EaseIn::create(static_cast<ActionInterval*>(a), 2.0f); }},
+    };
+    Repeat* held = Repeat::create(DelayTime::create(1.0f), 2);
+    for (const auto& [name, hold] : holders) {
+        SCOPED_TRACE(name);
+        held->setInnerAction(DelayTime::create(1.0f));
+        {
+            AutoreleasePool scoped("holder");
+            ASSERT_NE(hold(held), nullptr);
+        }
+        test::LogCapture capture;
+        held->setInnerAction(deeper);
+        EXPECT_EQ(capture.take(), "");
+        EXPECT_EQ(held->getInnerAction(), deeper);
+    }
 }
 
 TEST_F(ActionNesting, TheDeepestChainsRunOnAQuarterOfTheDefaultStack)

@@ -119,6 +119,33 @@ std::vector<PropertyCase> propertyCases()
          [](double t) { return State{15 + 45 * t}; },
          {60},
          1e-4},
+        // Skews apart: the turn goes to each of them, not to the rotation of both.
+        {"RotateBy with X and Y apart",
+         [](Node* n) {
+             n->setRotationSkewX(10.0f);
+             n->setRotationSkewY(30.0f);
+         },
+         [] { return RotateBy::create(1.0f, 90.0f); },
+         [](Node* n) {
+             return State{n->getRotationSkewX(), n->getRotationSkewY()};
+         },
+         [](double t) {
+             return State{10 + 90 * t, 30 + 90 * t};
+         },
+         {100, 120},
+         1e-4},
+        {"RotateBy in 3D",
+         [](Node* n) { n->setRotation3D(Vec3(5.0f, 0.0f, -10.0f)); },
+         [] { return RotateBy::create(1.0f, Vec3(10.0f, 20.0f, 30.0f)); },
+         [](Node* n) {
+             const Vec3 r = n->getRotation3D();
+             return State{r.x, r.y, r.z};
+         },
+         [](double t) {
+             return State{5 + 10 * t, 20 * t, -10 + 30 * t};
+         },
+         {15, 20, 20},
+         1e-3},
         {"ScaleTo towards z 1",
          [](Node* n) { n->setScaleZ(2.0f); },
          [] { return ScaleTo::create(1.0f, 2.0f, 3.0f); },
@@ -141,14 +168,18 @@ std::vector<PropertyCase> propertyCases()
          },
          {3, 3, 3},
          1e-5},
+        // The start skews are reduced, x modulo 180 (200 is 20) and y modulo 360 (400 is 40).
         {"SkewTo",
-         none,
+         [](Node* n) {
+             n->setSkewX(200.0f);
+             n->setSkewY(400.0f);
+         },
          [] { return SkewTo::create(1.0f, 30.0f, -45.0f); },
          [](Node* n) {
              return State{n->getSkewX(), n->getSkewY()};
          },
          [](double t) {
-             return State{30 * t, -45 * t};
+             return State{20 + 10 * t, 40 - 85 * t};
          },
          {30, -45},
          1e-4},
@@ -490,8 +521,12 @@ TEST_F(Properties, ReverseAndCloneOfEveryAction)
         const State before = c.read(a);
         run(original, a);
         run(copy, b);
-        for (float dt : {0.0f, 0.4f, 0.7f})
+        State early;
+        for (float dt : {0.0f, 0.4f, 0.7f}) {
             step(dt);
+            if (dt == 0.4f)
+                early = c.read(a);
+        }
         EXPECT_EQ(c.read(a), c.final);
         EXPECT_EQ(c.read(b), c.final) << "the clone makes the same change";
 
@@ -504,8 +539,17 @@ TEST_F(Properties, ReverseAndCloneOfEveryAction)
         }
         ASSERT_NE(back, nullptr);
         run(back, a);
-        for (float dt : {0.0f, 0.4f, 0.7f})
+        // The reverse goes back along the same path: at 0.6 it is where the original was at 0.4
+        // (a curve's control points reversed, a jump's arcs, a scale's factor inverted).
+        for (float dt : {0.0f, 0.6f, 0.7f}) {
             step(dt);
+            if (dt != 0.6f)
+                continue;
+            const State middle = c.read(a);
+            ASSERT_EQ(middle.size(), early.size());
+            for (size_t k = 0; k < middle.size(); ++k)
+                EXPECT_NEAR(middle[k], early[k], c.tolerance) << "value " << k << " of the reverse at 0.6";
+        }
         EXPECT_EQ(c.read(a), before) << "the reverse undoes the change";
     }
 

@@ -123,6 +123,7 @@ TEST_F(ParticleBatchNodeTest, RunsStayContiguousThroughAddsRemovalsAndReorders)
     a->release();
 
     batch->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(batch->getChildrenCount(), 0);
     EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 0);
 }
 
@@ -206,13 +207,23 @@ TEST_F(ParticleBatchNodeTest, ExpiredParticlesLeaveNoQuadBehind)
     batch->disableParticle(1 << 20);
 }
 
-TEST_F(ParticleBatchNodeTest, AnEmptyBatchSubmitsNothing)
+TEST_F(ParticleBatchNodeTest, AnEmptyBatchSubmitsNothingAndOneQuadIsDrawn)
 {
     // Each frame shown drains the pool, and the scene shown with it.
     const ssize_t empty = drawCallsShowing(engine::Scene::create());
     engine::Scene* withBatch = engine::Scene::create();
     withBatch->addChild(ParticleBatchNode::createWithTexture(_texture, 8));
     EXPECT_EQ(drawCallsShowing(withBatch), empty);
+    // One quad is something to draw.
+    engine::Scene* withOne = engine::Scene::create();
+    ParticleBatchNode* one = ParticleBatchNode::createWithTexture(_texture, 8);
+    ProbeSystem* system = plainSystem(1);
+    one->addChild(system);
+    system->addParticles(1);
+    system->updateWithNoTime();
+    ASSERT_EQ(one->getTextureAtlas()->getTotalQuads(), 1);
+    withOne->addChild(one);
+    EXPECT_EQ(drawCallsShowing(withOne), empty + 1);
 }
 
 TEST_F(ParticleBatchNodeTest, SystemsOutlivingTheirBatchNodeKeepWorking)

@@ -1,6 +1,7 @@
-// The preset emitters: their capacities, rates, placement and blending, the one built-in texture
-// they share, and the explosion that stops by itself.
+// The preset emitters: their capacities, rates, placement and blending, their motion, lives, sizes
+// and colours, the one built-in texture they share, and the explosion that stops by itself.
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "ParticlesTestSupport.h"
@@ -65,6 +66,198 @@ TEST_F(ParticleExamplesTest, EachPresetHasItsCapacityRatePlaceAndBlending)
         EXPECT_EQ(system->getEmitterMode(), ParticleSystem::Mode::gravityMode) << c.name;
         EXPECT_FLOAT_EQ(system->getEndSize(), ParticleSystem::kStartSizeEqualToEndSize) << c.name;
         EXPECT_NE(system->getTexture(), nullptr) << c.name;
+    }
+}
+
+TEST_F(ParticleExamplesTest, EachPresetHasItsMotionLifeSizesAndColours)
+{
+    using engine::Color4F;
+    struct Range {
+        float value, variance;
+    };
+    struct Case {
+        const char* name;
+        std::function<ParticleSystemQuad*()> create;
+        Vec2 gravity;
+        Range speed, radial, tangential, angle, life, size;
+        Color4F start, startVar, end, endVar;
+    };
+    const Color4F half(0.5f, 0.5f, 0.5f, 1), none(0, 0, 0, 0), black(0, 0, 0, 1);
+    const Case cases[] = {
+        {"fire",
+         [] { return engine::ParticleFire::create(); },
+         Vec2(0, 0),
+         {60, 20},
+         {0, 0},
+         {0, 0},
+         {90, 10},
+         {3, 0.25f},
+         {54, 10},
+         Color4F(0.76f, 0.25f, 0.12f, 1),
+         none,
+         black,
+         none},
+        {"fireworks",
+         [] { return engine::ParticleFireworks::create(); },
+         Vec2(0, -90),
+         {180, 50},
+         {0, 0},
+         {0, 0},
+         {90, 20},
+         {3.5f, 1},
+         {8, 2},
+         half,
+         Color4F(0.5f, 0.5f, 0.5f, 0.1f),
+         Color4F(0.1f, 0.1f, 0.1f, 0.2f),
+         Color4F(0.1f, 0.1f, 0.1f, 0.2f)},
+        {"sun",
+         [] { return engine::ParticleSun::create(); },
+         Vec2(0, 0),
+         {20, 5},
+         {0, 0},
+         {0, 0},
+         {90, 360},
+         {1, 0.5f},
+         {30, 10},
+         Color4F(0.76f, 0.25f, 0.12f, 1),
+         none,
+         black,
+         none},
+        {"galaxy",
+         [] { return engine::ParticleGalaxy::create(); },
+         Vec2(0, 0),
+         {60, 10},
+         {-80, 0},
+         {80, 0},
+         {90, 360},
+         {4, 1},
+         {37, 10},
+         Color4F(0.12f, 0.25f, 0.76f, 1),
+         none,
+         black,
+         none},
+        {"flower",
+         [] { return engine::ParticleFlower::create(); },
+         Vec2(0, 0),
+         {80, 10},
+         {-60, 0},
+         {15, 0},
+         {90, 360},
+         {4, 1},
+         {30, 10},
+         half,
+         Color4F(0.5f, 0.5f, 0.5f, 0.5f),
+         black,
+         none},
+        {"meteor",
+         [] { return engine::ParticleMeteor::create(); },
+         Vec2(-200, 200),
+         {15, 5},
+         {0, 0},
+         {0, 0},
+         {90, 360},
+         {2, 1},
+         {60, 10},
+         Color4F(0.2f, 0.4f, 0.7f, 1),
+         Color4F(0, 0, 0.2f, 0.1f),
+         black,
+         none},
+        {"spiral",
+         [] { return engine::ParticleSpiral::create(); },
+         Vec2(0, 0),
+         {150, 0},
+         {-380, 0},
+         {45, 0},
+         {90, 0},
+         {12, 0},
+         {20, 0},
+         half,
+         Color4F(0.5f, 0.5f, 0.5f, 0),
+         half,
+         Color4F(0.5f, 0.5f, 0.5f, 0)},
+        {"explosion",
+         [] { return engine::ParticleExplosion::create(); },
+         Vec2(0, 0),
+         {70, 40},
+         {0, 0},
+         {0, 0},
+         {90, 360},
+         {5, 2},
+         {15, 10},
+         Color4F(0.7f, 0.1f, 0.2f, 1),
+         Color4F(0.5f, 0.5f, 0.5f, 0),
+         Color4F(0.5f, 0.5f, 0.5f, 0),
+         Color4F(0.5f, 0.5f, 0.5f, 0)},
+        {"smoke",
+         [] { return engine::ParticleSmoke::create(); },
+         Vec2(0, 0),
+         {25, 10},
+         {0, 0},
+         {0, 0},
+         {90, 5},
+         {4, 1},
+         {60, 10},
+         Color4F(0.8f, 0.8f, 0.8f, 1),
+         Color4F(0.02f, 0.02f, 0.02f, 0),
+         black,
+         none},
+        {"snow",
+         [] { return engine::ParticleSnow::create(); },
+         Vec2(0, -1),
+         {5, 1},
+         {0, 1},
+         {0, 1},
+         {-90, 5},
+         {45, 15},
+         {10, 5},
+         Color4F(1, 1, 1, 1),
+         none,
+         Color4F(1, 1, 1, 0),
+         none},
+        {"rain",
+         [] { return engine::ParticleRain::create(); },
+         Vec2(10, -10),
+         {130, 30},
+         {0, 1},
+         {0, 1},
+         {-90, 5},
+         {4.5f, 0},
+         {4, 2},
+         Color4F(0.7f, 0.8f, 1, 1),
+         none,
+         Color4F(0.7f, 0.8f, 1, 0.5f),
+         none},
+    };
+    auto expectColour = [](const Color4F& actual, const Color4F& expected, const char* which) {
+        EXPECT_FLOAT_EQ(actual.r, expected.r) << which;
+        EXPECT_FLOAT_EQ(actual.g, expected.g) << which;
+        EXPECT_FLOAT_EQ(actual.b, expected.b) << which;
+        EXPECT_FLOAT_EQ(actual.a, expected.a) << which;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystemQuad* system = c.create();
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->getGravity(), c.gravity);
+        const std::pair<Range, Range> ranges[] = {
+            {c.speed, {system->getSpeed(), system->getSpeedVar()}},
+            {c.radial, {system->getRadialAccel(), system->getRadialAccelVar()}},
+            {c.tangential, {system->getTangentialAccel(), system->getTangentialAccelVar()}},
+            {c.angle, {system->getAngle(), system->getAngleVar()}},
+            {c.life, {system->getLife(), system->getLifeVar()}},
+            {c.size, {system->getStartSize(), system->getStartSizeVar()}},
+        };
+        for (size_t i = 0; i < std::size(ranges); ++i) {
+            EXPECT_FLOAT_EQ(ranges[i].second.value, ranges[i].first.value) << "range " << i;
+            EXPECT_FLOAT_EQ(ranges[i].second.variance, ranges[i].first.variance) << "range " << i;
+        }
+        for (float spin : {system->getStartSpin(), system->getStartSpinVar(), system->getEndSpin(),
+                           system->getEndSpinVar()})
+            EXPECT_EQ(spin, 0.0f);
+        expectColour(system->getStartColor(), c.start, "start colour");
+        expectColour(system->getStartColorVar(), c.startVar, "start colour variance");
+        expectColour(system->getEndColor(), c.end, "end colour");
+        expectColour(system->getEndColorVar(), c.endVar, "end colour variance");
     }
 }
 

@@ -131,15 +131,27 @@ TEST_F(ParticleListTest, EmbeddedTexturesInflateFromGzipAndZlib)
 
 TEST_F(ParticleListTest, TextureNamesAreLookedForInTheListsFolderOnly)
 {
-    // The green dot beside the nested list, not the white one of the folder above.
+    // The green dot beside the nested list, not the white one of the folder above; a name with a
+    // folder of its own ("elsewhere/dot.png") is taken from the list's folder by its last part.
     engine::FileUtils::getInstance()->setSearchPaths({fixturesFolder()});
-    for (const std::string& file : {std::string("nested/inner.plist"), fixture("nested/inner.plist")}) {
+    const std::pair<std::string, std::string> lists[] = {
+        {"nested/inner.plist", "nested/dot.png"},
+        {fixture("nested/inner.plist"), "nested/dot.png"},
+        {fixture("radius.plist"), "dot.png"},
+    };
+    for (const auto& [file, texture] : lists) {
         engine::ParticleSystemQuad* system = engine::ParticleSystemQuad::create(file);
         ASSERT_NE(system, nullptr) << file;
         ASSERT_NE(system->getTexture(), nullptr) << file;
-        EXPECT_EQ(textureCache()->getTextureFilePath(system->getTexture()), fixture("nested/dot.png"))
-            << file;
+        EXPECT_EQ(textureCache()->getTextureFilePath(system->getTexture()), fixture(texture)) << file;
     }
+    // A dictionary handed over with a folder names its texture there, by the name's last part too.
+    engine::ValueMap dictionary =
+        engine::FileUtils::getInstance()->getValueMapFromFile(fixture("radius.plist"));
+    engine::ParticleSystemQuad* handed = engine::ParticleSystemQuad::create();
+    ASSERT_TRUE(handed->initWithDictionary(dictionary, fixture("nested/")));
+    ASSERT_NE(handed->getTexture(), nullptr);
+    EXPECT_EQ(textureCache()->getTextureFilePath(handed->getTexture()), fixture("nested/dot.png"));
 
     // Names that leave the folder are refused with one line; the list still loads, falling back
     // to its embedded picture when it has one.

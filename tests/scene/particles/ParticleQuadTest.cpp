@@ -56,6 +56,31 @@ TEST_F(ParticleQuadTest, APlainParticleCoversItsSquare)
     });
 }
 
+TEST_F(ParticleQuadTest, ParticlesPastTheFirstChunkTakeTheirOwnPlaces)
+{
+    // Quads are built a chunk of particles at a time: those of the second chunk (300 > 256) sit
+    // where their own particles are, in every way of positioning, one apart in x and two in y.
+    using PositionType = ParticleSystem::PositionType;
+    for (PositionType type : {PositionType::grouped, PositionType::relative, PositionType::free}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        engine::Scene* scene = engine::Scene::create();
+        ProbeSystem* system = plainSystemAt(scene, 50.0f, 40.0f, 2.0f, engine::Color4F(1, 1, 1, 1), 300);
+        system->setPositionType(type);
+        ASSERT_EQ(system->getParticleCount(), 300);
+        for (int i = 0; i < 300; ++i) {
+            system->data().posX[i] = static_cast<float>(i);
+            system->data().posY[i] = 1000.0f - 2.0f * static_cast<float>(i);
+        }
+        system->updateWithNoTime();
+        const Vec2 first = quadCentre(system->quads()[0]);
+        for (int i : {1, 255, 256, 257, 299}) {
+            const Vec2 centre = quadCentre(system->quads()[i]);
+            EXPECT_NEAR(centre.x - first.x, static_cast<float>(i), 1e-3f) << "particle " << i;
+            EXPECT_NEAR(centre.y - first.y, -2.0f * static_cast<float>(i), 1e-3f) << "particle " << i;
+        }
+    }
+}
+
 TEST_F(ParticleQuadTest, HalfTransparentParticlesBlendOverTheBackground)
 {
     // Both kinds of texture: premultiplied ones draw with premultiplied vertex colours.
@@ -281,11 +306,13 @@ TEST_F(ParticleQuadTest, LoweringTheCapacityKeepsTheBuffersAndRestarts)
     system->update(1.0f);
     EXPECT_EQ(system->getParticleCount(), 16);
 
-    // Out of range: ignored, or capped, with a line each.
+    // Out of range: ignored, or capped, with a line each; the cap itself is in range.
     test::LogCapture capture;
     system->setTotalParticles(-3);
     EXPECT_EQ(system->getTotalParticles(), 64);
     system->setTotalParticles(ParticleSystem::kMaxTotalParticles * 4);
+    EXPECT_EQ(system->getTotalParticles(), ParticleSystem::kMaxTotalParticles);
+    system->setTotalParticles(ParticleSystem::kMaxTotalParticles);
     EXPECT_EQ(system->getTotalParticles(), ParticleSystem::kMaxTotalParticles);
     EXPECT_EQ(capture.lineCount(), 2);
 }

@@ -1,6 +1,7 @@
 // The particle simulation with a fixed seed and stepped frames: the generator, emission rate and
 // capacity, lifetimes and duration, both motion models, interpolation, the removal of expired
 // particles and removal of the node itself.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -76,6 +77,20 @@ TEST_F(ParticleSystemTest, EachBatchDrawsFromOneRandSeedAttributeByAttribute)
     system->addParticles(10);
     EXPECT_EQ(system->getParticleCount(), 4);
     EXPECT_TRUE(system->isFull());
+
+    // A variance spreads a start value over the whole of value - variance to value + variance,
+    // never past it: 200 start spins of 10 +- 5.
+    ProbeSystem* spun = ProbeSystem::createWithTotalParticles(200);
+    spun->makePlain(10.0f, engine::Color4F(1, 1, 1, 1));
+    spun->setStartSpin(10.0f);
+    spun->setStartSpinVar(5.0f);
+    spun->addParticles(200);
+    const float* spins = spun->data().rotation;
+    const auto [lowest, highest] = std::minmax_element(spins, spins + 200);
+    EXPECT_GE(*lowest, 5.0f);
+    EXPECT_LE(*highest, 15.0f);
+    EXPECT_LT(*lowest, 6.0f);
+    EXPECT_GT(*highest, 14.0f);
 }
 
 TEST_F(ParticleSystemTest, EmissionFollowsTheRateAndStopsAtTheCapacity)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SpritesTestSupport.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "renderer/TextureAtlas.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteBatchNode.h"
@@ -156,6 +157,91 @@ TEST_F(SpriteBatchNodeTest, QuadsPastTheSixteenBitRangeDrawWhereTheyBelong)
     }
 }
 
+TEST_F(SpriteBatchNodeTest, EachTransformSetterRewritesTheQuadsBelowIt)
+{
+    // A turned parent and a trimmed child (its quad starts at an offset, (8, 4)), so that no matrix
+    // entry or corner can stand for another. Each setter, after a frame, leaves both quads where
+    // the transforms now place them.
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(_texture);
+    Sprite* parent = sprite(1, Vec2(100, 100));
+    parent->setRotation(30.0f);
+    Sprite* child = sprite(2, Vec2(10, 6));
+    child->setTextureRect(engine::Rect(0, 0, 16, 16), false, engine::Size(32, 24));
+    parent->addChild(child);
+    batch->addChild(parent);
+    // One never moved: made dirty by its creation alone, it sits centred on the batch's origin.
+    Sprite* still = Sprite::createWithTexture(_texture);
+    batch->addChild(still);
+    drawOnce(batch);
+    const engine::Vec3& corner = batch->getTextureAtlas()->getQuads()[still->getAtlasIndex()].bl.vertices;
+    EXPECT_EQ(corner, engine::Vec3(-16, -16, 0));
+
+    auto expectQuad = [batch](Sprite* s, const engine::Mat4& toBatch) {
+        const engine::VertexQuad& q = batch->getTextureAtlas()->getQuads()[s->getAtlasIndex()];
+        const Vec2 low = s->getOffsetPosition();
+        const Vec2 high = low + Vec2(s->getTextureRect().size.width, s->getTextureRect().size.height);
+        const std::pair<const engine::PosColorTexVertex*, Vec2> corners[] = {
+            {&q.bl, low}, {&q.br, Vec2(high.x, low.y)}, {&q.tl, Vec2(low.x, high.y)}, {&q.tr, high}};
+        for (const auto& [vertex, local] : corners) {
+            engine::Vec3 expected(local.x, local.y, 0.0f);
+            toBatch.transformPoint(&expected);
+            EXPECT_NEAR(vertex->vertices.x, expected.x, 1e-3f) << "sprite " << s->getTag();
+            EXPECT_NEAR(vertex->vertices.y, expected.y, 1e-3f) << "sprite " << s->getTag();
+            EXPECT_EQ(vertex->vertices.z, s->getPositionZ()) << "sprite " << s->getTag();
+        }
+    };
+    const std::pair<const char*, std::function<void(Sprite*)>> changes[] = {
+        {"position", [](Sprite* s) { s->setPosition(Vec2(130, 90)); }},
+        {"position x, y", [](Sprite* s) { s->setPosition(140.0f, 95.0f); }},
+        {"position z", [](Sprite* s) { s->setPositionZ(3.0f); }},
+        {"scale", [](Sprite* s) { s->setScale(1.5f); }},
+        {"scale x, y", [](Sprite* s) { s->setScale(2.0f, 0.5f); }},
+        {"scale x", [](Sprite* s) { s->setScaleX(0.75f); }},
+        {"scale y", [](Sprite* s) { s->setScaleY(1.25f); }},
+        {"skew x", [](Sprite* s) { s->setSkewX(20.0f); }},
+        {"skew y", [](Sprite* s) { s->setSkewY(-15.0f); }},
+        {"rotation", [](Sprite* s) { s->setRotation(50.0f); }},
+        {"rotation x", [](Sprite* s) { s->setRotationSkewX(40.0f); }},
+        {"rotation y", [](Sprite* s) { s->setRotationSkewY(-25.0f); }},
+        {"anchor", [](Sprite* s) { s->setAnchorPoint(Vec2(0.25f, 0.75f)); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const engine::VertexQuad before = batch->getTextureAtlas()->getQuads()[parent->getAtlasIndex()];
+        change(parent);
+        drawOnce(batch);
+        // Each change moves the parent's quad (a setter that stored nothing would match too).
+        EXPECT_NE(std::memcmp(&before, &batch->getTextureAtlas()->getQuads()[parent->getAtlasIndex()],
+                              sizeof(before)),
+                  0);
+        expectQuad(parent, parent->getNodeToParentTransform());
+        expectQuad(child, parent->getNodeToParentTransform() * child->getNodeToParentTransform());
+    }
+}
+
+TEST_F(SpriteBatchNodeTest, ABatchFromAFileReordersAndLetsItsSpritesGo)
+{
+    Sprite* kept = nullptr;
+    {
+        engine::AutoreleasePool scoped("batch");
+        SpriteBatchNode* batch = SpriteBatchNode::create(spritetest::fixture("disc64.png"), 3);
+        ASSERT_NE(batch, nullptr);
+        ASSERT_NE(batch->getTexture(), nullptr);
+        EXPECT_EQ(batch->getTexture()->getPixelsWide(), 64);
+        EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 3);
+        kept = Sprite::createWithTexture(batch->getTexture());
+        kept->retain();
+        batch->addChild(kept);
+        EXPECT_EQ(kept->getBatchNode(), batch);
+        // A reorder asked of the batch itself stores the child's new order.
+        batch->reorderChild(kept, 5);
+        EXPECT_EQ(kept->getLocalZOrder(), 5);
+    }
+    // The batch went with its pool; the sprite held elsewhere no longer names it.
+    EXPECT_EQ(kept->getBatchNode(), nullptr);
+    kept->release();
+}
+
 TEST_F(SpriteBatchNodeTest, ReorderingRemovingAndAddingKeepTheAtlasConsistent)
 {
     SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(_texture, 8);
@@ -198,13 +284,32 @@ TEST_F(SpriteBatchNodeTest, ReorderingRemovingAndAddingKeepTheAtlasConsistent)
     batch->removeChildAtIndex(0, true);
     expectSameAsFreshBatch(batch, _texture, draw);
 
-    // Add new sprites at the top level and under a batched sprite, then hide one.
+    // Add new sprites under a batched sprite alone, then two levels down, then reorder there.
     Sprite* host = static_cast<Sprite*>(batch->getChildren().at(3));
-    host->addChild(sprite(nextTag++, position()), -2);
     host->addChild(sprite(nextTag++, position()), 4);
+    host->addChild(sprite(nextTag++, position()), -2);
+    expectSameAsFreshBatch(batch, _texture, draw);
+    Sprite* middle = static_cast<Sprite*>(host->getChildren().back());
+    Sprite* first = sprite(nextTag++, position());
+    Sprite* second = sprite(nextTag++, position());
+    middle->addChild(first, 1);
+    middle->addChild(second, 2);
+    expectSameAsFreshBatch(batch, _texture, draw);
+    first->setLocalZOrder(3);
+    expectSameAsFreshBatch(batch, _texture, draw);
+    // A fresh batch made the same way sorts the same way: the order itself, after their parent.
+    EXPECT_EQ(second->getAtlasIndex(), middle->getAtlasIndex() + 1);
+    EXPECT_EQ(first->getAtlasIndex(), middle->getAtlasIndex() + 2);
+
+    // Add new sprites at the top level, then hide one.
     for (int i = 0; i < 6; ++i)
         batch->addChild(sprite(nextTag++, position()), static_cast<int>(random() % 5) - 2);
     static_cast<Sprite*>(batch->getChildren().at(1))->setVisible(false);
+    expectSameAsFreshBatch(batch, _texture, draw);
+
+    // A batched sprite emptied of its children gives their quads back.
+    host->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(host->getChildrenCount(), 0);
     expectSameAsFreshBatch(batch, _texture, draw);
 
     batch->removeAllChildrenWithCleanup(true);

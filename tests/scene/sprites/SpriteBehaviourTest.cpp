@@ -180,6 +180,21 @@ TEST_F(SpriteBehaviourTest, AnimationFilesOfBothFormatsAreRead)
     cache->addAnimationsWithFile(spritetest::fixture("anim_v2.plist"));
     log.take();
 
+    // A version 2 animation whose list of frames is empty is no animation.
+    engine::ValueMap empty;
+    empty["frames"] = engine::ValueVector();
+    empty["delayPerUnit"] = 0.25f;
+    engine::ValueMap animations;
+    animations["still"] = empty;
+    engine::ValueMap properties;
+    properties["format"] = 2;
+    properties["spritesheets"] = engine::ValueVector();
+    engine::ValueMap document;
+    document["animations"] = animations;
+    document["properties"] = properties;
+    cache->addAnimationsWithDictionary(document, spritetest::fixture("anim_v2.plist"));
+    EXPECT_EQ(cache->getAnimation("still"), nullptr);
+
     Animation* walk = cache->getAnimation("walk");
     ASSERT_NE(walk, nullptr);
     EXPECT_EQ(walk->getFrames().size(), 3u);

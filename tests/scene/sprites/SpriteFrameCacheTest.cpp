@@ -66,6 +66,25 @@ TEST_F(SpriteFrameCacheTest, EveryFormatVersionGivesItsFrames)
     // Every sheet names the same picture: one texture serves them all.
     EXPECT_EQ(cache->getSpriteFrameByName("f0_quad")->getTexture(),
               cache->getSpriteFrameByName("f3_rot")->getTexture());
+
+    // A picture given by name in place of the sheet's own: the 32-pixel quadrants (too small for
+    // one frame, told in one line).
+    cache->removeSpriteFrames();
+    test::LogCapture log;
+    cache->addSpriteFramesWithFile(fixture("format1.plist"), fixture("quadrants.png"));
+    EXPECT_EQ(log.lineCount(), 1);
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(fixture("format1.plist")));
+    SpriteFrame* named = cache->getSpriteFrameByName("f1_quad");
+    ASSERT_NE(named, nullptr);
+    ASSERT_NE(named->getTexture(), nullptr);
+    EXPECT_EQ(named->getTexture()->getPixelsWide(), 32);
+    // And a texture given itself.
+    engine::Texture2D* given = spritetest::makeQuadrantTexture(64, 64);
+    cache->addSpriteFramesWithFile(fixture("format2.plist"), given);
+    ASSERT_NE(cache->getSpriteFrameByName("f2_rot"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("f2_rot")->getTexture(), given);
+    cache->removeSpriteFrames();
+    given->release();
 }
 
 TEST_F(SpriteFrameCacheTest, FormatThreeCarriesAliasesPolygonsAndAnchors)
@@ -83,6 +102,10 @@ TEST_F(SpriteFrameCacheTest, FormatThreeCarriesAliasesPolygonsAndAnchors)
     cache->removeSpriteFrameByName("run_1");
     EXPECT_EQ(cache->getSpriteFrameByName("run_1"), nullptr);
     EXPECT_EQ(cache->getSpriteFrameByName("f3_rot"), nullptr);
+    // The alias went with its frame: a new frame of the old key's name is not found by it.
+    cache->addSpriteFrame(SpriteFrame::create(fixture("sheet.png"), Rect(0, 0, 2, 2)), "f3_rot");
+    EXPECT_EQ(cache->getSpriteFrameByName("run_1"), nullptr);
+    cache->removeSpriteFrameByName("f3_rot");
 
     SpriteFrame* poly = cache->getSpriteFrameByName("f3_poly");
     ASSERT_NE(poly, nullptr);
@@ -348,23 +371,69 @@ TEST_F(SpriteFrameCacheTest, FramesConvertBetweenPointsAndPixels)
     EXPECT_FALSE(frame->isRotated());
     frame->setOriginalSize(Size(1, 1));
     EXPECT_TRUE(frame->getOriginalSizeInPixels().equals(Size(60, 80)));
-    director()->setContentScaleFactor(oldScale);
 
     // A file the texture cache cannot load gives no texture, every time it is asked.
-    SpriteFrame* named = SpriteFrame::create(fixture("no_such_image.png"), Rect(0, 0, 4, 4));
+    SpriteFrame* named =
+        SpriteFrame::create(fixture("no_such_image.png"), Rect(6, 10, 8, 4), true, Vec2(3, -1), Size(14, 9));
     EXPECT_EQ(named->getTexture(), nullptr);
     EXPECT_EQ(named->getTexture(), nullptr);
     EXPECT_EQ(SpriteFrame::create("", Rect(0, 0, 4, 4))->getTexture(), nullptr);
 
+    // A clone keeps every field but the anchor point and the polygon, in pixels and in points (the
+    // scale factor is 2), whether the frame names its texture or holds it.
     named->setAnchorPoint(Vec2(0.5f, 0.5f));
     named->setPolygonInfo(engine::AutoPolygon::generatePolygon(fixture("opaque64.png")));
     ASSERT_TRUE(named->hasAnchorPoint());
     ASSERT_TRUE(named->hasPolygonInfo());
-    SpriteFrame* copy = named->clone();
-    EXPECT_FALSE(copy->hasAnchorPoint());
-    EXPECT_FALSE(copy->hasPolygonInfo());
-    EXPECT_TRUE(copy->getRectInPixels().equals(named->getRectInPixels()));
-    EXPECT_EQ(copy->getTextureFilename(), named->getTextureFilename());
+    engine::Texture2D* texture = spritetest::makeQuadrantTexture(32, 32);
+    SpriteFrame* held =
+        SpriteFrame::createWithTexture(texture, Rect(2, 4, 10, 6), false, Vec2(-2, 5), Size(12, 16));
+    for (SpriteFrame* original : {named, held}) {
+        SpriteFrame* copy = original->clone();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FALSE(copy->hasAnchorPoint());
+        EXPECT_FALSE(copy->hasPolygonInfo());
+        EXPECT_EQ(copy->getTexture(), original->getTexture());
+        EXPECT_EQ(copy->getTextureFilename(), original->getTextureFilename());
+        EXPECT_TRUE(copy->getRectInPixels().equals(original->getRectInPixels()));
+        EXPECT_TRUE(copy->getRect().equals(original->getRect()));
+        EXPECT_EQ(copy->isRotated(), original->isRotated());
+        EXPECT_EQ(copy->getOffsetInPixels(), original->getOffsetInPixels());
+        EXPECT_EQ(copy->getOffset(), original->getOffset());
+        EXPECT_TRUE(copy->getOriginalSizeInPixels().equals(original->getOriginalSizeInPixels()));
+        EXPECT_TRUE(copy->getOriginalSize().equals(original->getOriginalSize()));
+    }
+    EXPECT_TRUE(named->isRotated());
+    EXPECT_TRUE(named->getRect().equals(Rect(3, 5, 4, 2)));
+    EXPECT_EQ(named->getOffset(), Vec2(1.5f, -0.5f));
+    EXPECT_TRUE(named->getOriginalSize().equals(Size(7, 4.5f)));
+    EXPECT_EQ(held->getTexture(), texture);
+
+    // A sprite's rectangle in points samples twice as many texels: (4, 8, 16, 8) of the 32-pixel
+    // texture spans u 8/32 to 40/32 and v 16/32 to 32/32.
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture, Rect(4, 8, 16, 8));
+    ASSERT_NE(sprite, nullptr);
+    const engine::VertexQuad& quad = sprite->getQuad();
+    EXPECT_FLOAT_EQ(quad.bl.texCoords.u, 0.25f);
+    EXPECT_FLOAT_EQ(quad.tr.texCoords.u, 1.25f);
+    EXPECT_FLOAT_EQ(quad.tl.texCoords.v, 0.5f);
+    EXPECT_FLOAT_EQ(quad.bl.texCoords.v, 1.0f);
+    texture->release();
+
+    // A sheet's polygon corners are pixels: in points they are halved.
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->removeSpriteFrames();
+    cache->addSpriteFramesWithFile(fixture("format3.plist"));
+    SpriteFrame* poly = cache->getSpriteFrameByName("f3_poly");
+    ASSERT_NE(poly, nullptr);
+    ASSERT_EQ(poly->getPolygonInfo().getVertCount(), 3u);
+    const Vec2 corners[3] = {Vec2(0, 5), Vec2(5, 5), Vec2(5, 0)};
+    for (int i = 0; i < 3; ++i) {
+        const engine::Vec3& v = poly->getPolygonInfo().triangles.verts[i].vertices;
+        EXPECT_EQ(Vec2(v.x, v.y), corners[i]) << "corner " << i;
+    }
+    cache->removeSpriteFrames();
+    director()->setContentScaleFactor(oldScale);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // Tile layers on a real GL surface: tile positions for the four orientations, the pixels of an
-// orthogonal and an isometric map saved by the Tiled editor (flipped tiles included), tiles changed,
-// added and removed at run time, tile sprites, vertex z, and the map node's layers and look-ups.
+// orthogonal and an isometric map saved by a map editor (flipped tiles included), each of the eight
+// flip combinations, the tiles a tileset with margin and spacing holds, tiles changed, added and
+// removed at run time, tile sprites, vertex z, and the map node's layers and look-ups.
+//
+// Sections: [Positions] [Pixels] [Run-time changes] [The map node]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,17 +44,17 @@ constexpr float kMapY = 100.0f;
 
 class TMXLayerTest : public tilemaptest::TilemapsGLTest {
 protected:
-    // A map given as text whose tileset is tiles.png (16-pixel tiles) from the fixtures.
+    // A map given as text whose tileset is tiles.png (16-pixel tiles unless `tileset` gives the
+    // tileset element's attributes) from the fixtures.
     static TMXTiledMap* textMap(const std::string& orientation, int width, int height, int tileWidth,
-                                int tileHeight, const std::string& layers)
+                                int tileHeight, const std::string& layers,
+                                const std::string& tileset = "tilewidth=\"16\" tileheight=\"16\"")
     {
-        const std::string text =
-            "<map orientation=\"" + orientation + "\" width=\"" + std::to_string(width) + "\" height=\"" +
-            std::to_string(height) + "\" tilewidth=\"" + std::to_string(tileWidth) + "\" tileheight=\"" +
-            std::to_string(tileHeight) +
-            "\"><tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\">"
-            "<image source=\"tiles.png\"/></tileset>" +
-            layers + "</map>";
+        const std::string text = "<map orientation=\"" + orientation + "\" width=\"" + std::to_string(width) +
+                                 "\" height=\"" + std::to_string(height) + "\" tilewidth=\"" +
+                                 std::to_string(tileWidth) + "\" tileheight=\"" + std::to_string(tileHeight) +
+                                 "\"><tileset firstgid=\"1\" name=\"tiles\" " + tileset +
+                                 "><image source=\"tiles.png\"/></tileset>" + layers + "</map>";
         return TMXTiledMap::createWithXML(text, tilemaptest::fixtureDir());
     }
 
@@ -203,6 +206,77 @@ TEST_F(TMXLayerTest, OrthogonalMapDrawsItsTilesWithTheirFlips)
                          solid(2, 2, kWhite),
                          solid(3, 2, purple),
                      });
+}
+
+TEST_F(TMXLayerTest, EachFlipCombinationTurnsAndMirrorsItsTile)
+{
+    // Tile 5 of tiles.png is red, green, blue and yellow quadrants (top left, top right, bottom
+    // left, bottom right). The diagonal flag swaps its axes before the horizontal and vertical
+    // flags mirror it; the layer draws that as a quarter turn with a mirror in x for two cases.
+    const struct {
+        uint32_t flags;
+        Pixel topLeft, topRight, bottomLeft, bottomRight;
+    } flips[] = {
+        {0, kRed, kGreen, kBlue, kYellow},       {kH, kGreen, kRed, kYellow, kBlue},
+        {kV, kBlue, kYellow, kRed, kGreen},      {kH | kV, kYellow, kBlue, kGreen, kRed},
+        {kD, kRed, kBlue, kGreen, kYellow},      {kD | kH, kBlue, kRed, kYellow, kGreen},
+        {kD | kV, kGreen, kYellow, kRed, kBlue}, {kD | kH | kV, kYellow, kGreen, kBlue, kRed},
+    };
+    // Built with the layer, then set at run time over a layer of plain tiles; a cell of the first
+    // two rows each.
+    for (const bool atRunTime : {false, true}) {
+        SCOPED_TRACE(atRunTime ? "set at run time" : "built");
+        std::vector<int> gids(12, atRunTime ? 1 : 0);
+        for (size_t i = 0; i < std::size(flips); ++i)
+            gids[i] = static_cast<int>(atRunTime ? 1u : 5u | flips[i].flags);
+        TMXTiledMap* map = keep(textMap("orthogonal", 4, 3, 16, 16, xmlLayer("ground", 4, 3, gids)));
+        ASSERT_NE(map, nullptr);
+        std::vector<CellColours> cells;
+        for (size_t i = 0; i < std::size(flips); ++i) {
+            const int x = static_cast<int>(i % 4);
+            const int y = static_cast<int>(i / 4);
+            if (atRunTime)
+                map->getLayer("ground")->setTileGID(5, Vec2(static_cast<float>(x), static_cast<float>(y)),
+                                                    flips[i].flags);
+            cells.push_back(
+                {x, y, flips[i].topLeft, flips[i].topRight, flips[i].bottomLeft, flips[i].bottomRight});
+        }
+        expectCells(map, cells);
+    }
+}
+
+TEST_F(TMXLayerTest, ATilesetHoldsTheTilesItsMarginAndSpacingLeaveRoomFor)
+{
+    // tiles.png is 64 x 32 pixels. The last GID a tileset holds is set; the next is refused.
+    const struct {
+        int tileWidth, tileHeight, margin, spacing;
+        uint32_t tiles;
+    } tilesets[] = {
+        // Rows fit exactly with their spacing and margins, (32 - 1 + 2) / 8 = 4, as do columns,
+        // (64 - 1 + 2) / 32 = 2: 8 tiles, the last column and row counted.
+        {30, 6, 1, 2, 8},
+        // A pixel short of a third column and its right margin, (64 - 3 + 1) / 21 = 2.95, and
+        // (32 - 3 + 1) / 9 = 3.3 rows: 6 tiles.
+        {20, 8, 3, 1, 6},
+        {16, 16, 0, 0, 8},
+    };
+    for (const auto& t : tilesets) {
+        SCOPED_TRACE(testing::Message() << t.tileWidth << " x " << t.tileHeight << ", margin " << t.margin
+                                        << ", spacing " << t.spacing);
+        const std::string tileset = "tilewidth=\"" + std::to_string(t.tileWidth) + "\" tileheight=\"" +
+                                    std::to_string(t.tileHeight) + "\" margin=\"" + std::to_string(t.margin) +
+                                    "\" spacing=\"" + std::to_string(t.spacing) + "\"";
+        TMXTiledMap* map = textMap("orthogonal", 1, 1, 16, 16, xmlLayer("l", 1, 1, {1}), tileset);
+        ASSERT_NE(map, nullptr);
+        TMXLayer* layer = map->getLayer("l");
+        ASSERT_NE(layer, nullptr);
+        for (const uint32_t gid : {t.tiles, t.tiles + 1}) {
+            test::LogCapture log;
+            layer->setTileGID(gid, Vec2(0, 0));
+            EXPECT_EQ(log.lineCount(), gid == t.tiles ? 0 : 1) << "GID " << gid;
+            EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0)), t.tiles);
+        }
+    }
 }
 
 TEST_F(TMXLayerTest, TilesSampleOnlyTheirOwnTexels)

@@ -261,17 +261,46 @@ TEST_F(TMXParserTest, Base64DataMayBeWrappedAndIndented)
 
 TEST_F(TMXParserTest, TileRectanglesFollowMarginAndSpacing)
 {
+    // Tiles wider than tall, so that a row's step cannot stand for a column's; each case asks for
+    // a tile of the first row's last column and tiles of the second and third rows.
+    struct Case {
+        int margin, spacing;
+        float imageWidth;
+        std::vector<std::pair<uint32_t, engine::Rect>> rects; // GID, its rectangle
+    };
+    const std::vector<Case> cases = {
+        // 2 + 3 x 16 + 2 x 3 + 2 = 58 pixels hold exactly three columns: (58 - 2 + 3) / 19.
+        {2, 3, 58, {{1, {2, 2, 16, 10}}, {3, {40, 2, 16, 10}}, {4, {2, 15, 16, 10}}, {8, {21, 28, 16, 10}}}},
+        // (64 - 3 + 1) / 17 = 3.6 is 3 columns; the margin added in place of taken away would
+        // make 68 / 17 = 4.
+        {3, 1, 64, {{3, {37, 3, 16, 10}}, {6, {37, 14, 16, 10}}, {8, {20, 25, 16, 10}}}},
+        // A pixel short of a third column and its right margin: (52 - 3 + 1) / 17 = 2.9 is 2.
+        {3, 1, 52, {{2, {20, 3, 16, 10}}, {3, {3, 14, 16, 10}}, {6, {20, 25, 16, 10}}}},
+    };
+    for (const Case& c : cases) {
+        TMXMapInfo* info =
+            fromText(mapText("<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"10\" "
+                             "margin=\"" +
+                             std::to_string(c.margin) + "\" spacing=\"" + std::to_string(c.spacing) +
+                             "\"><image source=\"tiles.png\"/></tileset>"));
+        ASSERT_NE(info, nullptr);
+        TMXTilesetInfo* tileset = info->getTilesets().at(0);
+        tileset->_imageSize = engine::Size(c.imageWidth, 64);
+        for (const auto& [gid, rect] : c.rects) {
+            const engine::Rect found = tileset->getRectForGID(gid);
+            EXPECT_TRUE(found.equals(rect)) << "margin " << c.margin << ", image " << c.imageWidth << ", GID "
+                                            << gid << ": " << found.origin.x << ", " << found.origin.y;
+        }
+    }
     TMXMapInfo* info =
         fromText(mapText("<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" "
                          "margin=\"2\" spacing=\"1\"><image source=\"tiles.png\"/></tileset>"));
     ASSERT_NE(info, nullptr);
     TMXTilesetInfo* tileset = info->getTilesets().at(0);
     tileset->_imageSize = engine::Size(64, 64);
-    // (64 - 2 + 1) / 17 = 3 columns: id 4 is column 1 of row 1.
-    EXPECT_TRUE(tileset->getRectForGID(5).equals(engine::Rect(19, 19, 16, 16)));
-    EXPECT_TRUE(tileset->getRectForGID(1).equals(engine::Rect(2, 2, 16, 16)));
     for (uint32_t flags :
-         {tilemaptest::kH, tilemaptest::kV, tilemaptest::kD, tilemaptest::kH | tilemaptest::kD})
+         {tilemaptest::kH, tilemaptest::kV, tilemaptest::kD, tilemaptest::kH | tilemaptest::kD,
+          tilemaptest::kH | tilemaptest::kV | tilemaptest::kD})
         EXPECT_TRUE(tileset->getRectForGID(5 | flags).equals(tileset->getRectForGID(5)));
     // A map given as text names its files under the resource path.
     EXPECT_EQ(tileset->_sourceImage, fixture("tiles.png"));
