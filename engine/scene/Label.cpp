@@ -590,6 +590,8 @@ void Label::setString(const std::string& text)
 {
     if (text == _utf8Text)
         return;
+    ENGINE_FAIL_IF(text.size() > MAX_STRING_BYTES, , "Label: a text of %zu bytes is refused (at most %zu)",
+                   text.size(), MAX_STRING_BYTES);
     _utf8Text = text;
     _contentDirty = true;
     std::u16string utf16;

@@ -153,6 +153,11 @@ public:
     float getRenderingFontSize() const;
 
     // ---- [Text and layout] ----------------------------------------------------------------------
+    // The longest text of any kind of label, in bytes of UTF-8: the system-font renderer's bound,
+    // which also keeps an atlas label's layout of it within a few hundred milliseconds.
+    static constexpr size_t MAX_STRING_BYTES = Device::MAX_TEXT_BYTES;
+
+    // A text over MAX_STRING_BYTES is refused with one log line; the label keeps its text.
     void setString(const std::string& text) override;
     const std::string& getString() const override { return _utf8Text; }
     int getStringNumLines();
