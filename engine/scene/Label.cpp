@@ -19,6 +19,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/FileUtils.h"
+#include "renderer/GLProgramState.h"
 #include "renderer/TextureAtlas.h"
 #include "scene/DrawNode.h"
 #include "scene/FontAtlas.h"
@@ -805,6 +806,11 @@ Sprite* Label::getLetter(int letterIndex)
     auto definition = definitions.find(info.code);
     if (definition != definitions.end())
         letterDef = definition->second;
+
+    // From now on the label draws on its own (a letter's colour is its own): the quads lose the
+    // text colour a batched draw gave them, which the label's program multiplies in again.
+    if (_quadsCarryTextColor)
+        writeQuadColor(quadColor(false), false);
 
     LabelLetter* letter = nullptr;
     if (letterDef.width <= 0.0f || letterDef.height <= 0.0f ||

@@ -58,8 +58,8 @@ TEST_F(LabelBoundsTest, GlyphsLargerThanAPageAreLeftOutWithTheirAdvance)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FontFreeType* font =
-            FontFreeType::create(largeGlyphsPath(), 16.0f, GlyphSet::DYNAMIC, nullptr, c.distanceField, c.outline);
+        FontFreeType* font = FontFreeType::create(largeGlyphsPath(), 16.0f, GlyphSet::DYNAMIC, nullptr,
+                                                  c.distanceField, c.outline);
         ASSERT_NE(font, nullptr);
         test::LogCapture log;
         long width = -1;
@@ -181,7 +181,8 @@ TEST_F(LabelBoundsTest, TextsPastTheBoundAreRefusedAndTheLabelKeepsItsText)
         label->setString(longest + "a");
         EXPECT_EQ(label->getString(), "before");
         const std::string text = log.take();
-        EXPECT_NE(text.find("Label: a text of 65537 bytes is refused (at most 65536)"), std::string::npos) << text;
+        EXPECT_NE(text.find("Label: a text of 65537 bytes is refused (at most 65536)"), std::string::npos)
+            << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
         label->setString(longest);
         EXPECT_EQ(label->getString(), longest);
@@ -213,12 +214,14 @@ TEST_F(LabelBoundsTest, TheSystemFontRendererRefusesTextsPastItsBoundBeforeLayin
         bool premultiplied = false;
         const engine::Data data = engine::Device::getTextureDataForText(
             c.text.c_str(), definition, engine::Device::TextAlign::TOP_LEFT, width, height, premultiplied);
-        const engine::Size measured = engine::Device::measureText(c.text.c_str(), "DejaVu Sans", 1.0f, engine::Size());
+        const engine::Size measured =
+            engine::Device::measureText(c.text.c_str(), "DejaVu Sans", 1.0f, engine::Size());
         const std::string text = log.take();
         EXPECT_EQ(!data.isNull(), c.drawn) << text;
         EXPECT_EQ(measured.width > 0.0f, c.drawn) << text;
         if (!c.drawn) {
-            EXPECT_NE(text.find("Device: a text of 65537 bytes is not drawn (at most 65536)"), std::string::npos)
+            EXPECT_NE(text.find("Device: a text of 65537 bytes is not drawn (at most 65536)"),
+                      std::string::npos)
                 << text;
             EXPECT_NE(text.find("Device: a text of 65537 bytes is not measured (at most 65536)"),
                       std::string::npos)
