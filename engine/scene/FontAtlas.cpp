@@ -211,8 +211,7 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
         return false;
 
     _glyphsToCome = false;
-    const bool distanceField = _fontFreeType->isDistanceFieldEnabled();
-    long distanceTexels = 0;
+    long texelsRendered = 0;
     const int marginHalf = _letterPadding / 2;
     const int adjustForExtend = _letterEdgeExtend / 2;
     const float scaleFactor = fontAtlasContentScale();
@@ -227,21 +226,23 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
         unsigned char* bitmap =
             _fontFreeType->getGlyphBitmap(entry.second, bitmapWidth, bitmapHeight, rect, xAdvance);
 
-        if (distanceField && bitmap && bitmapWidth > 0 && bitmapHeight > 0) {
-            // A distance map costs in proportion to its texels: past one page's worth the
-            // glyph waits, undefined, for the next call (the first one always goes in).
+        if (bitmap && bitmapWidth > 0 && bitmapHeight > 0) {
+            // A glyph costs in proportion to its texels (its distance map, its share of a page):
+            // past one page's worth it waits, undefined, for the next call (the first one always
+            // goes in). Glyphs the page cap leaves out count too: they were rendered.
             const long texels = (bitmapWidth + _letterPadding) * (bitmapHeight + _letterPadding);
-            if (distanceTexels > 0 && distanceTexels + texels > DistanceFieldTexelsPerCall) {
+            if (texelsRendered > 0 && texelsRendered + texels > GlyphTexelsPerCall) {
+                if (outlined)
+                    delete[] bitmap;
                 if (!_glyphsToComeLogged) {
                     _glyphsToComeLogged = true;
-                    engine::log(
-                        "FontAtlas: %s: distance fields past %ld texels at once wait for the next layout",
-                        _fontFreeType->getFontName().c_str(), DistanceFieldTexelsPerCall);
+                    engine::log("FontAtlas: %s: glyphs past %ld texels at once wait for the next layout",
+                                _fontFreeType->getFontName().c_str(), GlyphTexelsPerCall);
                 }
                 _glyphsToCome = true;
                 continue;
             }
-            distanceTexels += texels;
+            texelsRendered += texels;
         }
 
         LetterDefinition definition;
@@ -264,10 +265,28 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
                 _currentPageOrigX = 0.0f;
             }
             // A new page once a row of the line's height would not fit, or this glyph would not.
-            if (_currentPageOrigY > 0.0f &&
+            const bool newPage =
+                _currentPageOrigY > 0.0f &&
                 (_currentPageOrigY + _lineHeight + static_cast<float>(_letterPadding + _letterEdgeExtend) >=
                      CacheTextureHeight ||
-                 _currentPageOrigY + static_cast<float>(glyphHeight) > CacheTextureHeight)) {
+                 _currentPageOrigY + static_cast<float>(glyphHeight) > CacheTextureHeight);
+            if (newPage && _currentPage + 1 >= MaxPages) {
+                // No page left for it: its advance and no quad, as a glyph larger than a page.
+                if (!_pagesFullLogged) {
+                    _pagesFullLogged = true;
+                    engine::log(
+                        "FontAtlas: %s: the atlas holds at most %d pages; further glyphs are left out",
+                        _fontFreeType->getFontName().c_str(), MaxPages);
+                }
+                if (outlined)
+                    delete[] bitmap;
+                LetterDefinition leftOut;
+                leftOut.validDefinition = xAdvance != 0;
+                leftOut.xAdvance = xAdvance;
+                _letterDefinitions[entry.first] = leftOut;
+                continue;
+            }
+            if (newPage) {
                 const int fromY = static_cast<int>(startY);
                 uploadPageRows(fromY, CacheTextureHeight - fromY);
                 startY = 0.0f;

@@ -18,8 +18,12 @@
 //   - bound/distance-field-large: the fuzzer's case, a distance-field label at 14 pixels of the
 //     letters of LargeGlyphs.ttf (tests/fixtures/fonts), each larger than a page, against the plain
 //     label of the same font and text (ordinary/plain-large);
-//   - bound/distance-field-pages: six page-sized glyphs of that font as a distance field (one
-//     page's worth at a time: only the first layout is timed) against the plain label of them.
+//   - bound/distance-field-pages: six page-sized glyphs of that font as a distance field against
+//     the plain label of them (ordinary/plain-pages); both come one page's worth at a time, and
+//     only the first layout is timed;
+//   - bound/plain-pages-many: the 80 distinct page-sized glyphs of that font (U+E000 on), plain,
+//     one page's worth at a time too (those past the atlas's page cap left out), against the
+//     same ordinary/plain-pages.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <ft2build.h>
@@ -335,6 +339,20 @@ engine::Label* labelsBenchLarge(bool distanceField, const char* text)
 constexpr const char* kLabelsBenchLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr const char* kLabelsBenchPageGlyphs = "567890";
 
+// U+E000 to U+E04F in UTF-8.
+const char* labelsBenchManyPageGlyphs()
+{
+    static std::string text;
+    if (text.empty()) {
+        for (unsigned code = 0xE000; code < 0xE050; ++code) {
+            text += static_cast<char>(0xE0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return text.c_str();
+}
+
 void BM_BoundSystem4M(benchmark::State& state)
 {
     labelsBenchOneLabel(state, [] { return labelsBenchSystem(4000000); });
@@ -366,6 +384,10 @@ void BM_BoundDistanceFieldPages(benchmark::State& state)
 void BM_OrdinaryPlainPages(benchmark::State& state)
 {
     labelsBenchOneLabel(state, [] { return labelsBenchLarge(false, kLabelsBenchPageGlyphs); });
+}
+void BM_BoundPlainPagesMany(benchmark::State& state)
+{
+    labelsBenchOneLabel(state, [] { return labelsBenchLarge(false, labelsBenchManyPageGlyphs()); });
 }
 
 } // namespace
@@ -403,6 +425,11 @@ BENCHMARK(BM_BoundDistanceFieldPages)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_OrdinaryPlainPages)->Name("ordinary/plain-pages")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoundPlainPagesMany)
+    ->Name("bound/plain-pages-many")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -420,6 +447,8 @@ int main(int argc, char** argv)
     bench::compare("labels", "bound/distance-field-large/iterations:3/real_time",
                    "ordinary/plain-large/real_time", "ms");
     bench::compare("labels", "bound/distance-field-pages/iterations:3/real_time",
+                   "ordinary/plain-pages/real_time", "ms");
+    bench::compare("labels", "bound/plain-pages-many/iterations:3/real_time",
                    "ordinary/plain-pages/real_time", "ms");
     const int result = bench::runAndReport(argc, argv);
     // The share in percent, which the ratio above shows with too few digits.

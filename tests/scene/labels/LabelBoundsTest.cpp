@@ -1,8 +1,9 @@
 // What keeps a label of any text and any font file within a few hundred milliseconds: glyphs larger
 // than a page are left out (their advance kept), a glyph taller than the rest of a page gets the
-// next one, distance maps past one page's worth wait for the next layout, and texts past the
-// length bound are refused, each with one log line. LargeGlyphs.ttf (make_large_glyphs.py) has
-// glyphs far larger than its em, one unit a pixel at 16 pixels.
+// next one, glyphs past one page's worth wait for the next layout, glyphs past an atlas's last
+// page are left out (their advance kept), and texts past the length bound are refused, each with
+// one log line. LargeGlyphs.ttf (make_large_glyphs.py) has glyphs far larger than its em, one unit
+// a pixel at 16 pixels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,7 +111,11 @@ TEST_F(LabelBoundsTest, AGlyphTallerThanTheRestOfAPageStartsTheNextOne)
     FontAtlas* atlas = FontAtlasCache::getFontAtlasTTF(&config);
     ASSERT_NE(atlas, nullptr);
     ASSERT_TRUE(atlas->prepareLetterDefinitions(u"abcdefghijklmnopqrstuvwxyz"));
+    // Two page-sized glyphs are more than one call renders: "6" comes at the next.
     ASSERT_TRUE(atlas->prepareLetterDefinitions(u"56"));
+    EXPECT_TRUE(atlas->hasGlyphsToCome());
+    ASSERT_TRUE(atlas->prepareLetterDefinitions(u"56"));
+    EXPECT_FALSE(atlas->hasGlyphsToCome());
     LetterDefinition five;
     LetterDefinition six;
     ASSERT_TRUE(atlas->getLetterDefinitionForChar(u'5', five));
@@ -124,20 +129,24 @@ TEST_F(LabelBoundsTest, AGlyphTallerThanTheRestOfAPageStartsTheNextOne)
     EXPECT_TRUE(FontAtlasCache::releaseFontAtlas(atlas));
 }
 
-TEST_F(LabelBoundsTest, DistanceFieldsPastAPageAtOnceWaitForTheNextLayout)
+TEST_F(LabelBoundsTest, GlyphsPastAPageAtOnceWaitForTheNextLayout)
 {
-    // Each digit's map is 486 x 486 texels, so two do not go together in one page's worth; three
-    // small letters (14 x 14) go in beside one.
+    // Each digit is 480 x 480 texels, its distance map 486 x 486, so two do not go together in one
+    // page's worth; three small letters (8 x 8, 14 x 14 as maps) go in beside one.
     struct Case {
         const char* text;
+        bool distanceField;
         int layouts;
     };
-    const Case cases[] = {{"5678", 4}, {"a5bc", 1}, {"abc", 1}};
+    const Case cases[] = {
+        {"5678", true, 4},  {"a5bc", true, 1},  {"abc", true, 1},
+        {"5678", false, 4}, {"a5bc", false, 1}, {"abc", false, 1},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(std::string(c.text) + (c.distanceField ? ", distance field" : ", plain"));
         test::LogCapture log;
         TTFConfig config(largeGlyphsPath(), 16.0f);
-        config.distanceFieldEnabled = true;
+        config.distanceFieldEnabled = c.distanceField;
         labelstest::LabelProbe* label = labelstest::LabelProbe::make();
         ASSERT_TRUE(label->setTTFConfig(config));
         label->setString(c.text);
@@ -156,6 +165,51 @@ TEST_F(LabelBoundsTest, DistanceFieldsPastAPageAtOnceWaitForTheNextLayout)
         EXPECT_EQ(quads, std::string(c.text).size());
         const std::string text = log.take();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.layouts > 1 ? 1 : 0) << text;
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        FontAtlasCache::purgeCachedData();
+    }
+}
+
+TEST_F(LabelBoundsTest, AnAtlasPastItsLastPageLeavesGlyphsOutWithTheirAdvance)
+{
+    // U+E000 on are page-sized (480 x 480, advancing 490): one page and one layout each. "a" goes
+    // in first, beside the first of them, and ends the text to show the advances kept.
+    ASSERT_EQ(FontAtlas::MaxPages, 64);
+    struct Case {
+        int glyphs;
+        int pages;
+        bool leftOut;
+    };
+    const Case cases[] = {{63, 63, false}, {64, 64, false}, {65, 64, true}, {80, 64, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.glyphs);
+        std::string utf8;
+        for (int i = 0; i < c.glyphs; ++i) {
+            const unsigned code = 0xE000u + static_cast<unsigned>(i);
+            utf8 += static_cast<char>(0xE0 | (code >> 12));
+            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        utf8 += 'a';
+        test::LogCapture log;
+        labelstest::LabelProbe* label = labelstest::LabelProbe::make();
+        ASSERT_TRUE(label->setTTFConfig(TTFConfig(largeGlyphsPath(), 16.0f)));
+        label->setString(utf8);
+        int layouts = 0;
+        do {
+            label->updateContent();
+            ++layouts;
+        } while (label->dirty() && layouts < 200);
+        // Glyphs left out cost their rendering: they still come one page's worth a layout.
+        EXPECT_EQ(layouts, c.glyphs);
+        EXPECT_EQ(label->getFontAtlas()->getNumPages(), c.pages);
+        EXPECT_EQ(label->quadCountAsLaidOut(), static_cast<size_t>(c.pages + 1));
+        const std::string lines = log.take();
+        // "a" starts a pixel into its advance.
+        EXPECT_EQ(label->placement(c.glyphs).positionX - label->placement(0).positionX,
+                  490.0f * c.glyphs + 1.0f);
+        EXPECT_EQ(lines.find("holds at most 64 pages") != std::string::npos, c.leftOut) << lines;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), c.leftOut ? 2 : 1) << lines;
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
         FontAtlasCache::purgeCachedData();
     }
