@@ -10,6 +10,7 @@
 // installed the same text gives the same pixels on every machine. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -84,14 +85,21 @@ public:
     // There is no vibration motor here: the request is logged and nothing else happens.
     static void vibrate(float duration);
 
+    // The longest text the system-font renderer lays out, in bytes of UTF-8: laying out costs
+    // about half a microsecond a byte, so a longer text is refused before the work, not after it
+    // (the bitmap of so long a text would be refused anyway at any legible size).
+    static constexpr size_t MAX_TEXT_BYTES = 65536;
+
     // Renders `text` into premultiplied RGBA rows, top row first, no padding. Empty for a null
-    // text, when no font (not even the fallback) can be opened, or when the bitmap would be
-    // unreasonably large; the out arguments are then left alone.
+    // text, a text over MAX_TEXT_BYTES, when no font (not even the fallback) can be opened, or
+    // when the bitmap would be unreasonably large (each but the null text with one log line); the
+    // out arguments are then left alone.
     static Data getTextureDataForText(const char* text, const FontDefinition& textDefinition, TextAlign align,
                                       int& width, int& height, bool& hasPremultipliedAlpha);
 
     // The size the text takes with the named font at `fontSize` pixels, wrapped at the
-    // constraint's width; a side not above 0 is unbounded. Both sides rounded up.
+    // constraint's width; a side not above 0 is unbounded. Both sides rounded up; zero for a text
+    // over MAX_TEXT_BYTES (with one log line).
     static Size measureText(const char* text, const std::string& fontName, float fontSize,
                             const Size& constraint);
 

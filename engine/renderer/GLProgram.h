@@ -90,6 +90,10 @@ public:
     static const char* const SHADER_NAME_POSITION_GRAYSCALE;
     static const char* const SHADER_NAME_LABEL_NORMAL;
     static const char* const SHADER_NAME_LABEL_OUTLINE;
+    // The label programs of batched quads: vertices already in view space, and the text colour
+    // in each vertex's colour rather than in a uniform.
+    static const char* const SHADER_NAME_LABEL_NORMAL_NO_MVP;
+    static const char* const SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL_NO_MVP;
     static const char* const SHADER_3D_POSITION;
     static const char* const SHADER_3D_POSITION_TEXTURE;
     static const char* const SHADER_3D_SKINPOSITION_TEXTURE;

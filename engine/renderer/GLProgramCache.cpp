@@ -84,6 +84,10 @@ const BuiltinProgramSources* builtinProgramSources()
         {GLProgram::SHADER_3D_SKYBOX, shaders::k3DSkyboxVert, shaders::k3DSkyboxFrag},
         {GLProgram::SHADER_3D_TERRAIN, shaders::k3DTerrainVert, shaders::k3DTerrainFrag},
         {GLProgram::SHADER_CAMERA_CLEAR, shaders::kCameraClearVert, shaders::kCameraClearFrag},
+        {GLProgram::SHADER_NAME_LABEL_NORMAL_NO_MVP, shaders::kPositionTextureColorNoMVPVert,
+         shaders::kPositionTextureA8ColorFrag},
+        {GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL_NO_MVP, shaders::kPositionTextureColorNoMVPVert,
+         shaders::kLabelDistanceFieldVertexColorFrag},
     };
     return sources;
 }

@@ -49,6 +49,8 @@ public:
         TYPE_3D_SKYBOX,
         TYPE_3D_TERRAIN,
         TYPE_CAMERA_CLEAR,
+        TYPE_LABEL_NORMAL_NO_MVP,
+        TYPE_LABEL_DISTANCEFIELD_NORMAL_NO_MVP,
         TYPE_MAX,
     };
 

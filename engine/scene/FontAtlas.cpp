@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
 #include "foundation/events/EventDispatcher.h"
 #include "renderer/Texture2D.h"
@@ -21,6 +22,9 @@ namespace engine {
 
 const char* const FontAtlas::CMD_PURGE_FONTATLAS = "__cc_PURGE_FONTATLAS";
 const char* const FontAtlas::CMD_RESET_FONTATLAS = "__cc_RESET_FONTATLAS";
+
+static_assert(FontAtlas::DistanceFieldMargin == 2 * FontFreeType::DistanceMapSpread,
+              "a distance map's margin is its spread on each side");
 
 namespace {
 
@@ -38,7 +42,7 @@ FontAtlas::FontAtlas(Font& theFont) : _font(&theFont)
         _lineHeight = static_cast<float>(_font->getFontMaxHeight());
         _fontAscender = _fontFreeType->getFontAscender();
         if (_fontFreeType->isDistanceFieldEnabled())
-            _letterPadding += 2 * FontFreeType::DistanceMapSpread;
+            _letterPadding += DistanceFieldMargin;
         reinit();
     }
 }
@@ -206,6 +210,8 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
     if (!getTexture(_currentPage) && !makeCurrentPageTexture())
         return false;
 
+    _glyphsToCome = false;
+    long texelsRendered = 0;
     const int marginHalf = _letterPadding / 2;
     const int adjustForExtend = _letterEdgeExtend / 2;
     const float scaleFactor = fontAtlasContentScale();
@@ -220,6 +226,25 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
         unsigned char* bitmap =
             _fontFreeType->getGlyphBitmap(entry.second, bitmapWidth, bitmapHeight, rect, xAdvance);
 
+        if (bitmap && bitmapWidth > 0 && bitmapHeight > 0) {
+            // A glyph costs in proportion to its texels (its distance map, its share of a page):
+            // past one page's worth it waits, undefined, for the next call (the first one always
+            // goes in). Glyphs the page cap leaves out count too: they were rendered.
+            const long texels = (bitmapWidth + _letterPadding) * (bitmapHeight + _letterPadding);
+            if (texelsRendered > 0 && texelsRendered + texels > GlyphTexelsPerCall) {
+                if (outlined)
+                    delete[] bitmap;
+                if (!_glyphsToComeLogged) {
+                    _glyphsToComeLogged = true;
+                    engine::log("FontAtlas: %s: glyphs past %ld texels at once wait for the next layout",
+                                _fontFreeType->getFontName().c_str(), GlyphTexelsPerCall);
+                }
+                _glyphsToCome = true;
+                continue;
+            }
+            texelsRendered += texels;
+        }
+
         LetterDefinition definition;
         if (bitmap && bitmapWidth > 0 && bitmapHeight > 0) {
             definition.validDefinition = true;
@@ -231,27 +256,51 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
             definition.offsetY = static_cast<float>(_fontAscender) + rect.origin.y -
                                  static_cast<float>(marginHalf + adjustForExtend);
 
+            const int glyphHeight =
+                static_cast<int>(std::max(static_cast<float>(bitmapHeight), rect.size.height)) +
+                _letterPadding + _letterEdgeExtend;
             if (_currentPageOrigX + definition.width > CacheTextureWidth) {
                 _currentPageOrigY += static_cast<float>(_currLineHeight);
                 _currLineHeight = 0;
                 _currentPageOrigX = 0.0f;
-                if (_currentPageOrigY + _lineHeight +
-                        static_cast<float>(_letterPadding + _letterEdgeExtend) >=
-                    CacheTextureHeight) {
-                    const int fromY = static_cast<int>(startY);
-                    uploadPageRows(fromY, CacheTextureHeight - fromY);
-                    startY = 0.0f;
-                    _currentPageOrigY = 0.0f;
-                    std::memset(_currentPageData.get(), 0, static_cast<size_t>(_currentPageDataSize));
-                    _currentPage += 1;
-                    if (!makeCurrentPageTexture()) {
-                        if (outlined)
-                            delete[] bitmap;
-                        return false;
-                    }
+            }
+            // A new page once a row of the line's height would not fit, or this glyph would not.
+            const bool newPage =
+                _currentPageOrigY > 0.0f &&
+                (_currentPageOrigY + _lineHeight + static_cast<float>(_letterPadding + _letterEdgeExtend) >=
+                     CacheTextureHeight ||
+                 _currentPageOrigY + static_cast<float>(glyphHeight) > CacheTextureHeight);
+            if (newPage && _currentPage + 1 >= MaxPages) {
+                // No page left for it: its advance and no quad, as a glyph larger than a page.
+                if (!_pagesFullLogged) {
+                    _pagesFullLogged = true;
+                    engine::log(
+                        "FontAtlas: %s: the atlas holds at most %d pages; further glyphs are left out",
+                        _fontFreeType->getFontName().c_str(), MaxPages);
+                }
+                if (outlined)
+                    delete[] bitmap;
+                LetterDefinition leftOut;
+                leftOut.validDefinition = xAdvance != 0;
+                leftOut.xAdvance = xAdvance;
+                _letterDefinitions[entry.first] = leftOut;
+                continue;
+            }
+            if (newPage) {
+                const int fromY = static_cast<int>(startY);
+                uploadPageRows(fromY, CacheTextureHeight - fromY);
+                startY = 0.0f;
+                _currentPageOrigX = 0.0f;
+                _currentPageOrigY = 0.0f;
+                _currLineHeight = 0;
+                std::memset(_currentPageData.get(), 0, static_cast<size_t>(_currentPageDataSize));
+                _currentPage += 1;
+                if (!makeCurrentPageTexture()) {
+                    if (outlined)
+                        delete[] bitmap;
+                    return false;
                 }
             }
-            const int glyphHeight = static_cast<int>(bitmapHeight) + _letterPadding + _letterEdgeExtend;
             _currLineHeight = std::max(_currLineHeight, glyphHeight);
 
             _fontFreeType->renderCharAt(

@@ -42,6 +42,22 @@ public:
     // Page size in texels; also the row stride of the page buffer.
     static constexpr int CacheTextureWidth = 512;
     static constexpr int CacheTextureHeight = 512;
+    // Texels left free around every glyph in its page, and the distance field's margins on top.
+    static constexpr int LetterEdgeExtend = 2;
+    static constexpr int DistanceFieldMargin = 6;
+    // The largest glyph bitmap side a page holds with its margins: a larger glyph cannot be drawn.
+    static constexpr long largestGlyphSide(bool distanceField)
+    {
+        return CacheTextureWidth - LetterEdgeExtend - (distanceField ? DistanceFieldMargin : 0);
+    }
+    // The glyph bitmaps one prepareLetterDefinitions renders, plain and distance maps together,
+    // in texels with their margins (about 0.4 microseconds a texel for a distance map, a few
+    // nanoseconds for a plain glyph and its page): one page's worth. Glyphs past it wait for the
+    // next call (see hasGlyphsToCome).
+    static constexpr long GlyphTexelsPerCall = static_cast<long>(CacheTextureWidth) * CacheTextureHeight;
+    // The pages one atlas holds (16 MiB of textures in one byte a texel, twice that with an
+    // outline): glyphs that would need another are left out, their advance kept.
+    static constexpr int MaxPages = 64;
     // Custom events of purgeTexturesAtlas; the atlas is the user data.
     static const char* const CMD_PURGE_FONTATLAS;
     static const char* const CMD_RESET_FONTATLAS;
@@ -60,7 +76,12 @@ public:
     // Renders the glyphs of `utf16String` that the atlas does not have yet (TrueType fonts only;
     // false for the others and when the font cannot map the characters). A surrogate pair is one
     // character; a lone surrogate is a character of its own.
+    // Glyphs past GlyphTexelsPerCall are left without a definition for a later call (the first
+    // time with one log line); glyphs that would need a page past MaxPages are defined with their
+    // advance and no quad (one log line per font).
     bool prepareLetterDefinitions(const std::u16string& utf16String);
+    // Whether the last prepareLetterDefinitions left glyphs for a later call.
+    bool hasGlyphsToCome() const { return _glyphsToCome; }
 
     const std::unordered_map<ssize_t, RefPtr<Texture2D>>& getTextures() const { return _atlasTextures; }
     // Retains the texture and stores it as page `slot`.
@@ -112,7 +133,10 @@ protected:
     float _currentPageOrigX = 0.0f;
     float _currentPageOrigY = 0.0f;
     int _letterPadding = 0; // the distance margin
-    int _letterEdgeExtend = 2;
+    int _letterEdgeExtend = LetterEdgeExtend;
+    bool _glyphsToCome = false;
+    bool _glyphsToComeLogged = false;
+    bool _pagesFullLogged = false;
     int _fontAscender = 0;
     bool _antialiasEnabled = true;
     int _currLineHeight = 0;

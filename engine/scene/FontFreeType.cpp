@@ -58,9 +58,6 @@ float freeTypeContentScale()
     return FrameServices::getContentScaleFactor();
 }
 
-// Glyph bitmaps beyond this side are not rendered: no page could hold them.
-constexpr long kFreeTypeMaxGlyphSide = 4096;
-
 } // namespace
 
 void FontFreeType::shutdownLibrary()
@@ -233,6 +230,22 @@ int* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text, 
 
 // ---- [GLYPHS] -----------------------------------------------------------------------------------
 
+long FontFreeType::getLargestGlyphSide() const
+{
+    return FontAtlas::largestGlyphSide(_distanceFieldEnabled);
+}
+
+void FontFreeType::noteGlyphLeftOut(long width, long height)
+{
+    if (_glyphLeftOutLogged)
+        return;
+    _glyphLeftOutLogged = true;
+    engine::log(
+        "FontFreeType: %s: glyphs of more than %ld pixels a side do not fit a glyph page and are left "
+        "out (the first: %ld x %ld)",
+        _fontName.c_str(), getLargestGlyphSide(), width, height);
+}
+
 unsigned char* FontFreeType::getGlyphBitmap(uint64_t theChar, long& outWidth, long& outHeight, Rect& outRect,
                                             int& xAdvance)
 {
@@ -240,7 +253,7 @@ unsigned char* FontFreeType::getGlyphBitmap(uint64_t theChar, long& outWidth, lo
     xAdvance = 0;
     if (!_fontRef)
         return nullptr;
-    FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_NO_AUTOHINT;
+    FT_Int32 flags = FT_LOAD_NO_AUTOHINT;
     if (_distanceFieldEnabled)
         flags |= FT_LOAD_NO_HINTING;
     if (FT_Load_Char(_fontRef, static_cast<FT_ULong>(theChar), flags) != 0)
@@ -248,17 +261,38 @@ unsigned char* FontFreeType::getGlyphBitmap(uint64_t theChar, long& outWidth, lo
 
     const FT_GlyphSlot slot = _fontRef->glyph;
     const FT_Glyph_Metrics& metrics = slot->metrics;
+    xAdvance = static_cast<int>(slot->metrics.horiAdvance >> 6);
+    // The bitmap a render would make covers the outline's box rounded out to whole pixels (a
+    // pixel more at most): a glyph no page holds is left out before FreeType renders it.
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box{0, 0, 0, 0};
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const long width = ((box.xMax + 63) >> 6) - (box.xMin >> 6);
+        const long height = ((box.yMax + 63) >> 6) - (box.yMin >> 6);
+        if (width > getLargestGlyphSide() + 1 || height > getLargestGlyphSide() + 1) {
+            noteGlyphLeftOut(width, height);
+            return nullptr;
+        }
+    }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return nullptr;
+
     outRect.origin.x = static_cast<float>(metrics.horiBearingX >> 6);
     outRect.origin.y = static_cast<float>(-(metrics.horiBearingY >> 6));
     outRect.size.width = static_cast<float>(metrics.width >> 6);
     outRect.size.height = static_cast<float>(metrics.height >> 6);
-    xAdvance = static_cast<int>(slot->metrics.horiAdvance >> 6);
     outWidth = static_cast<long>(slot->bitmap.width);
     outHeight = static_cast<long>(slot->bitmap.rows);
-    if (outWidth > kFreeTypeMaxGlyphSide || outHeight > kFreeTypeMaxGlyphSide ||
-        slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+    if (slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
         outRect.size = Size::ZERO;
         xAdvance = 0;
+        return nullptr;
+    }
+    const long largest = std::max(
+        {outWidth, outHeight, static_cast<long>(metrics.width >> 6), static_cast<long>(metrics.height >> 6)});
+    if (largest > getLargestGlyphSide()) {
+        noteGlyphLeftOut(outWidth, outHeight);
+        outRect.size = Size::ZERO;
         return nullptr;
     }
     unsigned char* ret = slot->bitmap.buffer;
@@ -284,8 +318,13 @@ unsigned char* FontFreeType::getGlyphBitmap(uint64_t theChar, long& outWidth, lo
     const std::unique_ptr<unsigned char[]> outlineBitmap(
         getGlyphBitmapWithOutline(theChar, bbox.xMin, bbox.yMin, bbox.xMax, bbox.yMax));
     if (!outlineBitmap) {
+        const long strokedWidth = (bbox.xMax - bbox.xMin) >> 6;
+        const long strokedHeight = (bbox.yMax - bbox.yMin) >> 6;
         outRect.size = Size::ZERO;
-        xAdvance = 0;
+        if (strokedWidth > getLargestGlyphSide() || strokedHeight > getLargestGlyphSide())
+            noteGlyphLeftOut(strokedWidth, strokedHeight);
+        else
+            xAdvance = 0;
         return nullptr;
     }
 
@@ -305,10 +344,14 @@ unsigned char* FontFreeType::getGlyphBitmap(uint64_t theChar, long& outWidth, lo
     const long blendMaxY = std::max(outlineMaxY, glyphMaxY);
     const long blendWidth = std::max(outlineMaxX, glyphMaxX) - blendMinX;
     const long blendHeight = blendMaxY - std::min(outlineMinY, glyphMinY);
-    if (blendWidth <= 0 || blendHeight <= 0 || blendWidth > kFreeTypeMaxGlyphSide ||
-        blendHeight > kFreeTypeMaxGlyphSide) {
+    if (blendWidth <= 0 || blendHeight <= 0) {
         outRect.size = Size::ZERO;
         xAdvance = 0;
+        return nullptr;
+    }
+    if (blendWidth > getLargestGlyphSide() || blendHeight > getLargestGlyphSide()) {
+        noteGlyphLeftOut(blendWidth, blendHeight);
+        outRect.size = Size::ZERO;
         return nullptr;
     }
 
@@ -363,7 +406,8 @@ unsigned char* FontFreeType::getGlyphBitmapWithOutline(uint64_t code, long& xMin
         yMax = bbox.yMax;
         const long width = (bbox.xMax - bbox.xMin) >> 6;
         const long rows = (bbox.yMax - bbox.yMin) >> 6;
-        if (width > 0 && rows > 0 && width <= kFreeTypeMaxGlyphSide && rows <= kFreeTypeMaxGlyphSide) {
+        // Larger than a page, the blend of both is refused by the caller; not rendered here.
+        if (width > 0 && rows > 0 && width <= getLargestGlyphSide() && rows <= getLargestGlyphSide()) {
             result = new (std::nothrow) unsigned char[static_cast<size_t>(width * rows)];
             if (result) {
                 std::memset(result, 0, static_cast<size_t>(width * rows));
@@ -630,7 +674,8 @@ void edtTransform(const double* img, const double* gx, const double* gy, int w, 
 
 unsigned char* FontFreeType::makeDistanceMap(const unsigned char* img, long width, long height)
 {
-    if (width < 0 || height < 0 || width > kFreeTypeMaxGlyphSide || height > kFreeTypeMaxGlyphSide)
+    if (width < 0 || height < 0 || width > FontAtlas::CacheTextureWidth ||
+        height > FontAtlas::CacheTextureHeight)
         return nullptr;
     const int outWidth = static_cast<int>(width) + 2 * DistanceMapSpread;
     const int outHeight = static_cast<int>(height) + 2 * DistanceMapSpread;

@@ -61,9 +61,13 @@ public:
     // two, outline then glyph, when an outline is set), the bitmap's size, the glyph rectangle
     // (x, y from the pen and the baseline, y downward) and the advance, all in pixels. Without
     // outline the bitmap stays the font's until the next call; with outline the caller owns it
-    // and renderCharAt deletes it. Null when the face cannot load the character.
+    // and renderCharAt deletes it. Null when the face cannot load the character, and for a glyph
+    // larger than getLargestGlyphSide (the advance kept; found before it is rendered where the
+    // outline shows it, the first one of a font told in one log line).
     unsigned char* getGlyphBitmap(uint64_t theChar, long& outWidth, long& outHeight, Rect& outRect,
                                   int& xAdvance);
+    // The largest glyph bitmap side a page holds with the atlas's margins.
+    long getLargestGlyphSide() const;
     // Writes a glyph bitmap into a page buffer (rows CacheTextureWidth texels wide) at (posX, posY),
     // clipped to the page; deletes an outline bitmap.
     void renderCharAt(unsigned char* dest, int posX, int posY, unsigned char* bitmap, long bitmapWidth,
@@ -83,6 +87,8 @@ protected:
     bool createFontObject(const std::string& fontName, float fontSize);
     // The stroked outline's coverage and its grid-fitted box in 26.6 units.
     unsigned char* getGlyphBitmapWithOutline(uint64_t code, long& xMin, long& yMin, long& xMax, long& yMax);
+    // Logs the first glyph of this font left out for its size.
+    void noteGlyphLeftOut(long width, long height);
     // The characters prepared when the atlas is made, in UTF-8.
     std::string getGlyphCollection() const;
 
@@ -98,6 +104,7 @@ protected:
     GlyphSet _usedGlyphs = GlyphSet::ASCII_LATIN1;
     std::string _customGlyphs;
     bool _holdsFontData = false;
+    bool _glyphLeftOutLogged = false;
     // A packed copy of the last glyph bitmap when FreeType's rows are padded.
     std::vector<unsigned char> _packedBitmap;
 };

@@ -19,6 +19,7 @@
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/FileUtils.h"
+#include "renderer/GLProgramState.h"
 #include "renderer/TextureAtlas.h"
 #include "scene/DrawNode.h"
 #include "scene/FontAtlas.h"
@@ -590,6 +591,8 @@ void Label::setString(const std::string& text)
 {
     if (text == _utf8Text)
         return;
+    ENGINE_FAIL_IF(text.size() > MAX_STRING_BYTES, , "Label: a text of %zu bytes is refused (at most %zu)",
+                   text.size(), MAX_STRING_BYTES);
     _utf8Text = text;
     _contentDirty = true;
     std::u16string utf16;
@@ -803,6 +806,11 @@ Sprite* Label::getLetter(int letterIndex)
     auto definition = definitions.find(info.code);
     if (definition != definitions.end())
         letterDef = definition->second;
+
+    // From now on the label draws on its own (a letter's colour is its own): the quads lose the
+    // text colour a batched draw gave them, which the label's program multiplies in again.
+    if (_quadsCarryTextColor)
+        writeQuadColor(quadColor(false), false);
 
     LabelLetter* letter = nullptr;
     if (letterDef.width <= 0.0f || letterDef.height <= 0.0f ||

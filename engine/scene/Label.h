@@ -153,6 +153,11 @@ public:
     float getRenderingFontSize() const;
 
     // ---- [Text and layout] ----------------------------------------------------------------------
+    // The longest text of any kind of label, in bytes of UTF-8: the system-font renderer's bound,
+    // which also keeps an atlas label's layout of it within a few hundred milliseconds.
+    static constexpr size_t MAX_STRING_BYTES = Device::MAX_TEXT_BYTES;
+
+    // A text over MAX_STRING_BYTES is refused with one log line; the label keeps its text.
     void setString(const std::string& text) override;
     const std::string& getString() const override { return _utf8Text; }
     int getStringNumLines();
@@ -298,6 +303,20 @@ protected:
     bool updateQuads();
 
     // ---- [Rendering (LabelRendering.cpp)] -------------------------------------------------------
+    // Whether a TrueType label's text joins the renderer's batched quads, as bitmap-font text
+    // does: without outline, glow or shadow, with the program its font chose, no letter handed
+    // out, and a colour and text colour whose product eight bits hold exactly (in each channel one
+    // of them 0 or 255), so that the batched picture is its own draw's. A subclass that must draw
+    // on its own returns false.
+    virtual bool canBatchText() const;
+    // The colour of every quad: the displayed colour and opacity (the colour premultiplied by the
+    // opacity where that modifies RGB), times the text colour for a batched draw, whose program
+    // reads the colour from the vertices alone.
+    Color4B quadColor(bool withTextColor) const;
+    void writeQuadColor(const Color4B& color, bool withTextColor);
+    // The quad commands of every glyph page, drawn with `programState`.
+    void addPageQuadCommands(Renderer* renderer, const Mat4& transform, uint32_t flags,
+                             GLProgramState* programState);
     virtual void selectShaderProgram();
     virtual void updateShaderProgram() { selectShaderProgram(); }
     void updateColor() override;
@@ -364,6 +383,12 @@ protected:
     Mat4 _shadowTransform;
     GLint _uniformEffectColor = -1;
     GLint _uniformTextColor = -1;
+    // The program selectShaderProgram chose, and its batched counterpart (null for effects).
+    RefPtr<GLProgramState> _selectedProgramState;
+    RefPtr<GLProgramState> _batchProgramState;
+    // What the quads were last coloured with (see quadColor).
+    Color4B _quadColor;
+    bool _quadsCarryTextColor = false;
 
     bool _useDistanceField = false;
     bool _useA8Shader = false;

@@ -70,7 +70,8 @@ bool Label::alignText()
     }
     updateLetterSprites();
     updateColor();
-    return true;
+    // Glyphs the atlas held back come at the next layout, the label staying dirty until then.
+    return !_fontAtlas->hasGlyphsToCome();
 }
 
 bool Label::computeHorizontalKernings(const std::u16string& stringToRender)

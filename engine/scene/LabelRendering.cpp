@@ -32,6 +32,19 @@ Color4F labelRenderingColorF(const Color4B& color)
     return Color4F(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
 }
 
+// Whether every channel's product of two colours is a whole eighth-bit value: one of the two is
+// 0 or 255 in each. Then the product in a vertex is what the program's multiplication gave.
+bool labelRenderingExactProduct(const Color4B& a, const Color4B& b)
+{
+    const auto exact = [](uint8_t x, uint8_t y) { return x == 0 || x == 255 || y == 0 || y == 255; };
+    return exact(a.r, b.r) && exact(a.g, b.g) && exact(a.b, b.b) && exact(a.a, b.a);
+}
+
+uint8_t labelRenderingProduct(uint8_t x, uint8_t y)
+{
+    return static_cast<uint8_t>(static_cast<unsigned>(x) * y / 255u);
+}
+
 } // namespace
 
 uint8_t labelShadowAlpha(float opacity)
@@ -70,9 +83,18 @@ void Label::selectShaderProgram()
         return;
     }
     if (programName) {
-        if (GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(programName))
+        if (GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(programName)) {
             setGLProgramState(state);
+            _selectedProgramState = state;
+        }
     }
+    // Text without an effect of its own program may be drawn batched (canBatchText).
+    const char* batchName = nullptr;
+    if (_currLabelEffect == LabelEffectType::NORMAL && _useDistanceField)
+        batchName = GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL_NO_MVP;
+    else if (_currLabelEffect == LabelEffectType::NORMAL && _useA8Shader)
+        batchName = GLProgram::SHADER_NAME_LABEL_NORMAL_NO_MVP;
+    _batchProgramState = batchName ? GLProgramState::getOrCreateWithGLProgramName(batchName) : nullptr;
     GLProgram* program = getGLProgram();
     if (!program)
         return;
@@ -384,28 +406,54 @@ void Label::redrawUnderline()
 
 // ---- [COLOUR] -----------------------------------------------------------------------------------
 
-void Label::updateColor()
+Color4B Label::quadColor(bool withTextColor) const
 {
-    if (_batchNodes.empty())
-        return;
-    Color4B color4(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
+    Color4B color(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
     if (_isOpacityModifyRGB) {
-        color4.r = static_cast<uint8_t>(color4.r * _displayedOpacity / 255.0f);
-        color4.g = static_cast<uint8_t>(color4.g * _displayedOpacity / 255.0f);
-        color4.b = static_cast<uint8_t>(color4.b * _displayedOpacity / 255.0f);
+        color.r = static_cast<uint8_t>(color.r * _displayedOpacity / 255.0f);
+        color.g = static_cast<uint8_t>(color.g * _displayedOpacity / 255.0f);
+        color.b = static_cast<uint8_t>(color.b * _displayedOpacity / 255.0f);
     }
+    if (withTextColor) {
+        color.r = labelRenderingProduct(color.r, _textColor.r);
+        color.g = labelRenderingProduct(color.g, _textColor.g);
+        color.b = labelRenderingProduct(color.b, _textColor.b);
+        color.a = labelRenderingProduct(color.a, _textColor.a);
+    }
+    return color;
+}
+
+bool Label::canBatchText() const
+{
+    return _currentLabelType == LabelKind::TTF && _currLabelEffect == LabelEffectType::NORMAL &&
+           !_shadowEnabled && _batchProgramState && getGLProgramState() == _selectedProgramState &&
+           _letters.empty() && labelRenderingExactProduct(quadColor(false), _textColor);
+}
+
+void Label::writeQuadColor(const Color4B& color, bool withTextColor)
+{
+    _quadColor = color;
+    _quadsCarryTextColor = withTextColor;
     for (SpriteBatchNode* batchNode : _batchNodes) {
         TextureAtlas* textureAtlas = batchNode->getTextureAtlas();
         const ssize_t count = textureAtlas->getTotalQuads();
         // Writing through getQuads marks the atlas for upload.
         VertexQuad* quads = textureAtlas->getQuads();
         for (ssize_t index = 0; index < count; ++index) {
-            quads[index].bl.colors = color4;
-            quads[index].br.colors = color4;
-            quads[index].tl.colors = color4;
-            quads[index].tr.colors = color4;
+            quads[index].bl.colors = color;
+            quads[index].br.colors = color;
+            quads[index].tl.colors = color;
+            quads[index].tr.colors = color;
         }
     }
+}
+
+void Label::updateColor()
+{
+    if (_batchNodes.empty())
+        return;
+    const bool batched = canBatchText();
+    writeQuadColor(quadColor(batched), batched);
 }
 
 void Label::setOpacityModifyRGB(bool isOpacityModifyRGB)
@@ -550,26 +598,41 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     if (!_insideBounds)
         return;
 
-    if (_shadowEnabled || _currentLabelType == LabelKind::TTF ||
-        _currentLabelType == LabelKind::SYSTEM_FONT) {
+    if (canBatchText()) {
+        // The text colour rides in the vertices: written again only when it changed.
+        const Color4B color = quadColor(true);
+        if (!_quadsCarryTextColor || color != _quadColor)
+            writeQuadColor(color, true);
+        addPageQuadCommands(renderer, transform, flags, _batchProgramState);
+    } else if (_shadowEnabled || _currentLabelType == LabelKind::TTF ||
+               _currentLabelType == LabelKind::SYSTEM_FONT) {
+        // The label's own program multiplies by the text colour: the quads hold the plain one.
+        if (_quadsCarryTextColor)
+            writeQuadColor(quadColor(false), false);
         _customCommand.init(_globalZOrder, transform, flags);
         _customCommand.func = [this, transform, transformUpdated]() { onDraw(transform, transformUpdated); };
         renderer->addCommand(&_customCommand);
     } else {
-        updateLettersTransform();
-        // One command per glyph page, each drawing that page's quads with its own texture.
-        if (_pageQuadCommands.size() + 1 < _batchNodes.size())
-            _pageQuadCommands.resize(_batchNodes.size() - 1);
-        for (size_t page = 0; page < _batchNodes.size(); ++page) {
-            TextureAtlas* textureAtlas = _batchNodes[page]->getTextureAtlas();
-            if (page > 0 && textureAtlas->getTotalQuads() == 0)
-                continue;
-            Texture2D* texture = textureAtlas->getTexture();
-            QuadCommand& command = page == 0 ? _quadCommand : _pageQuadCommands[page - 1];
-            command.init(_globalZOrder, texture ? texture->getName() : 0, getGLProgramState(), _blendFunc,
-                         textureAtlas->getQuads(), textureAtlas->getTotalQuads(), transform, flags);
-            renderer->addCommand(&command);
-        }
+        addPageQuadCommands(renderer, transform, flags, getGLProgramState());
+    }
+}
+
+void Label::addPageQuadCommands(Renderer* renderer, const Mat4& transform, uint32_t flags,
+                                GLProgramState* programState)
+{
+    updateLettersTransform();
+    // One command per glyph page, each drawing that page's quads with its own texture.
+    if (_pageQuadCommands.size() + 1 < _batchNodes.size())
+        _pageQuadCommands.resize(_batchNodes.size() - 1);
+    for (size_t page = 0; page < _batchNodes.size(); ++page) {
+        TextureAtlas* textureAtlas = _batchNodes[page]->getTextureAtlas();
+        if (page > 0 && textureAtlas->getTotalQuads() == 0)
+            continue;
+        Texture2D* texture = textureAtlas->getTexture();
+        QuadCommand& command = page == 0 ? _quadCommand : _pageQuadCommands[page - 1];
+        command.init(_globalZOrder, texture ? texture->getName() : 0, programState, _blendFunc,
+                     textureAtlas->getQuads(), textureAtlas->getTotalQuads(), transform, flags);
+        renderer->addCommand(&command);
     }
 }
 

@@ -52,6 +52,7 @@ SEEDS = [
     ("fonts/bmfont/test.fnt", "fnt/test.fnt"),
     ("fonts/bmfont/test_bin.fnt", "fnt/test_bin.fnt"),
     ("fonts/bmfont/wide_charid_bin.fnt", "fnt/wide_charid_bin.fnt"),
+    ("fonts/LargeGlyphs.ttf", "ttf/large_glyphs.ttf"),
     ("foundation/compression/archive.zip", "zip/archive.zip"),
     ("foundation/compression/bomb_local.zip", "zip/bomb_local.zip"),
     ("foundation/compression/short.zip", "zip/short.zip"),

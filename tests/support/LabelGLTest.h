@@ -53,10 +53,13 @@ protected:
                                        engine::GLProgram::SHADER_NAME_LABEL_OUTLINE,
                                        engine::GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL,
                                        engine::GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_GLOW,
+                                       engine::GLProgram::SHADER_NAME_LABEL_NORMAL_NO_MVP,
+                                       engine::GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL_NO_MVP,
                                        engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR,
                                        engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
                                        engine::GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR,
-                                       engine::GLProgram::SHADER_NAME_POSITION_COLOR});
+                                       engine::GLProgram::SHADER_NAME_POSITION_COLOR,
+                                       engine::GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP});
         // Sprites made without a texture share the texture cache's white image; keeping one
         // reference on it keeps it out of removeUnusedTextures, which every test ends with.
         static engine::Texture2D* white = nullptr;
@@ -109,10 +112,11 @@ protected:
         Frame frame;
         engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
         engine::EventListenerCustom* listener = dispatcher->addCustomEventListener(
-            engine::Director::EVENT_AFTER_DRAW, [&frame](engine::EventCustom*) {
+            engine::Director::EVENT_AFTER_DRAW, [&frame, this](engine::EventCustom*) {
                 frame.width = static_cast<int>(kGLViewWidth);
                 frame.height = static_cast<int>(kGLViewHeight);
                 frame.rgba = readPixels(0, 0, frame.width, frame.height);
+                _lastFrameDraws = static_cast<long>(director()->getRenderer()->getDrawnBatches());
             });
         director()->pushScene(scene);
         stepFrames(frames);
@@ -122,7 +126,11 @@ protected:
         return frame;
     }
 
+    // The draw calls of the frame showFrames (or render) read back last.
+    long lastFrameDraws() const { return _lastFrameDraws; }
+
 private:
+    long _lastFrameDraws = 0;
     engine::Director::Projection _oldProjection = engine::Director::Projection::_3D;
     engine::Color4F _oldClearColor;
 };

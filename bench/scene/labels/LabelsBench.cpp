@@ -10,6 +10,20 @@
 //     atlas would have to each frame, against which update's ratio sets a whole frame of the
 //     label pipeline (layout and drawing; its glyphs come from the atlas).
 // A last line gives create's FreeType share in percent.
+//
+// The bounded cases, milliseconds for one label made and laid out (its atlas built afresh), each
+// against an ordinary label of its kind:
+//   - bound/system-font-4M, bound/truetype-4M: a text of 4,000,000 characters (refused by the
+//     length bound) against the same label of 20 characters (ordinary/...-20);
+//   - bound/distance-field-large: the fuzzer's case, a distance-field label at 14 pixels of the
+//     letters of LargeGlyphs.ttf (tests/fixtures/fonts), each larger than a page, against the plain
+//     label of the same font and text (ordinary/plain-large);
+//   - bound/distance-field-pages: six page-sized glyphs of that font as a distance field against
+//     the plain label of them (ordinary/plain-pages); both come one page's worth at a time, and
+//     only the first layout is timed;
+//   - bound/plain-pages-many: the 80 distinct page-sized glyphs of that font (U+E000 on), plain,
+//     one page's worth at a time too (those past the atlas's page cap left out), against the
+//     same ordinary/plain-pages.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <ft2build.h>
@@ -267,6 +281,115 @@ void BM_UpdateLabels(benchmark::State& state)
         benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// ---- [Bounds] -----------------------------------------------------------------------------------
+
+std::string labelsBenchLargeGlyphs()
+{
+    return std::string(BENCH_LABELS_FONTS) + "/LargeGlyphs.ttf";
+}
+
+// One label made and laid out per iteration, its atlas built afresh.
+void labelsBenchOneLabel(benchmark::State& state, engine::Label* (*make)())
+{
+    if (!labelsBenchReady) {
+        state.SkipWithError("no headless view");
+        return;
+    }
+    for (auto _ : state) {
+        engine::Label* label = make();
+        if (label)
+            benchmark::DoNotOptimize(label->getContentSize());
+        state.PauseTiming();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        engine::FontAtlasCache::purgeCachedData();
+        state.ResumeTiming();
+    }
+}
+
+const std::string& labelsBenchText(size_t length)
+{
+    static std::string texts[2];
+    std::string& text = texts[length > 20 ? 1 : 0];
+    if (text.size() != length) {
+        text.clear();
+        text.reserve(length);
+        for (size_t i = 0; i < length; ++i)
+            text += kLabelsBenchAlphabet[i % 62];
+    }
+    return text;
+}
+
+engine::Label* labelsBenchTrueType(size_t length)
+{
+    return engine::Label::createWithTTF(labelsBenchConfig(), labelsBenchText(length));
+}
+
+engine::Label* labelsBenchSystem(size_t length)
+{
+    return engine::Label::createWithSystemFont(labelsBenchText(length), "DejaVu Sans", kLabelsBenchFontSize);
+}
+
+engine::Label* labelsBenchLarge(bool distanceField, const char* text)
+{
+    engine::TTFConfig config(labelsBenchLargeGlyphs(), 14.0f);
+    config.distanceFieldEnabled = distanceField;
+    return engine::Label::createWithTTF(config, text);
+}
+
+constexpr const char* kLabelsBenchLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr const char* kLabelsBenchPageGlyphs = "567890";
+
+// U+E000 to U+E04F in UTF-8.
+const char* labelsBenchManyPageGlyphs()
+{
+    static std::string text;
+    if (text.empty()) {
+        for (unsigned code = 0xE000; code < 0xE050; ++code) {
+            text += static_cast<char>(0xE0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return text.c_str();
+}
+
+void BM_BoundSystem4M(benchmark::State& state)
+{
+    labelsBenchOneLabel(state, [] { return labelsBenchSystem(4000000); });
+}
+void BM_OrdinarySystem(benchmark::State& state)
+{
+    labelsBenchOneLabel(state, [] { return labelsBenchSystem(20); });
+}
+void BM_BoundTrueType4M(benchmark::State& state)
+{
+    labelsBenchOneLabel(state, [] { return labelsBenchTrueType(4000000); });
+}
+void BM_OrdinaryTrueType(benchmark::State& state)
+{
+    labelsBenchOneLabel(state, [] { return labelsBenchTrueType(20); });
+}
+void BM_BoundDistanceFieldLarge(benchmark::State& state)
+{
+    labelsBenchOneLabel(state, [] { return labelsBenchLarge(true, kLabelsBenchLetters); });
+}
+void BM_OrdinaryPlainLarge(benchmark::State& state)
+{
+    labelsBenchOneLabel(state, [] { return labelsBenchLarge(false, kLabelsBenchLetters); });
+}
+void BM_BoundDistanceFieldPages(benchmark::State& state)
+{
+    labelsBenchOneLabel(state, [] { return labelsBenchLarge(true, kLabelsBenchPageGlyphs); });
+}
+void BM_OrdinaryPlainPages(benchmark::State& state)
+{
+    labelsBenchOneLabel(state, [] { return labelsBenchLarge(false, kLabelsBenchPageGlyphs); });
+}
+void BM_BoundPlainPagesMany(benchmark::State& state)
+{
+    labelsBenchOneLabel(state, [] { return labelsBenchLarge(false, labelsBenchManyPageGlyphs()); });
+}
+
 } // namespace
 
 BENCHMARK(BM_FreeTypeRaster)
@@ -277,6 +400,36 @@ BENCHMARK(BM_FreeTypeRaster)
 BENCHMARK(BM_CreateLabels)->Name("create")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FreeTypeFrame)->Name("freetype-frame")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UpdateLabels)->Name("update")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The cases that took seconds before their bounds run a few times only.
+BENCHMARK(BM_BoundSystem4M)
+    ->Name("bound/system-font-4M")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_OrdinarySystem)->Name("ordinary/system-font-20")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoundTrueType4M)
+    ->Name("bound/truetype-4M")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_OrdinaryTrueType)->Name("ordinary/truetype-20")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoundDistanceFieldLarge)
+    ->Name("bound/distance-field-large")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_OrdinaryPlainLarge)->Name("ordinary/plain-large")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoundDistanceFieldPages)
+    ->Name("bound/distance-field-pages")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_OrdinaryPlainPages)->Name("ordinary/plain-pages")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoundPlainPagesMany)
+    ->Name("bound/plain-pages-many")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -286,6 +439,17 @@ int main(int argc, char** argv)
     // its glyphs takes, for update the speed-up over rasterising every glyph of a frame.
     bench::compare("labels", "create/1000/real_time", "freetype-raster/1000/real_time", "labels_per_s");
     bench::compare("labels", "update/1000/real_time", "freetype-frame/1000/real_time", "labels_per_s");
+    // Milliseconds of one label: the ratio is how many ordinary labels of its kind it costs.
+    bench::compare("labels", "bound/system-font-4M/iterations:3/real_time",
+                   "ordinary/system-font-20/real_time", "ms");
+    bench::compare("labels", "bound/truetype-4M/iterations:3/real_time", "ordinary/truetype-20/real_time",
+                   "ms");
+    bench::compare("labels", "bound/distance-field-large/iterations:3/real_time",
+                   "ordinary/plain-large/real_time", "ms");
+    bench::compare("labels", "bound/distance-field-pages/iterations:3/real_time",
+                   "ordinary/plain-pages/real_time", "ms");
+    bench::compare("labels", "bound/plain-pages-many/iterations:3/real_time",
+                   "ordinary/plain-pages/real_time", "ms");
     const int result = bench::runAndReport(argc, argv);
     // The share in percent, which the ratio above shows with too few digits.
     const double create = labelsBenchCreateClock.perRound();

@@ -394,6 +394,9 @@ Size Device::measureText(const char* text, const std::string& fontName, float fo
 {
     if (!text)
         return Size::ZERO;
+    const size_t bytes = std::strlen(text);
+    ENGINE_FAIL_IF(bytes > MAX_TEXT_BYTES, Size::ZERO,
+                   "Device: a text of %zu bytes is not measured (at most %zu)", bytes, MAX_TEXT_BYTES);
     DeviceTextLayout layout(text, fontName, static_cast<int>(fontSize), constraint.width);
     if (!layout.ok())
         return Size::ZERO;
@@ -406,6 +409,9 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     Data result;
     if (!text)
         return result;
+    const size_t textBytes = std::strlen(text);
+    ENGINE_FAIL_IF(textBytes > MAX_TEXT_BYTES, result,
+                   "Device: a text of %zu bytes is not drawn (at most %zu)", textBytes, MAX_TEXT_BYTES);
 
     const float constraintW = std::trunc(textDefinition._dimensions.width);
     const float constraintH = std::trunc(textDefinition._dimensions.height);

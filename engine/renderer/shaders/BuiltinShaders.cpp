@@ -220,6 +220,19 @@ void main()
 }
 )";
 
+const char* const kLabelDistanceFieldVertexColorFrag = R"(
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+
+void main()
+{
+    float dist = texture2D(CC_Texture0, v_texCoord).a;
+    float width = 0.04;
+    float alpha = smoothstep(0.5 - width, 0.5 + width, dist) * v_fragmentColor.a;
+    gl_FragColor = vec4(v_fragmentColor.rgb, alpha);
+}
+)";
+
 const char* const kLabelDistanceFieldGlowFrag = R"(
 varying lowp vec4 v_fragmentColor;
 varying mediump vec2 v_texCoord;

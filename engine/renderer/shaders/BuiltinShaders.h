@@ -35,6 +35,8 @@ extern const char* const kPositionTextureUColorFrag;
 extern const char* const kPositionLengthTextureColorFrag;
 extern const char* const kPositionGrayScaleFrag;
 extern const char* const kLabelDistanceFieldNormalFrag;
+// The distance-field label in the vertex colour alone (the text colour already multiplied in).
+extern const char* const kLabelDistanceFieldVertexColorFrag;
 extern const char* const kLabelDistanceFieldGlowFrag;
 extern const char* const kLabelNormalFrag;
 extern const char* const kLabelOutlineFrag;

@@ -134,6 +134,8 @@ public:
     size_t batchCount() const { return _batchNodes.size(); }
     // The quads of page `page` in atlas order.
     std::vector<engine::VertexQuad> quads(size_t page = 0);
+    // The quads of every page as the last layout left them (no layout is run).
+    size_t quadCountAsLaidOut() const;
     // Line index of every letter, -1 for placeholders.
     std::vector<int> lineIndices()
     {
@@ -159,6 +161,14 @@ private:
 
 #include "renderer/TextureAtlas.h"
 #include "scene/SpriteBatchNode.h"
+
+inline size_t labelstest::LabelProbe::quadCountAsLaidOut() const
+{
+    size_t count = 0;
+    for (const auto& batch : _batchNodes)
+        count += static_cast<size_t>(batch->getTextureAtlas()->getTotalQuads());
+    return count;
+}
 
 inline std::vector<engine::VertexQuad> labelstest::LabelProbe::quads(size_t page)
 {
