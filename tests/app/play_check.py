@@ -89,10 +89,11 @@ PLAY_PIXELS = [((4, 4), PLAY_SKY, "play sky, top left"), ((4, 300), PLAY_SKY, "p
                ((2, 588), EARTH, "earth under the grass")]
 
 # Sky pixels that the fade between the menu and the play field darkens, and how bright (the sum
-# of the channels) they may be then: below the darker sky's. At 60 frames a second frame 36 is two
-# frames into the fade, which has taken the sky 11% darker by then; a busy machine's longer frames
-# take it further, to black and back, and a bound 5% below the darker sky holds for all but the
-# fade's first and last few hundredths of a second.
+# of the channels) they may be then: below the darker sky's. At 60 frames a second frame 38 is four
+# frames into the fade, which has taken the sky 22% darker by then, so a fade that starts a frame
+# late on a busy machine is still well inside the bound; longer frames take it further, to black
+# and back, and a bound 5% below the darker sky holds for all but the fade's first and last few
+# hundredths of a second.
 FADE_PIXELS = [((4, 4), "sky, top left"), ((796, 300), "sky, right")]
 FADED_BRIGHTNESS = 0.95 * min(sum(MENU_SKY), sum(PLAY_SKY))
 
@@ -157,9 +158,9 @@ SCENARIOS = {
     "key": {"args": ["--frames", "160", "--key", "enter@30"], "pixels": PLAY_PIXELS,
             "log": ["starfall: menu scene", "engine-play: key 13", "starfall: play scene"]},
     # The tap ends two frames after it starts and the fade takes 0.6 seconds, darkening the sky
-    # from its first frame: frame 36 is a few frames into it at 60 frames a second (the fastest
+    # from its first frame: frame 38 is a few frames into it at 60 frames a second (the fastest
     # the game draws), and still inside it at any rate above 10.
-    "fade": {"args": ["--frames", "36", "--touch", "400,300@30"], "pixels": [], "dimmed": FADE_PIXELS,
+    "fade": {"args": ["--frames", "38", "--touch", "400,300@30"], "pixels": [], "dimmed": FADE_PIXELS,
              "log": ["starfall: menu scene", "engine-play: touch down at 400,300", "starfall: play scene"]},
     "lifecycle": {"args": ["--frames", "90", "--background-at", "30"], "pixels": MENU_PIXELS,
                   "log": ["starfall: menu scene", "engine-play: entering the background", "starfall: game_on_hide",
