@@ -9,29 +9,9 @@
 // The natives are reached through the functions the tables registered (kept by the runner before
 // any script may define a name again).
 
-require("jsb_engine_auto_manifest.js");
-require("jsb_engine_ui_auto_manifest.js");
-require("jsb_engine_studio_auto_manifest.js");
-require("jsb_engine_builder_auto_manifest.js");
-require("jsb_engine_skeleton_auto_manifest.js");
-require("jsb_engine_experimental_video_auto_manifest.js");
-require("jsb_engine_experimental_webView_auto_manifest.js");
-require("jsb_engine_extension_auto_manifest.js");
-require("jsb_engine_audioengine_auto_manifest.js");
-require("jsb_engine_3d_auto_manifest.js");
-require("jsb_engine_navmesh_auto_manifest.js");
-require("jsb_engine_physics3d_auto_manifest.js");
-require("jsb_engine_3d_extension_auto_manifest.js");
 require("jsb_opengl_auto_manifest.js");
-// Every module's manifest: the core, extension and .ccbi reader classes on cc, the widgets, the video
-// player and the web view on ccui, the studio classes on ccs, the skeleton nodes on sp, the audio
-// engine, the 3D physics classes and the 3D particle systems on jsb; the gl functions have a
-// manifest of their own.
-var manifests = [jsbManifest_engine, jsbManifest_engine_ui, jsbManifest_engine_studio,
-                 jsbManifest_engine_experimental_video, jsbManifest_engine_experimental_webView,
-                 jsbManifest_engine_extension, jsbManifest_engine_audioengine, jsbManifest_engine_builder,
-                 jsbManifest_engine_skeleton, jsbManifest_engine_3d, jsbManifest_engine_navmesh,
-                 jsbManifest_engine_physics3d, jsbManifest_engine_3d_extension];
+// Every module's manifest of classes; the gl functions have one of their own.
+var manifests = bindingManifests();
 
 function valueOf(expression) {
     return Function("return " + expression)();

@@ -4,24 +4,7 @@
 // create gives (a create that makes nothing has new say so); never a silent empty object.
 // Classes whose new refuses by design (silent or unavailable constructors) are left out.
 
-require("jsb_engine_auto_manifest.js");
-require("jsb_engine_ui_auto_manifest.js");
-require("jsb_engine_studio_auto_manifest.js");
-require("jsb_engine_builder_auto_manifest.js");
-require("jsb_engine_skeleton_auto_manifest.js");
-require("jsb_engine_experimental_video_auto_manifest.js");
-require("jsb_engine_experimental_webView_auto_manifest.js");
-require("jsb_engine_extension_auto_manifest.js");
-require("jsb_engine_audioengine_auto_manifest.js");
-require("jsb_engine_3d_auto_manifest.js");
-require("jsb_engine_navmesh_auto_manifest.js");
-require("jsb_engine_physics3d_auto_manifest.js");
-require("jsb_engine_3d_extension_auto_manifest.js");
-var manifests = [jsbManifest_engine, jsbManifest_engine_ui, jsbManifest_engine_studio,
-                 jsbManifest_engine_experimental_video, jsbManifest_engine_experimental_webView,
-                 jsbManifest_engine_extension, jsbManifest_engine_audioengine, jsbManifest_engine_builder,
-                 jsbManifest_engine_skeleton, jsbManifest_engine_3d, jsbManifest_engine_navmesh,
-                 jsbManifest_engine_physics3d, jsbManifest_engine_3d_extension];
+var manifests = bindingManifests();
 
 test.openGLView();
 var scene = runningScene();

@@ -296,3 +296,21 @@ function churn(what, cycles, frames, make, newScene) {
     if (fault)
         fail(fault);
 }
+
+// The manifests the generator writes beside the bindings, one a module of classes: the core,
+// extension and .ccbi reader classes on cc, the widgets, the video player and the web view on
+// ccui, the studio classes on ccs, the skeleton nodes on sp, the audio engine, the 3D classes,
+// navigation, the 3D physics classes and the 3D particle systems on jsb (the gl functions have a
+// manifest of their own).
+function bindingManifests() {
+    ["engine", "engine_ui", "engine_studio", "engine_builder", "engine_skeleton", "engine_experimental_video",
+     "engine_experimental_webView", "engine_extension", "engine_audioengine", "engine_3d", "engine_navmesh",
+     "engine_physics3d", "engine_3d_extension"].forEach(function (name) {
+        require("jsb_" + name + "_auto_manifest.js");
+    });
+    return [jsbManifest_engine, jsbManifest_engine_ui, jsbManifest_engine_studio,
+            jsbManifest_engine_experimental_video, jsbManifest_engine_experimental_webView,
+            jsbManifest_engine_extension, jsbManifest_engine_audioengine, jsbManifest_engine_builder,
+            jsbManifest_engine_skeleton, jsbManifest_engine_3d, jsbManifest_engine_navmesh,
+            jsbManifest_engine_physics3d, jsbManifest_engine_3d_extension];
+}
