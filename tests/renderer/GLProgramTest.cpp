@@ -1,7 +1,7 @@
 // Shader programs and the program cache on llvmpipe: compiling with the fixed header and defines,
-// reporting compile failures, recording attributes and uniforms, the uniform value cache, the
-// built-ins fed from the director, every built-in program's interface, light-count reloads and
-// rebuilding after the GL context was recreated.
+// reporting compile and link failures, recording attributes and uniforms, the uniform value
+// cache, the built-ins fed from the director, every built-in program's interface, light-count
+// reloads and rebuilding after the GL context was recreated.
 //
 // Sections: [HELPERS] [DEFINES AND COMPILING] [LINKING AND UNIFORMS] [RESET AND BUILT-INS]
 // [PROGRAM CACHE]
@@ -136,6 +136,20 @@ TEST_F(GLProgramTest, CompileFailureLogsTheGLLogOnceAndGivesNull)
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
         EXPECT_GT(text.size() - text.find("failed to compile: "),
                   std::string("failed to compile: \n").size());
+    }
+
+    // Shaders that compile but do not link give a program that says so, with the linker's words.
+    {
+        test::LogCapture capture;
+        GLProgram* unlinked = GLProgram::createWithByteArrays(
+            kPlainVertex, "varying vec4 v_unwritten;\nvoid main() { gl_FragColor = v_unwritten; }");
+        ASSERT_NE(unlinked, nullptr);
+        EXPECT_EQ(linkStatus(unlinked->getProgram()), GL_FALSE);
+        const std::string text = capture.take();
+        const size_t at = text.find("failed to link: ");
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_GT(text.size() - at, std::string("failed to link: \n").size()) << text;
     }
 
     // A caller that keeps the object can read the log itself.
