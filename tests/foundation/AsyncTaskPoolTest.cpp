@@ -159,30 +159,34 @@ TEST_F(AsyncTaskPoolTest, OneQueueRunsInOrderOneAtATimeWhileQueuesRunInParallel)
 
 TEST_F(AsyncTaskPoolTest, StopTasksDropsPendingWorkButTheRunningTaskCallsBack)
 {
-    Gate started, release;
-    std::atomic<int> pendingRan{0};
-    int runningCallbacks = 0, pendingCallbacks = 0, sentinelCallbacks = 0;
+    // Each queue, the first and the last included, stops only its own pending work.
+    for (const TaskType type : {TaskType::TASK_IO, TaskType::TASK_NETWORK, TaskType::TASK_OTHER}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Gate started, release;
+        std::atomic<int> pendingRan{0};
+        int runningCallbacks = 0, pendingCallbacks = 0, sentinelCallbacks = 0;
 
-    pool->enqueue(
-        TaskType::TASK_NETWORK, [&](void*) { ++runningCallbacks; }, nullptr,
-        [&] {
-            started.open();
-            release.wait("the release");
-        });
-    for (int i = 0; i < 3; ++i)
         pool->enqueue(
-            TaskType::TASK_NETWORK, [&](void*) { ++pendingCallbacks; }, nullptr, [&] { ++pendingRan; });
-    ASSERT_TRUE(started.wait("the running task to start"));
-    pool->stopTasks(TaskType::TASK_NETWORK);
-    release.open();
+            type, [&](void*) { ++runningCallbacks; }, nullptr,
+            [&] {
+                started.open();
+                release.wait("the release");
+            });
+        for (int i = 0; i < 3; ++i)
+            pool->enqueue(
+                type, [&](void*) { ++pendingCallbacks; }, nullptr, [&] { ++pendingRan; });
+        ASSERT_TRUE(started.wait("the running task to start"));
+        pool->stopTasks(type);
+        release.open();
 
-    // The queue keeps serving: a task queued now runs, after anything that could still be left.
-    pool->enqueue(
-        TaskType::TASK_NETWORK, [&](void*) { ++sentinelCallbacks; }, nullptr, [] {});
-    ASSERT_TRUE(pumpUntil([&] { return sentinelCallbacks == 1; }, "the sentinel's callback"));
-    EXPECT_EQ(runningCallbacks, 1);
-    EXPECT_EQ(pendingRan.load(), 0);
-    EXPECT_EQ(pendingCallbacks, 0);
+        // The queue keeps serving: a task queued now runs, after anything that could still be left.
+        pool->enqueue(
+            type, [&](void*) { ++sentinelCallbacks; }, nullptr, [] {});
+        ASSERT_TRUE(pumpUntil([&] { return sentinelCallbacks == 1; }, "the sentinel's callback"));
+        EXPECT_EQ(runningCallbacks, 1);
+        EXPECT_EQ(pendingRan.load(), 0);
+        EXPECT_EQ(pendingCallbacks, 0);
+    }
 }
 
 TEST_F(AsyncTaskPoolTest, DestroyInstanceWaitsForRunningTasksAndDropsPendingOnes)

@@ -161,14 +161,20 @@ TEST_F(SchedulerTest, TimerUnschedulingItselfStopsAndTheNextTimerStillRuns)
 
 TEST_F(SchedulerTest, UnscheduleAllForTargetFromItsOwnTimer)
 {
+    // The running timer (and so what its callback owns) lives until its callback returns.
     std::vector<std::string> log;
+    auto owned = std::make_shared<int>(1);
+    const std::weak_ptr<int> ownedByTheTimer = owned;
+    bool ownedAfterTheRemoval = false;
     scheduler->schedulePerFrame(logger(log, "A update"), &targetA, 0, false);
     scheduler->schedule(
-        [&](float) {
+        [&, owned](float) {
             log.push_back("A1");
             scheduler->unscheduleAllForTarget(&targetA);
+            ownedAfterTheRemoval = !ownedByTheTimer.expired();
         },
         &targetA, 0.0f, false, "1");
+    owned.reset();
     scheduler->schedule(logger(log, "A2"), &targetA, 0.0f, false, "2");
     scheduler->schedule(logger(log, "A3"), &targetA, 0.0f, false, "3");
     scheduler->schedule(logger(log, "B"), &targetB, 0.0f, false, "b");
@@ -177,6 +183,8 @@ TEST_F(SchedulerTest, UnscheduleAllForTargetFromItsOwnTimer)
     log.clear();
     scheduler->update(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"A update", "A1", "B"}));
+    EXPECT_TRUE(ownedAfterTheRemoval);
+    EXPECT_TRUE(ownedByTheTimer.expired());
     log.clear();
     scheduler->update(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"B"}));
@@ -404,6 +412,12 @@ TEST_F(SchedulerTest, PauseAndResumeTargets)
     EXPECT_TRUE(scheduler->isTargetPaused(&targetA));
     scheduler->update(0.1f);
     EXPECT_EQ(fires.size(), 2u);
+
+    // A target whose last timer is unscheduled keeps no pause: its next timer starts afresh.
+    scheduler->schedule(recorder(fires), &targetE, 0.0f, true, "paused");
+    scheduler->unschedule("paused", &targetE);
+    scheduler->schedule(recorder(fires), &targetE, 0.0f, false, "fresh");
+    EXPECT_FALSE(scheduler->isTargetPaused(&targetE));
 }
 
 TEST_F(SchedulerTest, ATargetCountsAsScheduledUntilItsLastRegistrationIsRemoved)

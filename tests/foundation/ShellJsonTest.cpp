@@ -1,9 +1,10 @@
 // The bounded JSON reader: what it refuses before parsing (too large, too deep), what the parser
-// refuses, and the reason each refusal gives; whole files read in pieces; the platform's integer
-// reading of a value.
+// refuses, and the reason each refusal gives; whole files read in pieces; the platform's text and
+// integer readings of a value.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "foundation/base/ShellJson.h"
@@ -119,6 +120,37 @@ TEST(ShellJsonTest, IntValueReadsNumbersStringsAndBooleansTheWayThePlatformDoes)
         EXPECT_EQ(intValue(&doc), c.value);
     }
     EXPECT_EQ(intValue(nullptr), 0);
+}
+
+TEST(ShellJsonTest, TextGivesEachKindItsPlatformFormAndNothingForAMissingValue)
+{
+    struct Case {
+        const char* json;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"("a b")", "a b"},
+        {R"("")", ""},
+        {"true", "1"},
+        {"false", "0"},
+        {"null", "<null>"},
+        {"-42", "-42"},
+        {"18446744073709551615", "18446744073709551615"},
+        {"2.5", "2.5"},
+        {"0.1", "0.1"},
+        {"1e300", "1e+300"},
+        {R"([1, "x"])", R"([1,"x"])"},
+        {R"({"k": {"n": null}})", R"({"k":{"n":null}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        rapidjson::Document doc;
+        ASSERT_TRUE(parse(c.json, doc));
+        const std::optional<std::string> got = text(&doc);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(*got, c.text);
+    }
+    EXPECT_FALSE(text(nullptr).has_value());
 }
 
 } // namespace

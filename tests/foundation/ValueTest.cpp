@@ -5,6 +5,7 @@
 #include <clocale>
 #include <limits>
 #include <locale>
+#include <string>
 #include <utility>
 
 #include "foundation/base/Value.h"
@@ -188,6 +189,33 @@ TEST(Value, MapAssignmentReusesTheHeldMapAndCopiesItsLoadFactor)
 
     Value fromMap(source);
     EXPECT_FLOAT_EQ(fromMap.asValueMap().max_load_factor(), 0.5f);
+
+    // Densely filled buckets, for either kind of map: a held map that took the copy's contents
+    // but kept a stale bucket would lose the keys of one of them.
+    ValueMap byName;
+    ValueMapIntKey byNumber;
+    byName.max_load_factor(8.0f);
+    byNumber.max_load_factor(8.0f);
+    const int count = 4000;
+    for (int i = 0; i < count; ++i) {
+        byName["k" + std::to_string(i)] = i;
+        byNumber[i * 7] = i;
+    }
+    const Value names(byName);
+    const Value numbers(byNumber);
+    Value heldNames(ValueMap{{"old", Value(true)}});
+    Value heldNumbers(ValueMapIntKey{{1, Value(true)}});
+    heldNames = names;
+    heldNumbers = numbers;
+    int namesFound = 0, numbersFound = 0;
+    for (int i = 0; i < count; ++i) {
+        namesFound += static_cast<int>(heldNames.asValueMap().count("k" + std::to_string(i)));
+        numbersFound += static_cast<int>(heldNumbers.asIntKeyMap().count(i * 7));
+    }
+    EXPECT_EQ(namesFound, count);
+    EXPECT_EQ(numbersFound, count);
+    EXPECT_EQ(heldNames.asValueMap().count("old"), 0u);
+    EXPECT_EQ(heldNumbers.asIntKeyMap().count(1), 0u);
 }
 
 TEST(Value, RvalueMapIsTakenOverAndLeftEmpty)
@@ -226,6 +254,28 @@ TEST(Value, AssigningFromItsOwnElementIsSafe)
     Value intKeys(ValueMapIntKey{{1, Value(ValueMap{{"k", Value(1)}})}});
     intKeys = intKeys.asIntKeyMap()[1].asValueMap();
     EXPECT_EQ(intKeys.asValueMap().at("k").asInt(), 1);
+}
+
+TEST(Value, AssigningAValueItsOwnContainerLeavesTheElementsWhereTheyAre)
+{
+    // A copy put back in place would hold the same contents at new addresses.
+    Value list(ValueVector{Value("a"), Value(2)});
+    const Value* second = &list.asValueVector()[1];
+    list = list.asValueVector();
+    EXPECT_EQ(&list.asValueVector()[1], second);
+    EXPECT_EQ(list.asValueVector()[1].asInt(), 2);
+
+    Value map(ValueMap{{"a", Value(1)}, {"b", Value("two")}});
+    const Value* b = &map.asValueMap().at("b");
+    map = map.asValueMap();
+    EXPECT_EQ(&map.asValueMap().at("b"), b);
+    EXPECT_EQ(map.asValueMap().size(), 2u);
+
+    Value intKeys(ValueMapIntKey{{4, Value(1)}, {-9, Value("x")}});
+    const Value* x = &intKeys.asIntKeyMap().at(-9);
+    intKeys = intKeys.asIntKeyMap();
+    EXPECT_EQ(&intKeys.asIntKeyMap().at(-9), x);
+    EXPECT_EQ(intKeys.asIntKeyMap().at(-9).asString(), "x");
 }
 
 TEST(Value, ScalarAssignmentReplacesAContainer)

@@ -259,6 +259,22 @@ TEST(ETC1Decoder, IndividualModeSubblocksAndModifiers)
     EXPECT_EQ(rgbAt(out, 4, 2, 0), (std::vector<int>{17 + 47, 34 + 47, 51 + 47}));
     // -183 clamps to 0.
     EXPECT_EQ(rgbAt(out, 4, 3, 3), (std::vector<int>{0, 0, 0}));
+
+    // Every table's two steps, each index on one pixel of the top row: left half grey 4*17 with
+    // +a and +b, right half grey 11*17 with -a and -b, so that none of them clamps.
+    const int steps[8][2] = {{2, 8}, {5, 17}, {9, 29}, {13, 42}, {18, 60}, {24, 80}, {33, 106}, {47, 183}};
+    const uint32_t index1 = (1u << 4) | (1u << 12); // pixels (1,0) and (3,0)
+    const uint32_t index2 = (1u << 8) | (1u << 12); // pixels (2,0) and (3,0)
+    for (uint32_t table = 0; table < 8; ++table) {
+        SCOPED_TRACE(table);
+        const uint32_t greys = (0x4Bu << 24) | (0x4Bu << 16) | (0x4Bu << 8) | (table << 5) | (table << 2);
+        const Bytes row = decodeETC1(etc1Block(greys, (index2 << 16) | index1), 4, 4);
+        const int a = steps[table][0], b = steps[table][1];
+        EXPECT_EQ(rgbAt(row, 4, 0, 0), (std::vector<int>(3, 68 + a)));
+        EXPECT_EQ(rgbAt(row, 4, 1, 0), (std::vector<int>(3, 68 + b)));
+        EXPECT_EQ(rgbAt(row, 4, 2, 0), (std::vector<int>(3, 187 - a)));
+        EXPECT_EQ(rgbAt(row, 4, 3, 0), (std::vector<int>(3, 187 - b)));
+    }
 }
 
 TEST(ETC1Decoder, DifferentialModeFlipAndWrap)

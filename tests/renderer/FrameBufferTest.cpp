@@ -4,6 +4,8 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "RendererTestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "platform/linux/GLViewImpl.h"
@@ -80,9 +82,15 @@ TEST_F(FrameBufferTest, ClearingSetsColourDepthAndStencilWhateverTheMasks)
     // As the renderer leaves them after its own clear, and as a clipping node may.
     glDepthMask(GL_FALSE);
     glStencilMask(0);
+    glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE); // blue written, each mask its own
     fbo->clearFBO();
 
+    GLboolean colorMask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     EXPECT_EQ(readPixel(10, 10), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(std::vector<GLboolean>(colorMask, colorMask + 4),
+              (std::vector<GLboolean>{GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE}));
     GLboolean depthMask = GL_TRUE;
     GLint stencilMask = -1;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);

@@ -1,7 +1,7 @@
 // Shader programs and the program cache on llvmpipe: compiling with the fixed header and defines,
-// reporting compile failures, recording attributes and uniforms, the uniform value cache, the
-// built-ins fed from the director, every built-in program's interface, light-count reloads and
-// rebuilding after the GL context was recreated.
+// reporting compile and link failures, recording attributes and uniforms, the uniform value
+// cache, the built-ins fed from the director, every built-in program's interface, light-count
+// reloads and rebuilding after the GL context was recreated.
 //
 // Sections: [HELPERS] [DEFINES AND COMPILING] [LINKING AND UNIFORMS] [RESET AND BUILT-INS]
 // [PROGRAM CACHE]
@@ -136,6 +136,20 @@ TEST_F(GLProgramTest, CompileFailureLogsTheGLLogOnceAndGivesNull)
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
         EXPECT_GT(text.size() - text.find("failed to compile: "),
                   std::string("failed to compile: \n").size());
+    }
+
+    // Shaders that compile but do not link give a program that says so, with the linker's words.
+    {
+        test::LogCapture capture;
+        GLProgram* unlinked = GLProgram::createWithByteArrays(
+            kPlainVertex, "varying vec4 v_unwritten;\nvoid main() { gl_FragColor = v_unwritten; }");
+        ASSERT_NE(unlinked, nullptr);
+        EXPECT_EQ(linkStatus(unlinked->getProgram()), GL_FALSE);
+        const std::string text = capture.take();
+        const size_t at = text.find("failed to link: ");
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_GT(text.size() - at, std::string("failed to link: \n").size()) << text;
     }
 
     // A caller that keeps the object can read the log itself.
@@ -679,6 +693,45 @@ TEST_F(GLProgramCacheTest, BuiltinProgramsDraw)
         }
     }
     engine::GL::deleteTexture(halfAlpha);
+
+    // The distance-field glow: the text colour takes over from the effect colour across the edge
+    // at distance 0.5 (0.46 to 0.54), and the glow's own alpha grows from there to the middle.
+    GLProgram* glow =
+        GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_GLOW);
+    ASSERT_NE(glow, nullptr);
+    const GLubyte white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                               255, 255, 255, 255, 255, 255, 255, 255};
+    struct Case {
+        uint8_t distance;
+        programtest::Pixel expected; // red effect, blue text
+    };
+    const Case cases[] = {
+        {64, {255, 0, 0, 0}},      // outside the glow
+        {115, {255, 0, 0, 69}},    // 0.45: before the edge, the glow's alpha only
+        {128, {118, 0, 137, 137}}, // on the edge: mostly text
+        {255, {0, 0, 255, 255}},   // inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.distance));
+        const GLuint field = programtest::makeSolidTexture(255, 255, 255, c.distance);
+        programtest::clearView();
+        glow->use();
+        glow->setUniformsForBuiltins(engine::Mat4::IDENTITY);
+        glow->setUniformLocationWith4f(glow->getUniformLocationForName("u_effectColor"), 1.0f, 0.0f, 0.0f,
+                                       1.0f);
+        glow->setUniformLocationWith4f(glow->getUniformLocationForName("u_textColor"), 0.0f, 0.0f, 1.0f,
+                                       1.0f);
+        engine::GL::bindTexture2D(field);
+        engine::GL::enableVertexAttribs(engine::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, programtest::fullViewQuad());
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, white);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        const programtest::Pixel pixel = readPixelAtNdc(0.0f, 0.0f);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(pixel[i], c.expected[i], 2) << "channel " << i;
+        engine::GL::deleteTexture(field);
+    }
 }
 
 TEST_F(GLProgramCacheTest, AddGLProgramKeepsOneReferencePerKey)

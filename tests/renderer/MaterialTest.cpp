@@ -326,18 +326,20 @@ TEST_F(MaterialTest, ShadersWithoutABuiltProgramLeaveThePassWithoutOne)
 
 TEST_F(MaterialTest, ClonesCopyStructureAndStateButNotProgramStates)
 {
-    const std::string path =
-        file("clone.material", "material original\n{\n"
-                               "    renderState\n    {\n        depthFunc = ALWAYS\n    }\n"
-                               "    technique first\n    {\n        pass\n        {\n" +
-                                   shader("                u_color = 1, 0, 0, 1\n") +
-                                   "        }\n    }\n"
-                                   "    technique second\n    {\n        pass\n        {\n" +
-                                   shader("                u_color = 0, 0, 1, 1\n") +
-                                   "            renderState\n            {\n"
-                                   "                cullFaceSide = FRONT\n            }\n"
-                                   "        }\n    }\n"
-                                   "}\n");
+    const std::string path = file(
+        "clone.material", "material original\n{\n"
+                          "    renderState\n    {\n        depthFunc = ALWAYS\n    }\n"
+                          "    technique first\n    {\n        pass\n        {\n" +
+                              shader("                u_color = 1, 0, 0, 1\n") +
+                              "        }\n    }\n"
+                              "    technique second\n    {\n"
+                              "        renderState\n        {\n            depthFunc = LEQUAL\n        }\n"
+                              "        pass\n        {\n" +
+                              shader("                u_color = 0, 0, 1, 1\n") +
+                              "            renderState\n            {\n"
+                              "                cullFaceSide = FRONT\n            }\n"
+                              "        }\n    }\n"
+                              "}\n");
     Material* source = Material::createWithFilename(path);
     ASSERT_NE(source, nullptr);
     source->setTechnique("second");
@@ -351,6 +353,11 @@ TEST_F(MaterialTest, ClonesCopyStructureAndStateButNotProgramStates)
     EXPECT_EQ(copy->getTechnique(), copy->getTechniqueByIndex(1));
     EXPECT_EQ(copy->getStateBlock()->getDepthFunction(), engine::RenderState::DepthFunction::ALWAYS);
     EXPECT_EQ(copy->getStateBlock()->getBits(), Block::RS_DEPTH_FUNC);
+    EXPECT_EQ(copy->getTechnique()->getStateBlock()->getBits(), Block::RS_DEPTH_FUNC);
+    EXPECT_EQ(copy->getTechnique()->getStateBlock()->getDepthFunction(),
+              engine::RenderState::DepthFunction::LEQUAL);
+    EXPECT_NE(copy->getTechnique()->getStateBlock(), source->getTechnique()->getStateBlock());
+    EXPECT_EQ(copy->getTechniqueByIndex(0)->getStateBlock()->getBits(), 0u);
 
     Pass* sourcePass = source->getTechnique()->getPassByIndex(0);
     Pass* copyPass = copy->getTechnique()->getPassByIndex(0);

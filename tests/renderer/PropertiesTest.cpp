@@ -560,12 +560,21 @@ TEST(Properties, HostileInputIsRefusedWithOneLogLine)
     wide = "base b\n{\n" + wide + "}\n";
     for (int i = 0; i < 600; ++i)
         wide += "copy c" + std::to_string(i) + " : b\n{\n}\n";
+    // Side by side, each inheriting from the next: the first is resolved through all the others.
+    auto chain = [](int links) {
+        std::string text;
+        for (int i = 0; i < links; ++i)
+            text += "x c" + std::to_string(i) + " : c" + std::to_string(i + 1) + "\n{\n    k" +
+                    std::to_string(i) + " = v\n}\n";
+        return text + "x c" + std::to_string(links) + "\n{\n}\n";
+    };
 
     const std::pair<const char*, std::string> cases[] = {
         {"nesting", deep},
         {"cycle", "x a : b\n{\n}\nx b : a\n{\n}\n"},
         {"self", "x a : a\n{\n}\n"},
         {"copy budget", wide},
+        {"inheritance chain of 66 links", chain(66)},
         {"enclosing parent resolved mid-chain",
          "x d : p1\n{\n}\nx p2 : r\n{\n    x p1 : p2\n    {\n    }\n}\nx r\n{\n    k = 1\n}\n"},
     };
@@ -584,6 +593,12 @@ TEST(Properties, HostileInputIsRefusedWithOneLogLine)
     for (int i = 0; i < 20; ++i)
         fine += "n\n{\n";
     EXPECT_TRUE(parse(fine));
+    // And a chain of 65, the first namespace holding every one's pair.
+    auto linked = parse(chain(65));
+    ASSERT_TRUE(linked);
+    Properties* first = linked->getNamespace("c0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->getString("k64"), "v");
 }
 
 TEST(Properties, InheritanceCopiesInProportionToTheFile)

@@ -327,6 +327,20 @@ TEST_F(RenderStateTest, BindingIssuesGLCallsOnlyForValuesNotAlreadyShadowed)
     Block::restore(0);
     EXPECT_EQ(glUnsigned(GL_DEPTH_FUNC), static_cast<GLenum>(GL_LESS));
     expectShadowIsTrue();
+
+    // Blend factors one away from the shadow's (GL_ONE, GL_ZERO), either of the two, are set.
+    const engine::BlendFunc oneAway[] = {{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, {GL_SRC_ALPHA, GL_ZERO}};
+    for (const engine::BlendFunc& factors : oneAway) {
+        SCOPED_TRACE(factors.src);
+        Block* blending = Block::create();
+        blending->setBlendFunc(factors);
+        blending->bind();
+        EXPECT_EQ(glUnsigned(GL_BLEND_SRC_RGB), factors.src);
+        EXPECT_EQ(glUnsigned(GL_BLEND_DST_RGB), factors.dst);
+        expectShadowIsTrue();
+        Block::restore(0);
+    }
+    expectShadowIsTrue();
 }
 
 TEST_F(RenderStateTest, PassesBindTheirChainTopDownAndOverrideTheirAncestors)

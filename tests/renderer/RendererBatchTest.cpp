@@ -295,7 +295,7 @@ TEST_F(RendererBatchTest, ModelViewTransformsAreAppliedOnTheCPU)
     const GLuint red = texture(255, 0, 0);
     const GLuint green = texture(0, 255, 0);
 
-    // A translated quad and a rotated, scaled one: different matrices, one material, one draw.
+    // Translated, rotated and scaled quads: different matrices, one material, one draw.
     QuadSprite moved{renderertest::makeQuad(0, 0, 20, 20), {}};
     QuadSprite turned{renderertest::makeQuad(0, 0, 20, 20), {}};
     Mat4 rotation;
@@ -303,14 +303,26 @@ TEST_F(RendererBatchTest, ModelViewTransformsAreAppliedOnTheCPU)
     Mat4 turn = renderertest::translation(300.0f, 100.0f);
     turn.multiply(rotation);
     turn.scale(2.0f, 2.0f, 1.0f);
+    // Stretched on y alone, which only the full multiply scales; and lifted by more than the depth
+    // range from a place below the view, which the translation's own z (0) keeps in depth.
+    QuadSprite stretched{renderertest::makeQuad(0, 0, 20, 20), {}};
+    QuadSprite lifted{renderertest::makeQuad(0, -1050, 20, 20), {}};
+    Mat4 stretch = renderertest::translation(400.0f, 20.0f);
+    stretch.scale(1.0f, 2.0f, 1.0f);
     moved.queue(renderer(), red, sprite, BlendFunc::DISABLE, renderertest::translation(100.0f, 50.0f));
     turned.queue(renderer(), red, sprite, BlendFunc::DISABLE, turn);
+    stretched.queue(renderer(), red, sprite, BlendFunc::DISABLE, stretch);
+    lifted.queue(renderer(), red, sprite, BlendFunc::DISABLE, renderertest::translation(400.0f, 1150.0f));
     EXPECT_EQ(renderAndCountBatches(), 1);
     EXPECT_EQ(readPixel(110, 60), kRed);
     EXPECT_EQ(readPixel(10, 10), kBlack);
     // Rotated by 90 degrees and doubled: the quad covers x 260..300, y 100..140.
     EXPECT_EQ(readPixel(280, 120), kRed);
     EXPECT_EQ(readPixel(320, 120), kBlack);
+    // The stretched quad covers y 20..60, the lifted one y 100..120.
+    EXPECT_EQ(readPixel(410, 50), kRed);
+    EXPECT_EQ(readPixel(410, 70), kBlack);
+    EXPECT_EQ(readPixel(410, 110), kRed);
     // The command's own vertices are left untransformed.
     EXPECT_FLOAT_EQ(moved.quad.br.vertices.x, 20.0f);
 

@@ -132,6 +132,28 @@ TEST_F(VertexDataTest, UpdatesAreClampedToTheBuffer)
 // A quad over the view: corners (-1,-1), (1,-1), (-1,1), (1,1).
 const float kQuadCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
 
+TEST_F(VertexDataTest, StreamsAtSemanticsPastTheAttributeMaskEnableNoArray)
+{
+    // Semantic 40 (or -24) taken modulo the mask's 32 bits would be attribute 8; 3 is a real one.
+    VertexBuffer* positions = VertexBuffer::create(8, 4);
+    ASSERT_NE(positions, nullptr);
+    for (int semantic : {40, -24}) {
+        SCOPED_TRACE(semantic);
+        engine::VertexData* data = engine::VertexData::create();
+        ASSERT_TRUE(data->setStream(positions, engine::VertexStreamAttribute(0, semantic, GL_FLOAT, 2)));
+        ASSERT_TRUE(data->setStream(positions, engine::VertexStreamAttribute(0, 3, GL_FLOAT, 2)));
+        data->use();
+        glGetError(); // GL refuses the pointer of an index it does not have
+        GLint enabled = -1;
+        glGetVertexAttribiv(8, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(enabled, GL_FALSE);
+        glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(enabled, GL_TRUE);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    engine::GL::enableVertexAttribs(0);
+}
+
 TEST_F(VertexDataTest, PrimitivesDrawIndexedRangesWithTheRightIndexType)
 {
     GLProgram* program = programtest::makeProgram(kColorVertex, kColorFragment);

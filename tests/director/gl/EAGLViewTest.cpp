@@ -1,6 +1,7 @@
 // The platform view, its renderer and the platform GL view on real EGL surfaces: formats from the
 // context attributes, multisampling with its fallback, pixel sizes at a screen scale, presenting,
-// layout, frames in flight, and touch forwarding in pixels.
+// layout (at the surface's size when the window grows), frames in flight, and touch forwarding in
+// pixels.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <SDL.h>
@@ -132,6 +133,14 @@ TEST_F(EAGLViewTest, MultisamplingComesFromTheConfigurationOrFallsBack)
     EXPECT_FALSE(sixteen->multiSampling());
     EXPECT_EQ(glInteger(GL_SAMPLES), 0);
     sixteen->removeFromSuperview();
+
+    // A sample count without multisampling asked for leaves the surface single-sampled.
+    CCEAGLView* unasked =
+        extraView(Rect(0, 0, 64, 64), CCEAGLView::kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES, false, 4);
+    ASSERT_NE(unasked, nullptr);
+    EXPECT_FALSE(unasked->multiSampling());
+    EXPECT_EQ(glInteger(GL_SAMPLES), 0);
+    unasked->removeFromSuperview();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
@@ -209,6 +218,21 @@ TEST_F(EAGLViewTest, ASizeChangeLaysTheViewOutAndDrawsAFrame)
     engine::SDLEventPump::pumpEvents();
     EXPECT_EQ(director()->getTotalFrames(), before + 1);
     EXPECT_EQ(test::eaglView()->surfaceSize().width, test::kGLViewWidth);
+
+    // The offscreen surface keeps the size it was made with when its window grows: the view is as
+    // large as what it draws into, not as its window.
+    SDL_Window* window = test::eaglView()->getWindow();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_SetWindowSize(window, width + 40, height + 20);
+    test::eaglView()->layoutSubviews();
+    EXPECT_EQ(test::eaglView()->getBounds().size.width, static_cast<float>(width + 40));
+    EXPECT_EQ(test::eaglView()->surfaceSize().width, test::kGLViewWidth);
+    EXPECT_EQ(test::eaglView()->surfaceSize().height, test::kGLViewHeight);
+    SDL_SetWindowSize(window, width, height);
+    test::eaglView()->layoutSubviews();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    EXPECT_EQ(test::eaglView()->getBounds().size.width, static_cast<float>(width));
 }
 
 TEST_F(EAGLViewTest, PresentingKeepsAtMostTwoFramesInFlight)

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "ImageTestSupport.h"
+#include "foundation/base/Sanitizers.h"
+#include "support/ResidentSize.h"
 #include "support/TestSupport.h"
 
 using engine::Image;
@@ -264,6 +266,31 @@ TEST(ImagePVR, PvrtcIsDecodedPerLevelWithoutGpuSupport)
                 << "level " << i;
         }
     }
+}
+
+// A level that fails after the first was decoded gives back the copy of the data it was cut
+// from: 40 MiB of data (mapped and unmapped by the allocator on its own) after a whole 16 x 16
+// level and half of the next.
+TEST(ImagePVR, ALevelFailingAfterADecodedOneGivesTheDataBack)
+{
+#ifdef ENGINE_UNDER_ASAN
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks in quarantine";
+#endif
+    Bytes file = fixtureBytes("pvrtc4_v2.pvr");
+    ASSERT_GE(file.size(), 52u + 128u + 32u);
+    const uint32_t levelBytes = 128 + 16;
+    for (int i = 0; i < 4; ++i)
+        file[20 + i] = uint8_t(levelBytes >> (8 * i));
+    const size_t payload = 40u << 20;
+    file.resize(52 + payload, 0);
+    const double before = test::residentBytes();
+    test::LogCapture logs;
+    {
+        ImageRef image;
+        EXPECT_FALSE(image->initWithImageData(file.data(), ssize_t(file.size())));
+    }
+    EXPECT_NE(logs.take().find("a PVR level runs past the end of the data"), std::string::npos);
+    EXPECT_LT(test::residentBytes() - before, 0.25 * static_cast<double>(payload));
 }
 
 TEST(ImagePVR, PvrtcIsKeptCompressedWithGpuSupport)

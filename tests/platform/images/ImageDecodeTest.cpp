@@ -1,12 +1,14 @@
 // Decoding ordinary pictures (PNG, JPEG, TIFF, WebP, TGA) and wrapped data: each fixture written
 // by another tool is decoded and compared channel by channel with that tool's own decoding or
 // with the source picture, with the tolerance its format needs; plus the magic-byte table, the
-// premultiplication rule and raw pixels.
+// premultiplication rule and raw pixels, given back when the image goes.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "ImageTestSupport.h"
+#include "foundation/base/Sanitizers.h"
+#include "support/ResidentSize.h"
 #include "support/TestSupport.h"
 
 using engine::Image;
@@ -246,6 +248,25 @@ TEST(ImageDecode, RawDataIsCopiedOnlyWhenItHoldsEveryPixel)
         EXPECT_EQ(image->getData(), nullptr);
         EXPECT_EQ(image->getWidth(), 0);
     }
+}
+
+// The image's copy of its pixels (64 MiB, which the allocator maps and unmaps on its own rather
+// than keeping in its heap) is resident while the image lives and given back when it goes.
+TEST(ImageDecode, AnImageGivesBackItsPixelsWhenItGoes)
+{
+#ifdef ENGINE_UNDER_ASAN
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks in quarantine";
+#endif
+    constexpr int kSide = 4096;
+    const Bytes pixels(size_t(kSide) * kSide * 4, 7);
+    const double picture = static_cast<double>(pixels.size());
+    const double before = test::residentBytes();
+    {
+        ImageRef image;
+        ASSERT_TRUE(image->initWithRawData(pixels.data(), ssize_t(pixels.size()), kSide, kSide, 8, false));
+        EXPECT_GT(test::residentBytes() - before, 0.75 * picture);
+    }
+    EXPECT_LT(test::residentBytes() - before, 0.25 * picture);
 }
 
 TEST(ImageDecode, PvrVersion2PremultipliedFlagIsClassWide)

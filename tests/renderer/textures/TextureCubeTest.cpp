@@ -1,5 +1,5 @@
 // The cube texture: six image files, one per face in the order +x, -x, +y, -y, +z, -z, each read
-// back from its face through a frame buffer.
+// back from its face through a frame buffer; a cube never loaded has nothing to reload.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +36,17 @@ TEST_F(TextureCubeTest, EachFaceHoldsItsOwnFileTheRightWayRound)
         EXPECT_EQ(first, (Bytes{0, 0, blues[i], 255}));
         EXPECT_EQ(right, (Bytes{255, 0, blues[i], 255}));
     }
+}
+
+TEST_F(TextureCubeTest, ACubeNeverLoadedNamesSixEmptyFacesAndDoesNotReload)
+{
+    auto* cube = new engine::TextureCube();
+    EXPECT_EQ(cube->getFacePaths(), std::vector<std::string>(6));
+    test::LogCapture capture;
+    EXPECT_FALSE(cube->reloadTexture());
+    EXPECT_EQ(capture.lineCount(), 1);
+    EXPECT_EQ(cube->getName(), 0u);
+    cube->release();
 }
 
 } // namespace
