@@ -149,6 +149,13 @@ TEST(AudioDecoderTest, EightBitFilesGiveUnsignedBytes)
     for (int64_t i = 0; i < got; ++i)
         samples.push_back((bytes[static_cast<size_t>(i)] - 128) / 128.0f);
     EXPECT_NEAR(audiotest::measureMono(samples, 22050).hz, 440.0, 2.0);
+    // One frame at a time reads the same bytes.
+    ASSERT_TRUE(decoder.seek(100));
+    uint8_t one[2] = {0, 0};
+    for (size_t i = 100; i < 103; ++i) {
+        ASSERT_EQ(decoder.readFrames8(one, 1), 1);
+        EXPECT_EQ(one[0], bytes[i]) << i;
+    }
 }
 
 TEST(AudioDecoderTest, SeekingLandsOnTheFrame)
@@ -287,6 +294,37 @@ TEST(AudioDecoderTest, MpegFrameChainsTellACutFromDamage)
     EXPECT_FALSE(engine::mpegFramesRunToTheEnd(nullptr, 0));
 }
 
+TEST(AudioDecoderTest, Ima4DecodesToTheSamplesOfAnotherDecoder)
+{
+    // Each .s16 is what ffmpeg's decoder makes of the file (little-endian 16-bit): a wrong step or
+    // index in the adaptation moves samples that a tone's pitch and level would not show, and the
+    // square wave's edges take the largest steps of both signs. That decoder carries its exact
+    // running value from one packet into the next where the packet's header agrees with it; this
+    // one starts each packet from its header, whose 9 bits are within 127 of it. So the first
+    // packet is the same sample for sample, and the others stay within the header's rounding.
+    for (const char* name : {"sine440_ima4", "square440_ima4"}) {
+        SCOPED_TRACE(name);
+        const std::string reference = test::readFile(fixture(std::string(name) + ".s16"));
+        ASSERT_GT(reference.size(), 64u * 2);
+        engine::AudioDecoder decoder;
+        ASSERT_TRUE(decoder.open(fixture(std::string(name) + ".caf"))) << decoder.getError();
+        int64_t frames = 0;
+        const std::vector<int16_t> pcm = decodeAll(decoder, &frames);
+        ASSERT_EQ(static_cast<size_t>(frames), reference.size() / 2);
+        int firstPacketDiffering = 0;
+        int farOff = 0;
+        for (size_t i = 0; i < pcm.size(); ++i) {
+            const auto low = static_cast<unsigned char>(reference[2 * i]);
+            const auto high = static_cast<unsigned char>(reference[2 * i + 1]);
+            const int difference = std::abs(pcm[i] - static_cast<int16_t>(low | high << 8));
+            firstPacketDiffering += i < 64 && difference != 0;
+            farOff += difference > 127;
+        }
+        EXPECT_EQ(firstPacketDiffering, 0);
+        EXPECT_EQ(farOff, 0);
+    }
+}
+
 TEST(AudioDecoderTest, DamagedIma4FilesFailCleanly)
 {
     test::TempDir dir;
@@ -301,6 +339,13 @@ TEST(AudioDecoderTest, DamagedIma4FilesFailCleanly)
     decodeAll(cut, &frames);
     EXPECT_GT(frames, 0);
     EXPECT_TRUE(cut.endedEarly(frames));
+
+    // The data chunk is the file's last: three bytes short, its last packet is not all there.
+    engine::AudioDecoder shortOfOnePacket;
+    ASSERT_TRUE(shortOfOnePacket.open(dir.write("short.caf", whole.substr(0, whole.size() - 3))));
+    EXPECT_TRUE(shortOfOnePacket.claimsMoreThanItHolds());
+    decodeAll(shortOfOnePacket, &frames);
+    EXPECT_EQ(frames, 344 * 64);
 
     // A description with an impossible channel count, and one cut inside the header.
     std::string badChannels = whole;
