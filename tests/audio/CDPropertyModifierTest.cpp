@@ -123,11 +123,13 @@ TEST_F(CDPropertyModifierTest, HandlesPlayShapeMuteAndDisable)
     EXPECT_TRUE(source->stop());
     EXPECT_EQ(source->lastError(), AL_NO_ERROR);
 
-    // Another sound on the same handle.
+    // Another sound on the same handle, given while it plays: the change stops it.
     _platform->preloadEffect(fixture("sine440_stereo.wav"));
+    EXPECT_TRUE(source->play());
     source->setSoundId(
         engine::SimpleAudioEngine::bufferManager()->bufferForFile(fixture("sine440_stereo.wav"), false));
     EXPECT_FLOAT_EQ(source->durationInSeconds(), 0.25f);
+    EXPECT_FALSE(source->isPlaying());
 }
 
 TEST_F(CDPropertyModifierTest, AFadeEndsOnItsLastRenderedFrame)
