@@ -563,6 +563,7 @@ void AssetsManagerEx::onDownloadProgress(double total, double downloaded, const 
     if (!found) {
         _tempManifest->setAssetState(id, Manifest::IN_PROGRESS);
         _downloadedSize.emplace(id, downloaded);
+        sum += downloaded;
         _totalSize += total;
         ++_sizeCollected;
         if (_sizeCollected == _totalToDownload)

@@ -130,6 +130,8 @@ void CDAudioManager::end()
     {
         std::lock_guard<std::recursive_mutex> lock(s_cdAudioManagerMutex);
         manager = RefPtr<CDAudioManager>::adopt(std::exchange(s_cdSharedManager, nullptr));
+        // Gone: the next start, in the background or not, makes a new one.
+        s_cdSharedManagerState = CD_MANAGER_UNINITIALISED;
     }
 }
 

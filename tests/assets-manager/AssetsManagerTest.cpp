@@ -64,6 +64,7 @@ struct Seen {
     std::string message;
     int curle;
     float percent = 0.0f;
+    int curlm = 0;
 };
 
 class AssetsManagerTest : public testing::Test {
@@ -149,7 +150,7 @@ protected:
         auto* listener = EventListenerAssetsManagerEx::create(manager, [&seen](EventAssetsManagerEx* event) {
             if (event)
                 seen.push_back({event->getEventCode(), event->getAssetId(), event->getMessage(),
-                                event->getCURLECode(), event->getPercent()});
+                                event->getCURLECode(), event->getPercent(), event->getCURLMCode()});
             else
                 seen.push_back({-1, "", "", 0});
         });
@@ -272,6 +273,8 @@ TEST_F(AssetsManagerTest, AnUpdateFetchesOnlyWhatChangedAndInstallsItAll)
         files = event.percent;
     }
     EXPECT_GT(progress, 3);
+    // Every byte of every file has come: a file's first report counts as much as its later ones.
+    EXPECT_EQ(files, 100.0f);
 
     EXPECT_EQ(manager->getState(), static_cast<int>(AssetsManagerEx::State::CURRENT));
     EXPECT_EQ(manager->getRemoteManifest(), nullptr);
@@ -377,6 +380,7 @@ TEST_F(AssetsManagerTest, AFailedAssetIsRetriedNowOrAfterARestart)
         EXPECT_FALSE(exists(_storage + "pack/inner.txt"));
 
         seen.clear();
+        test::LogCapture log;
         if (restart) {
             dropManager(manager);
             manager = makeManager(seen);
@@ -386,6 +390,8 @@ TEST_F(AssetsManagerTest, AFailedAssetIsRetriedNowOrAfterARestart)
         }
         ASSERT_TRUE(waitForEnd(seen));
         ASSERT_TRUE(settled());
+        // What the first pass unpacked into the staging folder is installed without a complaint.
+        EXPECT_EQ(log.take().find("could not install"), std::string::npos);
         EXPECT_EQ(seen.back().code, EventAssetsManagerEx::UPDATE_DONE);
         if (restart) {
             bool resumed = false;
@@ -438,13 +444,23 @@ TEST_F(AssetsManagerTest, OnlyAFingerprintOfADigestsFormIsCheckedAgainstTheFile)
         bool rejected = false;
         for (const auto& event : seen)
             rejected = rejected || (event.code == EventAssetsManagerEx::ASSET_ERROR && event.assetId == "d" &&
-                                    event.message.find("md5") != std::string::npos);
+                                    event.message.find("md5") != std::string::npos &&
+                                    event.curle == engine::network::DownloadTask::ERROR_IMPLEMENTATION &&
+                                    event.curlm == 0);
         EXPECT_EQ(rejected, !c.installed);
         EXPECT_EQ(seen.back().code,
                   c.installed ? EventAssetsManagerEx::UPDATE_DONE : EventAssetsManagerEx::UPDATE_INCOMPLETE);
         EXPECT_EQ(exists(_storage + "d.txt"), c.installed);
         if (c.installed) {
             EXPECT_EQ(test::readFile(_storage + "d.txt"), "D2");
+        } else {
+            // The saved progress has the rejected file begun but not done, the others done.
+            auto* saved = new engine::extension::Manifest();
+            saved->loadManifestFile(_storage + "project.manifest.temp");
+            ASSERT_TRUE(saved->isLoaded());
+            EXPECT_EQ(saved->getAssetTable().at("d").downloadState, engine::extension::Manifest::IN_PROGRESS);
+            EXPECT_EQ(saved->getAssetTable().at("a").downloadState, engine::extension::Manifest::DONE);
+            saved->release();
         }
         EXPECT_FALSE(exists(_storage + AssetsManagerEx::STAGING_FOLDER + "d.txt"));
         dropManager(manager);
@@ -573,7 +589,8 @@ TEST_F(AssetsManagerTest, AShippedManifestNewerThanTheCachedOneWipesTheStorage)
     };
     for (const Case& c : {Case{"1.10", "1.9", true}, Case{"1.9", "1.10", false}, Case{"2", "1", true},
                           Case{"1.2", "1.2", false}, Case{"1.2.1", "1.2", true}, Case{"1.2", "1.2.1", false},
-                          Case{"b", "a", true}, Case{"1.0", "1.0-beta", false}}) {
+                          Case{"b", "a", true}, Case{"1.0", "1.0-beta", false}, Case{"1.a", "1.5", true},
+                          Case{"1.5", "1.a", false}}) {
         SCOPED_TRACE(std::string(c.shipped) + " shipped, " + c.cached + " cached");
         _root.write("app/shipped.manifest", manifest(c.shipped, {{"a", md5Of("A1"), "a.txt", false}}));
         _root.write("storage/project.manifest", manifest(c.cached, {{"a", md5Of("A2"), "a.txt", false}}));

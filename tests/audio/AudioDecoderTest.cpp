@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -149,6 +150,13 @@ TEST(AudioDecoderTest, EightBitFilesGiveUnsignedBytes)
     for (int64_t i = 0; i < got; ++i)
         samples.push_back((bytes[static_cast<size_t>(i)] - 128) / 128.0f);
     EXPECT_NEAR(audiotest::measureMono(samples, 22050).hz, 440.0, 2.0);
+    // One frame at a time reads the same bytes.
+    ASSERT_TRUE(decoder.seek(100));
+    uint8_t one[2] = {0, 0};
+    for (size_t i = 100; i < 103; ++i) {
+        ASSERT_EQ(decoder.readFrames8(one, 1), 1);
+        EXPECT_EQ(one[0], bytes[i]) << i;
+    }
 }
 
 TEST(AudioDecoderTest, SeekingLandsOnTheFrame)
@@ -195,6 +203,27 @@ TEST(AudioDecoderTest, DamagedFilesAreRefusedOrFlagged)
         decodeAll(decoder, &frames);
         EXPECT_TRUE(decoder.endedEarly(frames)) << frames << " of " << decoder.getFrameCount();
         EXPECT_FALSE(decoder.describeEarlyEnd(frames).empty());
+    }
+}
+
+TEST(AudioDecoderTest, Mp4RatesAreTakenUpTo768000Hz)
+{
+    // The rate of Apple Lossless is the last field of its 24-byte configuration, which follows
+    // the inner "alac" box's header and version.
+    test::TempDir dir;
+    const std::string whole = test::readFile(fixture("sine440_alac.m4a"));
+    const size_t box = whole.rfind("alac");
+    ASSERT_NE(box, std::string::npos);
+    for (const auto& [rate, opens] :
+         std::vector<std::pair<uint32_t, bool>>{{768000, true}, {768001, false}}) {
+        SCOPED_TRACE(rate);
+        std::string withRate = whole;
+        for (int i = 0; i < 4; ++i)
+            withRate[box + 8 + 20 + i] = static_cast<char>(rate >> (24 - 8 * i));
+        engine::AudioDecoder decoder;
+        EXPECT_EQ(decoder.open(dir.write("rate.m4a", withRate)), opens) << decoder.getError();
+        if (opens)
+            EXPECT_EQ(decoder.getSampleRate(), static_cast<int>(rate));
     }
 }
 
@@ -284,7 +313,51 @@ TEST(AudioDecoderTest, MpegFrameChainsTellACutFromDamage)
     EXPECT_FALSE(engine::mpegFramesRunToTheEnd(mixed.data(), mixed.size()));
     const uint8_t freeFormat[] = {0xFF, 0xFB, 0x00, 0x00, 0, 0, 0, 0};
     EXPECT_FALSE(engine::mpegFramesRunToTheEnd(freeFormat, sizeof freeFormat));
+    // A free-format header gives no length, layer I's with the padding bit (4 bytes by the formula) too.
+    const uint8_t freeLayerOne[] = {0xFF, 0xFF, 0x02, 0x00, 0xFF, 0xFF, 0x02, 0x00};
+    EXPECT_FALSE(engine::mpegFramesRunToTheEnd(freeLayerOne, sizeof freeLayerOne));
     EXPECT_FALSE(engine::mpegFramesRunToTheEnd(nullptr, 0));
+}
+
+TEST(AudioDecoderTest, Ima4DecodesToTheSamplesOfAnotherDecoder)
+{
+    // Each .s16 is what ffmpeg's decoder makes of the file (little-endian 16-bit): a wrong step or
+    // index in the adaptation moves samples that a tone's pitch and level would not show, and the
+    // loud square wave's edges take the largest steps of both signs. That decoder carries its
+    // exact running value into the next packet where the packet's header agrees with it; this one
+    // starts each packet from the header's 9 bits. Both then add the same steps, so within a
+    // packet the two differ by one constant, under 128, until a sample reaches the 16-bit limits.
+    for (const char* name : {"sine440_ima4", "square440_ima4"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = test::readFile(fixture(std::string(name) + ".s16"));
+        std::vector<int16_t> reference(bytes.size() / 2);
+        for (size_t i = 0; i < reference.size(); ++i)
+            reference[i] = static_cast<int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                                static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        ASSERT_EQ(reference.size() % 64, 0u);
+        engine::AudioDecoder decoder;
+        ASSERT_TRUE(decoder.open(fixture(std::string(name) + ".caf"))) << decoder.getError();
+        int64_t frames = 0;
+        const std::vector<int16_t> pcm = decodeAll(decoder, &frames);
+        ASSERT_EQ(static_cast<size_t>(frames), reference.size());
+        int packetsCompared = 0;
+        for (size_t packet = 0; packet < reference.size() / 64; ++packet) {
+            const size_t first = packet * 64;
+            const int offset = pcm[first] - reference[first];
+            EXPECT_LT(std::abs(offset), 128) << "packet " << packet;
+            if (packet == 0)
+                EXPECT_EQ(offset, 0) << "the first packet starts from its header in both";
+            bool limited = false;
+            for (size_t i = first; i < first + 64; ++i)
+                limited = limited || std::abs(pcm[i]) >= 32767 || std::abs(reference[i]) >= 32767;
+            if (limited)
+                continue;
+            ++packetsCompared;
+            for (size_t i = first; i < first + 64; ++i)
+                ASSERT_EQ(pcm[i] - reference[i], offset) << "packet " << packet << ", sample " << i - first;
+        }
+        EXPECT_GE(packetsCompared, 8);
+    }
 }
 
 TEST(AudioDecoderTest, DamagedIma4FilesFailCleanly)
@@ -302,6 +375,13 @@ TEST(AudioDecoderTest, DamagedIma4FilesFailCleanly)
     EXPECT_GT(frames, 0);
     EXPECT_TRUE(cut.endedEarly(frames));
 
+    // The data chunk is the file's last: three bytes short, its last packet is not all there.
+    engine::AudioDecoder shortOfOnePacket;
+    ASSERT_TRUE(shortOfOnePacket.open(dir.write("short.caf", whole.substr(0, whole.size() - 3))));
+    EXPECT_TRUE(shortOfOnePacket.claimsMoreThanItHolds());
+    decodeAll(shortOfOnePacket, &frames);
+    EXPECT_EQ(frames, 344 * 64);
+
     // A description with an impossible channel count, and one cut inside the header.
     std::string badChannels = whole;
     badChannels[8 + 12 + 24 + 3] = '\x7f';
@@ -311,6 +391,21 @@ TEST(AudioDecoderTest, DamagedIma4FilesFailCleanly)
 
     engine::AudioDecoder header;
     EXPECT_FALSE(header.open(dir.write("header.caf", whole.substr(0, 40))));
+
+    // The description's rate (a big-endian double) is taken from 1 to 768,000 Hz.
+    for (const auto& [rate, opens] : std::vector<std::pair<double, bool>>{
+             {1.0, true}, {0.5, false}, {768000.0, true}, {768001.0, false}}) {
+        SCOPED_TRACE(rate);
+        std::string withRate = whole;
+        uint64_t bits = 0;
+        std::memcpy(&bits, &rate, sizeof bits);
+        for (int i = 0; i < 8; ++i)
+            withRate[8 + 12 + i] = static_cast<char>(bits >> (56 - 8 * i));
+        engine::AudioDecoder decoder;
+        EXPECT_EQ(decoder.open(dir.write("rate.caf", withRate)), opens) << decoder.getError();
+        if (opens)
+            EXPECT_EQ(decoder.getSampleRate(), static_cast<int>(rate));
+    }
 }
 
 // Run as test_audio_without_ffmpeg, with a libavformat that has none of FFmpeg's functions first on

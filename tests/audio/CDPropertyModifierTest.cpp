@@ -53,16 +53,16 @@ TEST(CDFloatInterpolatorTest, CurvesMatchTheirDefinitions)
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {engine::CD_INTERPOLATION_LINEAR, 0.0f, 10.0f, 0.25f, 2.5f},
+        {engine::CD_INTERPOLATION_LINEAR, 2.0f, 10.0f, 0.25f, 4.0f},
         {engine::CD_INTERPOLATION_LINEAR, 0.0f, 10.0f, 1.0f, 10.0f},
         {engine::CD_INTERPOLATION_LINEAR, 0.0f, 10.0f, 1.7f, 10.0f},
         {engine::CD_INTERPOLATION_LINEAR, 0.0f, 10.0f, nan, 10.0f},
         {engine::CD_INTERPOLATION_SMOOTH, 0.0f, 1.0f, 0.5f, 0.5f},
-        {engine::CD_INTERPOLATION_SMOOTH, 0.0f, 1.0f, 0.25f, 0.15625f},
+        {engine::CD_INTERPOLATION_SMOOTH, 2.0f, 6.0f, 0.25f, 2.625f},
         {engine::CD_INTERPOLATION_EXPONENTIAL, 0.0f, 1.0f, 0.0f, 0.0f},
-        {engine::CD_INTERPOLATION_EXPONENTIAL, 0.0f, 1.0f, 0.5f, 0.030250f},
+        {engine::CD_INTERPOLATION_EXPONENTIAL, 2.0f, 6.0f, 0.5f, 2.121f},
         {engine::CD_INTERPOLATION_EXPONENTIAL, 0.0f, 1.0f, 0.99999f, 0.999f},
-        {engine::CD_INTERPOLATION_EXPONENTIAL, 1.0f, 0.0f, 0.5f, 0.03125f},
+        {engine::CD_INTERPOLATION_EXPONENTIAL, 6.0f, 2.0f, 0.5f, 2.125f},
         {7, 0.0f, 1.0f, 0.5f, 0.0f},
         {7, 0.0f, 1.0f, 1.0f, 1.0f},
     };
@@ -123,11 +123,13 @@ TEST_F(CDPropertyModifierTest, HandlesPlayShapeMuteAndDisable)
     EXPECT_TRUE(source->stop());
     EXPECT_EQ(source->lastError(), AL_NO_ERROR);
 
-    // Another sound on the same handle.
+    // Another sound on the same handle, given while it plays: the change stops it.
     _platform->preloadEffect(fixture("sine440_stereo.wav"));
+    EXPECT_TRUE(source->play());
     source->setSoundId(
         engine::SimpleAudioEngine::bufferManager()->bufferForFile(fixture("sine440_stereo.wav"), false));
     EXPECT_FLOAT_EQ(source->durationInSeconds(), 0.25f);
+    EXPECT_FALSE(source->isPlaying());
 }
 
 TEST_F(CDPropertyModifierTest, AFadeEndsOnItsLastRenderedFrame)

@@ -467,6 +467,25 @@ TEST_F(SimpleAudioEngineTest, ResignBehavioursFollowTheApplication)
     engine::PlatformApplication::destroyInstance();
 }
 
+TEST_F(SimpleAudioEngineTest, AStartInTheBackgroundReadiesTheManagerByItself)
+{
+    ASSERT_EQ(CDAudioManager::sharedManagerState(), engine::CD_MANAGER_UNINITIALISED);
+    CDAudioManager::initAsynchronously(engine::CD_MODE_EFFECTS_AND_MUSIC);
+    // Ready without anyone asking for the manager, in the mode asked for.
+    EXPECT_TRUE(
+        test::waitUntil([] { return CDAudioManager::sharedManagerState() == engine::CD_MANAGER_READY; },
+                        "the manager ready"));
+    EXPECT_EQ(CDAudioManager::sharedManager()->mode(), engine::CD_MODE_EFFECTS_AND_MUSIC);
+    // Ended, it can start again.
+    CDAudioManager::end();
+    EXPECT_EQ(CDAudioManager::sharedManagerState(), engine::CD_MANAGER_UNINITIALISED);
+    CDAudioManager::initAsynchronously(engine::CD_MODE_EFFECTS_ONLY);
+    EXPECT_TRUE(
+        test::waitUntil([] { return CDAudioManager::sharedManagerState() == engine::CD_MANAGER_READY; },
+                        "the manager ready again"));
+    EXPECT_EQ(CDAudioManager::sharedManager()->mode(), engine::CD_MODE_EFFECTS_ONLY);
+}
+
 TEST_F(SimpleAudioEngineTest, SecondInstancesAreRefused)
 {
     Facade::getInstance()->willPlayBackgroundMusic();
