@@ -360,12 +360,23 @@ TEST_F(Animate3DTest, ASecondAnimateCrossFadesAndTheFirstStopsItself)
     EXPECT_FLOAT_EQ(first->getWeight(), 0.0f);
     EXPECT_FLOAT_EQ(second->getWeight(), 1.0f);
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), 1) << "the first stopped itself";
-    first->release();
 
     // The second runs now: a third fades it out.
     Animate3D* third = Animate3D::create(makeAnimation(4.0f));
     run(third, node);
     EXPECT_FLOAT_EQ(third->getWeight(), 0.0f);
+    manager->removeAllActions();
+
+    // Started on the same node again long after its fade-out ended, the first is a new start, not
+    // a repeat's restart: it fades in over the second, half way after half the transition time.
+    run(second, node);
+    step(0);
+    run(first, node);
+    EXPECT_FLOAT_EQ(first->getWeight(), 0.0f);
+    step(0.05f);
+    EXPECT_NEAR(first->getWeight(), 0.5f, 1e-4f);
+    EXPECT_NEAR(second->getWeight(), 0.5f, 1e-4f);
+    first->release();
     manager->removeAllActions();
 }
 
