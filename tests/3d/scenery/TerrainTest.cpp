@@ -188,6 +188,11 @@ TEST_F(TerrainTest, MapsAndSizesThatMakeNoTerrainAreRefused)
     ASSERT_NE(terrain, nullptr);
     EXPECT_EQ(terrain->getTerrainData().detailMapAmount, 4);
     EXPECT_EQ(log.lineCount(), 1);
+
+    // Reset to a map it cannot take, the terrain keeps no height of the old one.
+    ASSERT_EQ(terrain->getHeightData().size(), 33u * 33u);
+    terrain->resetHeightMap(fixture("missing.png"));
+    EXPECT_TRUE(terrain->getHeightData().empty());
 }
 
 TEST_F(TerrainTest, LevelsFollowTheHorizontalDistance)
@@ -306,6 +311,7 @@ TEST_F(TerrainTest, CoarseLevelsOfSteepStitchedChunksSmoothTheirHeights)
          cliffSlope},
         {"level 3 over eight, three white", "cliff_33.png", 3, 8, 16, -12.5f, cliffSlope},
         {"level 1 keeps the source", "cliff_33.png", 1, 4, 16, -50.0f, cliffSlope},
+        {"level 0 keeps the source", "cliff_33.png", 0, 4, 16, -50.0f, cliffSlope},
         {"a flat chunk keeps the source at level 3", "flat_33.png", 3, 8, 16, heightOf(128, 100.0f), 0.0f},
     };
     for (const Case& c : cases) {
