@@ -385,16 +385,19 @@ TEST_F(Animate3DTest, CrossFadeWeightsSumToOneAcrossTheOldOnesRestart)
     // Frames of 1/60 s against the 0.1 s transition: after frame n the new one weighs n / 6 (the
     // first frame counts), the old one the rest, also when the old one's repeat restarts inside
     // the fade, 0.2 s after the old one started: in frame 3 for a 0.245 s animation, in the first
-    // for a 0.21 s one, each with some overshoot carried into the next cycle.
+    // for a 0.21 s one, each with some overshoot carried into the next cycle; and when it restarted
+    // in a Repeat before the fade began (a 0.13 s one, in frame 8, and again in the fade's frame 4).
+    enum Run { ALONE, FOREVER, REPEAT }; // a Repeat stops its animate between cycles
     const struct {
         const char* what;
         float oldSeconds;
-        bool repeated;
+        Run run;
         int framesBefore;
     } cases[] = {
-        {"a plain old animate", 4.0f, false, 30},
-        {"an old animate restarting in a RepeatForever", 0.245f, true, 12},
-        {"an old animate restarting in a RepeatForever on the fade's first frame", 0.21f, true, 12},
+        {"a plain old animate", 4.0f, ALONE, 30},
+        {"an old animate restarting in a RepeatForever", 0.245f, FOREVER, 12},
+        {"an old animate restarting in a RepeatForever on the fade's first frame", 0.21f, FOREVER, 12},
+        {"an old animate that restarted in a Repeat before the fade", 0.13f, REPEAT, 12},
     };
     const float dt = 1.0f / 60.0f;
     for (const auto& c : cases) {
@@ -402,8 +405,10 @@ TEST_F(Animate3DTest, CrossFadeWeightsSumToOneAcrossTheOldOnesRestart)
         SkinnedNode* node = adopt(SkinnedNode::create({"hip"}));
         Animate3D* first = Animate3D::create(makeAnimation(c.oldSeconds));
         first->retain();
-        if (c.repeated)
+        if (c.run == FOREVER)
             manager->addAction(engine::RepeatForever::create(first), node, false);
+        else if (c.run == REPEAT)
+            manager->addAction(engine::Repeat::create(first, 10), node, false);
         else
             run(first, node);
         step(0);

@@ -1,6 +1,6 @@
 // Terrains from height maps: the chunk grid and its skirts, heights read from known pixels, maps
 // and chunk sizes that cannot make a terrain, levels of detail by distance and the index lists
-// they give, height and ray queries, and the drawn terrain's colours.
+// they give, height and ray queries, and the drawn terrain's colours and its place in the frame.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "3d/Terrain.h"
 #include "SceneryTestSupport.h"
+#include "renderer/CustomCommand.h"
 #include "scene/Ray.h"
 
 using engine::Ray;
@@ -451,6 +452,54 @@ TEST_F(TerrainTest, DrawnTerrainShowsItsMaps)
         EXPECT_TRUE(pixelNear(seen, c.expected)) << c.name;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+namespace {
+
+// A node whose one 2D command, of global order 0, reads the middle of the view when it runs.
+class MiddleReader : public engine::Node {
+public:
+    Pixel seen{};
+    bool ran = false;
+
+    static MiddleReader* create()
+    {
+        auto* reader = new MiddleReader();
+        reader->init();
+        reader->autorelease();
+        return reader;
+    }
+
+    void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t) override
+    {
+        _command.init(0.0f, transform, 0u);
+        _command.func = [this] {
+            seen = test::readPixel(static_cast<int>(test::kGLViewWidth / 2),
+                                   static_cast<int>(test::kGLViewHeight / 2));
+            ran = true;
+        };
+        renderer->addCommand(&_command);
+    }
+
+private:
+    engine::CustomCommand _command;
+};
+
+} // namespace
+
+TEST_F(TerrainTest, TheTerrainIsDrawnWithTheOpaque3DCommandsBeforeThe2DOnes)
+{
+    engine::Scene* scene = sceneWithCamera(Vec3(0, 40, 0), Vec3(0, 0, 0), nullptr, Vec3(0, 0, -1));
+    Terrain* terrain = makeTerrain("flat_33.png", 32);
+    ASSERT_NE(terrain, nullptr);
+    terrain->setLightDir(Vec3(0, -1, 0));
+    // Visited before the terrain, its command still runs after it.
+    MiddleReader* reader = MiddleReader::create();
+    scene->addChild(reader);
+    scene->addChild(terrain);
+    test::showForOneFrame(scene, [] {});
+    ASSERT_TRUE(reader->ran);
+    EXPECT_TRUE(pixelNear(reader->seen, Pixel{255, 0, 0, 255}));
 }
 
 TEST_F(TerrainTest, FrustumCullingSkipsChunksOutOfView)
