@@ -13,6 +13,7 @@
 #include "physics3d/Physics3DObject.h"
 #include "physics3d/Physics3DShape.h"
 #include "physics3d/Physics3DWorld.h"
+#include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
@@ -122,6 +123,8 @@ TEST_F(Physics3DDebugDrawTest, SceneDrawsTheWireframeThroughItsDebugCamera)
         world->setDebugDrawEnable(enabled);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Another program in use before the pass: the drawer draws with its own.
+        GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR)->use();
         scene->render(renderer);
         const std::vector<int> lit = physics3DLitColumns(160, 150, 330);
         if (!enabled) {
@@ -137,6 +140,14 @@ TEST_F(Physics3DDebugDrawTest, SceneDrawsTheWireframeThroughItsDebugCamera)
     world->setDebugDrawEnable(false);
     world->setDebugDrawEnable(true);
     EXPECT_TRUE(world->isDebugDrawEnabled());
+
+    // A world made with debug drawing on hands Bullet its drawer at once.
+    Physics3DWorldDescriptor drawn;
+    drawn.debugDrawEnabled = true;
+    Physics3DWorld* drawing = Physics3DWorld::create(&drawn);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_NE(drawing->getDebugDrawer(), nullptr);
+    EXPECT_TRUE(drawing->isDebugDrawEnabled());
 }
 
 } // namespace
