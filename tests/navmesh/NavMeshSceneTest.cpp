@@ -214,18 +214,29 @@ TEST_F(NavMeshSceneTest, APausedAgentStandsAndResumes)
     Node* walker = nullptr;
     NavMeshAgent* agent = addAgent(Vec3(1, 0, 5), &walker);
     const Vec3 target(8, 0, 5);
-    agent->move(target);
+    // The move's callback hears the time since the move, which stands while the agent does.
+    std::vector<float> times;
+    agent->move(target, [&times](NavMeshAgent*, float seconds) { times.push_back(seconds); });
     test::stepFrames(10, kDt);
+    ASSERT_GE(times.size(), 2u);
+    EXPECT_NEAR(times.back() - times[times.size() - 2], kDt, 1e-5f);
     agent->pause();
     agent->pause();
     test::stepFrames(2, kDt);
     const Vec3 held = walker->getPosition3D();
+    const size_t calls = times.size();
     test::stepFrames(20, kDt);
     EXPECT_EQ(walker->getPosition3D(), held);
     EXPECT_EQ(agent->getState(), NavMeshAgent::STATE_INVALID);
+    EXPECT_EQ(times.size(), calls) << "no callback while paused";
     agent->resume();
     EXPECT_EQ(agent->getState(), NavMeshAgent::STATE_WALKING);
     EXPECT_TRUE(stepUntil([&] { return flatDistance(walker->getPosition3D(), target) < 0.3f; }, 400));
+    ASSERT_GT(times.size(), calls);
+    EXPECT_NEAR(times[calls] - times[calls - 1], kDt, 1e-5f) << "the paused frames do not count";
+    // Stopping holds it as pausing does.
+    agent->stop();
+    EXPECT_EQ(agent->getState(), NavMeshAgent::STATE_INVALID);
 }
 
 TEST_F(NavMeshSceneTest, TheNodeTurnsAlongItsVelocityAboveTheThreshold)
@@ -409,6 +420,13 @@ TEST_F(NavMeshSceneTest, AnObstacleFollowsAMoveAlongAnyAxisAndANewSize)
     node->setPosition3D(Vec3(1, 0, 1));
     test::stepFrames(1, kDt);
     EXPECT_EQ(node->getPosition3D(), Vec3(4, 0, 4));
+
+    // The node leaves: its obstacle leaves the tile cache.
+    const dtObstacleRef id = obstacle->getObstacleId();
+    node->removeFromParent();
+    test::stepFrames(2, kDt);
+    const dtTileCacheObstacle* gone = cache->getObstacleByRef(id);
+    EXPECT_TRUE(!gone || gone->state == DT_OBSTACLE_EMPTY);
 }
 
 TEST_F(NavMeshSceneTest, ObstaclesTheTileCacheRefusedStillLeaveTheMesh)
