@@ -20,6 +20,7 @@
 #include "navmesh/NavMesh.h"
 #include "navmesh/NavMeshAgent.h"
 #include "navmesh/NavMeshObstacle.h"
+#include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 
@@ -489,25 +490,58 @@ TEST_F(NavMeshSceneTest, TheDebugViewDrawsInTheDebugCamerasPass)
     _scene->setNavMeshDebugCamera(camera);
     director()->setClearColor(engine::Color4F(0, 0, 0, 1));
 
-    auto centre = [this](bool enabled) {
+    // The frame's pixel left of the middle, and the batches the renderer counted in it.
+    ssize_t batches = 0;
+    auto centre = [this, &batches](bool enabled) {
         _mesh->setDebugDrawEnable(enabled);
         test::Pixel pixel{};
         engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
+        engine::Renderer* renderer = director()->getRenderer();
         engine::EventListenerCustom* listener = dispatcher->addCustomEventListener(
-            engine::Director::EVENT_AFTER_DRAW, [&pixel](engine::EventCustom*) {
+            engine::Director::EVENT_AFTER_DRAW, [&pixel, &batches, renderer](engine::EventCustom*) {
                 pixel = test::readPixel(static_cast<int>(test::kGLViewWidth / 2) - 40,
                                         static_cast<int>(test::kGLViewHeight / 2));
+                batches = renderer->getDrawnBatches();
             });
         test::stepFrames(1, kDt);
         dispatcher->removeEventListener(listener);
         return pixel;
     };
     const test::Pixel off = centre(false);
+    const ssize_t offBatches = batches;
     const test::Pixel on = centre(true);
+    EXPECT_GT(batches, offBatches) << "the debug view's draw is counted";
     EXPECT_EQ(off, (test::Pixel{0, 0, 0, 255}));
     EXPECT_NE(on, off) << "the mesh's polygons cover the middle of the view";
     EXPECT_GT(on[2], 20) << "Detour colours walkable polygons blue-ish";
     EXPECT_GT(_mesh->getDebugDrawer().getVertices().size(), 100u);
+
+    // The link from (8, 0, 5) to (12, 0, 5), of radius 0.5: lines of width 2 in translucent black,
+    // a tick up from each end, then a circle 0.1 up around each end, the start's first.
+    const engine::NavMeshDebugDraw& drawer = _mesh->getDebugDrawer();
+    const std::vector<engine::NavMeshDebugDraw::Vertex>& vertices = drawer.getVertices();
+    const engine::NavMeshDebugDraw::Primitive* link = nullptr;
+    for (const engine::NavMeshDebugDraw::Primitive* primitive : drawer.getPrimitives()) {
+        const float* at = vertices[primitive->start].position;
+        if (primitive->type == GL_LINES && at[0] == 8.0f && at[1] == 0.0f && at[2] == 5.0f)
+            link = primitive;
+    }
+    ASSERT_NE(link, nullptr);
+    EXPECT_FLOAT_EQ(link->size, 2.0f);
+    const float* tint = vertices[link->start].color;
+    EXPECT_EQ(Vec3(tint[0], tint[1], tint[2]), Vec3(0, 0, 0));
+    EXPECT_FLOAT_EQ(tint[3], 64.0f / 255.0f);
+    auto onCircle = [&](int index, float x, float z) {
+        const float* p = vertices[static_cast<size_t>(index)].position;
+        return std::fabs(p[1] - 0.1f) < 1e-5f && std::fabs(std::hypot(p[0] - x, p[2] - z) - 0.5f) < 1e-4f;
+    };
+    const int first = link->start + 4;
+    int around = 0;
+    while (first + around < link->end && onCircle(first + around, 8, 5))
+        ++around;
+    EXPECT_GE(around, 16);
+    for (int k = 0; k < around; ++k)
+        ASSERT_TRUE(onCircle(first + around + k, 12, 5)) << "vertex " << k << " of the end's circle";
     _scene->setNavMeshDebugCamera(nullptr);
     camera->removeFromParent();
 }
