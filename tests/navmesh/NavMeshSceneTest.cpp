@@ -507,6 +507,8 @@ TEST_F(NavMeshSceneTest, TheDebugViewDrawsInTheDebugCamerasPass)
         dispatcher->removeEventListener(listener);
         return pixel;
     };
+    Node* walker = nullptr;
+    NavMeshAgent* agent = addAgent(Vec3(2, 0, 8), &walker);
     const test::Pixel off = centre(false);
     const ssize_t offBatches = batches;
     const test::Pixel on = centre(true);
@@ -542,6 +544,30 @@ TEST_F(NavMeshSceneTest, TheDebugViewDrawsInTheDebugCamerasPass)
     EXPECT_GE(around, 16);
     for (int k = 0; k < around; ++k)
         ASSERT_TRUE(onCircle(first + around + k, 12, 5)) << "vertex " << k << " of the end's circle";
+
+    // The agent, the crowd's first: a circle of its radius on the ground in translucent black,
+    // and one at its height.
+    ASSERT_EQ(agent->getAgentId(), 0);
+    const Vec3 at = walker->getPosition3D();
+    auto circleAt = [&](float y) -> const engine::NavMeshDebugDraw::Primitive* {
+        for (const engine::NavMeshDebugDraw::Primitive* primitive : drawer.getPrimitives()) {
+            bool round = primitive->type == GL_LINES && primitive->end - primitive->start >= 16;
+            for (int i = primitive->start; round && i < primitive->end; ++i) {
+                const float* p = vertices[static_cast<size_t>(i)].position;
+                round = std::fabs(p[1] - y) < 1e-3f &&
+                        std::fabs(std::hypot(p[0] - at.x, p[2] - at.z) - agent->getRadius()) < 1e-3f;
+            }
+            if (round)
+                return primitive;
+        }
+        return nullptr;
+    };
+    const engine::NavMeshDebugDraw::Primitive* ground = circleAt(at.y);
+    ASSERT_NE(ground, nullptr);
+    const float* shade = vertices[ground->start].color;
+    EXPECT_EQ(Vec3(shade[0], shade[1], shade[2]), Vec3(0, 0, 0));
+    EXPECT_FLOAT_EQ(shade[3], 32.0f / 255.0f);
+    EXPECT_NE(circleAt(at.y + agent->getHeight()), nullptr);
     _scene->setNavMeshDebugCamera(nullptr);
     camera->removeFromParent();
 }
