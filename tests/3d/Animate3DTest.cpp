@@ -360,12 +360,23 @@ TEST_F(Animate3DTest, ASecondAnimateCrossFadesAndTheFirstStopsItself)
     EXPECT_FLOAT_EQ(first->getWeight(), 0.0f);
     EXPECT_FLOAT_EQ(second->getWeight(), 1.0f);
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), 1) << "the first stopped itself";
-    first->release();
 
     // The second runs now: a third fades it out.
     Animate3D* third = Animate3D::create(makeAnimation(4.0f));
     run(third, node);
     EXPECT_FLOAT_EQ(third->getWeight(), 0.0f);
+    manager->removeAllActions();
+
+    // Started on the same node again long after its fade-out ended, the first is a new start, not
+    // a repeat's restart: it fades in over the second, half way after half the transition time.
+    run(second, node);
+    step(0);
+    run(first, node);
+    EXPECT_FLOAT_EQ(first->getWeight(), 0.0f);
+    step(0.05f);
+    EXPECT_NEAR(first->getWeight(), 0.5f, 1e-4f);
+    EXPECT_NEAR(second->getWeight(), 0.5f, 1e-4f);
+    first->release();
     manager->removeAllActions();
 }
 
@@ -374,16 +385,19 @@ TEST_F(Animate3DTest, CrossFadeWeightsSumToOneAcrossTheOldOnesRestart)
     // Frames of 1/60 s against the 0.1 s transition: after frame n the new one weighs n / 6 (the
     // first frame counts), the old one the rest, also when the old one's repeat restarts inside
     // the fade, 0.2 s after the old one started: in frame 3 for a 0.245 s animation, in the first
-    // for a 0.21 s one, each with some overshoot carried into the next cycle.
+    // for a 0.21 s one, each with some overshoot carried into the next cycle; and when it restarted
+    // in a Repeat before the fade began (a 0.13 s one, in frame 8, and again in the fade's frame 4).
+    enum Run { ALONE, FOREVER, REPEAT }; // a Repeat stops its animate between cycles
     const struct {
         const char* what;
         float oldSeconds;
-        bool repeated;
+        Run run;
         int framesBefore;
     } cases[] = {
-        {"a plain old animate", 4.0f, false, 30},
-        {"an old animate restarting in a RepeatForever", 0.245f, true, 12},
-        {"an old animate restarting in a RepeatForever on the fade's first frame", 0.21f, true, 12},
+        {"a plain old animate", 4.0f, ALONE, 30},
+        {"an old animate restarting in a RepeatForever", 0.245f, FOREVER, 12},
+        {"an old animate restarting in a RepeatForever on the fade's first frame", 0.21f, FOREVER, 12},
+        {"an old animate that restarted in a Repeat before the fade", 0.13f, REPEAT, 12},
     };
     const float dt = 1.0f / 60.0f;
     for (const auto& c : cases) {
@@ -391,8 +405,10 @@ TEST_F(Animate3DTest, CrossFadeWeightsSumToOneAcrossTheOldOnesRestart)
         SkinnedNode* node = adopt(SkinnedNode::create({"hip"}));
         Animate3D* first = Animate3D::create(makeAnimation(c.oldSeconds));
         first->retain();
-        if (c.repeated)
+        if (c.run == FOREVER)
             manager->addAction(engine::RepeatForever::create(first), node, false);
+        else if (c.run == REPEAT)
+            manager->addAction(engine::Repeat::create(first, 10), node, false);
         else
             run(first, node);
         step(0);

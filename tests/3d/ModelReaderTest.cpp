@@ -244,26 +244,28 @@ TEST(ModelReader, HostileFilesAreRefusedWithOneLineAndNothingHalfRead)
     const struct {
         const char* file;
         Step fails;
+        const char* reason; // what the line says after the file's name
     } cases[] = {
-        {"bad_magic.c3b", Load},
-        {"huge_references.c3b", Load},
-        {"vertices_past_end.c3b", Meshes},
-        {"index_past_vertices.c3b", Meshes},
-        {"cut_mesh.c3b", Meshes},
-        {"huge_children.c3b", NodeTree},
-        {"deep_nodes.c3b", NodeTree},
-        {"not_json.c3t", Load},
-        {"no_version.c3t", Load},
-        {"vertices_string.c3t", Meshes},
-        {"index_fraction.c3t", Meshes},
-        {"index_16bit.c3t", Meshes},
-        {"index_past_vertices.c3t", Meshes},
-        {"parts_object.c3t", Meshes},
-        {"nodes_string.c3t", NoNodes},
-        {"transform_strings.c3t", NodeTree},
-        {"bone_without_node.c3t", NodeTree},
-        {"deep_nodes.c3t", NodeTree},
-        {"short_skin_v02.c3t", Skin},
+        {"bad_magic.c3b", Load, "not a binary model (bad magic)"},
+        {"huge_references.c3b", Load, "the section directory is cut off"},
+        {"vertices_past_end.c3b", Meshes, "mesh vertices missing or cut off"},
+        {"index_past_vertices.c3b", Meshes, "a mesh index lies past the vertices"},
+        {"cut_mesh.c3b", Meshes, "mesh part indices cut off"},
+        {"huge_children.c3b", NodeTree, "node tree 0 is malformed"},
+        {"deep_nodes.c3b", NodeTree, "node tree 0 is malformed"},
+        {"not_json.c3t", Load, "Invalid value."},
+        {"no_version.c3t", Load, "\"version\" is missing or neither a string nor an array"},
+        {"vertices_string.c3t", Meshes, "\"vertices\" is not an array"},
+        {"index_fraction.c3t", Meshes, "an index is not a whole number"},
+        {"index_16bit.c3t", Meshes, "an index lies past the vertices"},
+        {"index_past_vertices.c3t", Meshes, "an index lies past the vertices"},
+        {"parts_object.c3t", Meshes, "\"parts\" is not an array"},
+        {"nodes_string.c3t", NoNodes, "\"nodes\" is not an array"},
+        {"transform_strings.c3t", NodeTree,
+         "a node tree is malformed: \"transform\" holds a value that is not a number"},
+        {"bone_without_node.c3t", NodeTree, "a node tree is malformed: \"node\" is missing"},
+        {"deep_nodes.c3t", NodeTree, "a node tree is malformed: the node tree is deeper than the cap"},
+        {"short_skin_v02.c3t", Skin, "\"skin\" needs its bones and a bone tree"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -303,7 +305,8 @@ TEST(ModelReader, HostileFilesAreRefusedWithOneLineAndNothingHalfRead)
         }
         const std::string logged = capture.take();
         EXPECT_NE(logged.find("Bundle3D: "), std::string::npos) << logged;
-        EXPECT_NE(logged.find(c.file), std::string::npos) << "the line names the file: " << logged;
+        EXPECT_NE(logged.find(c.file + std::string(": ") + c.reason), std::string::npos)
+            << "the line names the file and why: " << logged;
     }
 }
 

@@ -110,6 +110,17 @@ TEST(FastLZTest, BuffersRoundTripAtBothLevels)
     // What the matches are for: repeats shrink, and level 2 reaches the far one.
     EXPECT_LT(compress(1, repetitive(10000)).size(), 1000u);
     EXPECT_LT(compress(2, farRepeat()).size() + 3000, compress(1, farRepeat()).size());
+
+    // The codec's own choice: level 1 below 64 KiB, level 2 from there on.
+    for (const size_t size : {size_t(65535), size_t(65536)}) {
+        SCOPED_TRACE(size);
+        const Bytes input = repetitive(size);
+        Bytes stream(static_cast<size_t>(engine::fastlz_bound(static_cast<int>(size))));
+        const int written = engine::fastlz_compress(input.data(), static_cast<int>(size), stream.data(),
+                                                    static_cast<int>(stream.size()));
+        ASSERT_GT(written, 0);
+        EXPECT_EQ(stream[0] >> 5, size < 65536 ? 0 : 1);
+    }
 }
 
 TEST(FastLZTest, StreamsOfTheIndependentCodecDecode)
@@ -173,6 +184,9 @@ TEST(FastLZTest, MalformedStreamsAndShortDestinationsFail)
         {"output past the destination", level1, sample.size() - 1},
         {"literal past the destination", {0x03, 'a', 'b', 'c', 'd'}, 3},
     };
+    Bytes anywhere(16);
+    EXPECT_EQ(engine::fastlz_decompress(nullptr, 1, anywhere.data(), 16), -1)
+        << "a stream of one byte at null";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Guard bytes after the destination show any write past its capacity.

@@ -7,6 +7,7 @@
 #include <DetourNavMesh.h>
 #include <DetourTileCacheBuilder.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstddef>
@@ -52,7 +53,7 @@ void putFloat(std::string& bytes, size_t offset, float value)
 // Offsets of the tile-cache file's header and of its first tile record.
 constexpr size_t kTileCount = 8, kMeshOrigin = 12, kTileWidth = 24, kMeshMaxTiles = 32, kMeshMaxPolys = 36;
 constexpr size_t kCacheOrigin = 40, kCellSize = 52, kCacheWidth = 60, kWalkableRadius = 72,
-                 kMaxObstacles = 88;
+                 kCacheMaxTiles = 84, kMaxObstacles = 88;
 constexpr size_t kFirstRecord = 92;
 
 // A whole tile-cache file (it is also a seed of the tile-cache fuzz target).
@@ -152,25 +153,31 @@ TEST_F(NavMeshLoadTest, BadHeadersAndOutOfRangeParametersGiveNoMesh)
         uint32_t value;
         bool isFloat;
         float floatValue;
+        const char* reason; // what the line says
     };
     const Case cases[] = {
-        {"magic", 0, 0x54455354, false, 0},
-        {"version 2", 4, 2, false, 0},
-        {"negative tile count", kTileCount, 0xffffffff, false, 0},
-        {"NaN mesh origin", kMeshOrigin, 0, true, nan},
-        {"NaN cache origin", kCacheOrigin + 4, 0, true, nan},
-        {"infinite tile width", kTileWidth, 0, true, std::numeric_limits<float>::infinity()},
-        {"zero tile width", kTileWidth, 0, true, 0.0f},
-        {"huge mesh tile limit", kMeshMaxTiles, 0x7fffffff, false, 0},
-        {"negative polygon limit", kMeshMaxPolys, 0xfffffff0, false, 0},
-        {"negative cell size", kCellSize, 0, true, -0.3f},
-        {"vanishing cell size", kCellSize, 0, true, 4.7e-10f},
-        {"origin beyond float precision", kCacheOrigin, 0, true, 3e12f},
-        {"huge layer width", kCacheWidth, 1000000, false, 0},
-        {"NaN walkable radius", kWalkableRadius, 0, true, nan},
-        {"walkable radius of thousands of tiles", kWalkableRadius, 0, true, 629145.6f},
-        {"huge obstacle limit", kMaxObstacles, 1000000000, false, 0},
-        {"zero obstacle limit", kMaxObstacles, 0, false, 0},
+        {"magic", 0, 0x54455354, false, 0, "not a tile-cache file of version 1"},
+        {"version 2", 4, 2, false, 0, "not a tile-cache file of version 1"},
+        {"negative tile count", kTileCount, 0xffffffff, false, 0, "negative tile count"},
+        {"NaN mesh origin", kMeshOrigin, 0, true, nan, "navigation-mesh parameters out of range"},
+        {"NaN cache origin", kCacheOrigin + 4, 0, true, nan, "tile-cache parameters out of range"},
+        {"infinite tile width", kTileWidth, 0, true, std::numeric_limits<float>::infinity(),
+         "navigation-mesh parameters out of range"},
+        {"zero tile width", kTileWidth, 0, true, 0.0f, "navigation-mesh parameters out of range"},
+        {"huge mesh tile limit", kMeshMaxTiles, 0x7fffffff, false, 0,
+         "navigation-mesh parameters out of range"},
+        {"zero mesh tile limit", kMeshMaxTiles, 0, false, 0, "navigation-mesh parameters out of range"},
+        {"negative polygon limit", kMeshMaxPolys, 0xfffffff0, false, 0,
+         "navigation-mesh parameters out of range"},
+        {"negative cell size", kCellSize, 0, true, -0.3f, "tile-cache parameters out of range"},
+        {"vanishing cell size", kCellSize, 0, true, 4.7e-10f, "tile-cache parameters out of range"},
+        {"origin beyond float precision", kCacheOrigin, 0, true, 3e12f, "tile-cache parameters out of range"},
+        {"huge layer width", kCacheWidth, 1000000, false, 0, "tile-cache parameters out of range"},
+        {"NaN walkable radius", kWalkableRadius, 0, true, nan, "tile-cache parameters out of range"},
+        {"walkable radius of thousands of tiles", kWalkableRadius, 0, true, 629145.6f,
+         "walkable radius spans too many tiles"},
+        {"huge obstacle limit", kMaxObstacles, 1000000000, false, 0, "tile-cache parameters out of range"},
+        {"zero obstacle limit", kMaxObstacles, 0, false, 0, "tile-cache parameters out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +188,9 @@ TEST_F(NavMeshLoadTest, BadHeadersAndOutOfRangeParametersGiveNoMesh)
             put32(bytes, c.offset, c.value);
         test::LogCapture log;
         EXPECT_EQ(load(bytes), nullptr);
-        EXPECT_EQ(log.lineCount(), 1);
+        const std::string text = log.take();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
     }
     // Found by fuzzing: the parameters pass every other check, the first tile record runs past
     // the end, and placing an agent would walk billions of tile cells.
@@ -204,6 +213,37 @@ TEST_F(NavMeshLoadTest, BadHeadersAndOutOfRangeParametersGiveNoMesh)
         nullptr);
     EXPECT_EQ(NavMesh::create(test::fixture("navmesh", "floor.bin"), _dir.write("empty.geom", "")), nullptr);
     EXPECT_EQ(log.lineCount(), 4);
+}
+
+TEST_F(NavMeshLoadTest, TheTileCachesLimitsAndTheWalkableRadiusLoadAtTheirCaps)
+{
+    float tileWidth = 0;
+    std::memcpy(&tileWidth, &floorBytes()[kTileWidth], 4);
+    struct Case {
+        const char* name;
+        size_t offset;
+        uint32_t value;
+        bool isFloat;
+        float floatValue;
+    };
+    const Case cases[] = {
+        {"as many cache tiles as are allocated up front", kCacheMaxTiles, NavMesh::kMaxTiles, false, 0},
+        {"as many obstacles as the cap", kMaxObstacles, NavMesh::kMaxObstacles, false, 0},
+        // Four radii span exactly the 64 tiles an agent's placement box may.
+        {"a walkable radius of 16 tiles", kWalkableRadius, 0, true, 16 * tileWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = floorBytes();
+        if (c.isFloat)
+            putFloat(bytes, c.offset, c.floatValue);
+        else
+            put32(bytes, c.offset, c.value);
+        test::LogCapture log;
+        NavMesh* mesh = load(bytes);
+        ASSERT_NE(mesh, nullptr) << log.take();
+        EXPECT_EQ(builtTiles(mesh), 2);
+    }
 }
 
 TEST_F(NavMeshLoadTest, TileAndPolygonLimitsLoadWhileTheirReferenceBitsFit)
@@ -365,17 +405,24 @@ TEST_F(NavMeshLoadTest, ALayerWhoseConnectionsDoNotPairUpEndsTheTiles)
             edge = i;
     ASSERT_GE(inner, 0);
     ASSERT_GE(edge, 0);
+    ASSERT_EQ(areas[0], DT_TILECACHE_NULL_AREA) << "the layer's first cell is outside the floor";
     ASSERT_NE(areas[inner], DT_TILECACHE_NULL_AREA);
     struct Case {
         const char* name;
         std::function<void(unsigned char*, unsigned char*)> change;
+        const char* reason; // what the line says
     };
     const Case cases[] = {
-        {"a connection off the layer's edge", [&](unsigned char*, unsigned char* c) { c[edge] |= 0x04; }},
+        {"a connection off the layer's edge", [&](unsigned char*, unsigned char* c) { c[edge] |= 0x04; },
+         "a connection leaves the layer"},
+        {"the first cell, unwalkable, with a connection",
+         [&](unsigned char*, unsigned char* c) { c[0] |= 0x04; }, "an unwalkable cell has connections"},
         {"an unwalkable cell with connections",
-         [&](unsigned char* a, unsigned char*) { a[inner] = DT_TILECACHE_NULL_AREA; }},
+         [&](unsigned char* a, unsigned char*) { a[inner] = DT_TILECACHE_NULL_AREA; },
+         "an unwalkable cell has connections"},
         {"a connection its neighbour does not return",
-         [&](unsigned char*, unsigned char* c) { c[inner + 1] &= static_cast<unsigned char>(~0x01); }},
+         [&](unsigned char*, unsigned char* c) { c[inner + 1] &= static_cast<unsigned char>(~0x01); },
+         "a connection is not returned by a walkable neighbour"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,7 +430,9 @@ TEST_F(NavMeshLoadTest, ALayerWhoseConnectionsDoNotPairUpEndsTheTiles)
         NavMesh* mesh = load(withLayer(c.change));
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(builtTiles(mesh), 0) << "the first layer ends the tiles";
-        EXPECT_EQ(log.lineCount(), 1);
+        const std::string text = log.take();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
     }
     // Encoded again unchanged, the layer still builds both tiles.
     NavMesh* same = load(withLayer([](unsigned char*, unsigned char*) {}));

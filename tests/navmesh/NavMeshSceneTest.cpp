@@ -20,6 +20,7 @@
 #include "navmesh/NavMesh.h"
 #include "navmesh/NavMeshAgent.h"
 #include "navmesh/NavMeshObstacle.h"
+#include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 
@@ -214,18 +215,29 @@ TEST_F(NavMeshSceneTest, APausedAgentStandsAndResumes)
     Node* walker = nullptr;
     NavMeshAgent* agent = addAgent(Vec3(1, 0, 5), &walker);
     const Vec3 target(8, 0, 5);
-    agent->move(target);
+    // The move's callback hears the time since the move, which stands while the agent does.
+    std::vector<float> times;
+    agent->move(target, [&times](NavMeshAgent*, float seconds) { times.push_back(seconds); });
     test::stepFrames(10, kDt);
+    ASSERT_GE(times.size(), 2u);
+    EXPECT_NEAR(times.back() - times[times.size() - 2], kDt, 1e-5f);
     agent->pause();
     agent->pause();
     test::stepFrames(2, kDt);
     const Vec3 held = walker->getPosition3D();
+    const size_t calls = times.size();
     test::stepFrames(20, kDt);
     EXPECT_EQ(walker->getPosition3D(), held);
     EXPECT_EQ(agent->getState(), NavMeshAgent::STATE_INVALID);
+    EXPECT_EQ(times.size(), calls) << "no callback while paused";
     agent->resume();
     EXPECT_EQ(agent->getState(), NavMeshAgent::STATE_WALKING);
     EXPECT_TRUE(stepUntil([&] { return flatDistance(walker->getPosition3D(), target) < 0.3f; }, 400));
+    ASSERT_GT(times.size(), calls);
+    EXPECT_NEAR(times[calls] - times[calls - 1], kDt, 1e-5f) << "the paused frames do not count";
+    // Stopping holds it as pausing does.
+    agent->stop();
+    EXPECT_EQ(agent->getState(), NavMeshAgent::STATE_INVALID);
 }
 
 TEST_F(NavMeshSceneTest, TheNodeTurnsAlongItsVelocityAboveTheThreshold)
@@ -409,6 +421,13 @@ TEST_F(NavMeshSceneTest, AnObstacleFollowsAMoveAlongAnyAxisAndANewSize)
     node->setPosition3D(Vec3(1, 0, 1));
     test::stepFrames(1, kDt);
     EXPECT_EQ(node->getPosition3D(), Vec3(4, 0, 4));
+
+    // The node leaves: its obstacle leaves the tile cache.
+    const dtObstacleRef id = obstacle->getObstacleId();
+    node->removeFromParent();
+    test::stepFrames(2, kDt);
+    const dtTileCacheObstacle* gone = cache->getObstacleByRef(id);
+    EXPECT_TRUE(!gone || gone->state == DT_OBSTACLE_EMPTY);
 }
 
 TEST_F(NavMeshSceneTest, ObstaclesTheTileCacheRefusedStillLeaveTheMesh)
@@ -471,25 +490,84 @@ TEST_F(NavMeshSceneTest, TheDebugViewDrawsInTheDebugCamerasPass)
     _scene->setNavMeshDebugCamera(camera);
     director()->setClearColor(engine::Color4F(0, 0, 0, 1));
 
-    auto centre = [this](bool enabled) {
+    // The frame's pixel left of the middle, and the batches the renderer counted in it.
+    ssize_t batches = 0;
+    auto centre = [this, &batches](bool enabled) {
         _mesh->setDebugDrawEnable(enabled);
         test::Pixel pixel{};
         engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
+        engine::Renderer* renderer = director()->getRenderer();
         engine::EventListenerCustom* listener = dispatcher->addCustomEventListener(
-            engine::Director::EVENT_AFTER_DRAW, [&pixel](engine::EventCustom*) {
+            engine::Director::EVENT_AFTER_DRAW, [&pixel, &batches, renderer](engine::EventCustom*) {
                 pixel = test::readPixel(static_cast<int>(test::kGLViewWidth / 2) - 40,
                                         static_cast<int>(test::kGLViewHeight / 2));
+                batches = renderer->getDrawnBatches();
             });
         test::stepFrames(1, kDt);
         dispatcher->removeEventListener(listener);
         return pixel;
     };
+    Node* walker = nullptr;
+    NavMeshAgent* agent = addAgent(Vec3(2, 0, 8), &walker);
     const test::Pixel off = centre(false);
+    const ssize_t offBatches = batches;
     const test::Pixel on = centre(true);
+    EXPECT_GT(batches, offBatches) << "the debug view's draw is counted";
     EXPECT_EQ(off, (test::Pixel{0, 0, 0, 255}));
     EXPECT_NE(on, off) << "the mesh's polygons cover the middle of the view";
     EXPECT_GT(on[2], 20) << "Detour colours walkable polygons blue-ish";
     EXPECT_GT(_mesh->getDebugDrawer().getVertices().size(), 100u);
+
+    // The link from (8, 0, 5) to (12, 0, 5), of radius 0.5: lines of width 2 in translucent black,
+    // a tick up from each end, then a circle 0.1 up around each end, the start's first.
+    const engine::NavMeshDebugDraw& drawer = _mesh->getDebugDrawer();
+    const std::vector<engine::NavMeshDebugDraw::Vertex>& vertices = drawer.getVertices();
+    const engine::NavMeshDebugDraw::Primitive* link = nullptr;
+    for (const engine::NavMeshDebugDraw::Primitive* primitive : drawer.getPrimitives()) {
+        const float* at = vertices[primitive->start].position;
+        if (primitive->type == GL_LINES && at[0] == 8.0f && at[1] == 0.0f && at[2] == 5.0f)
+            link = primitive;
+    }
+    ASSERT_NE(link, nullptr);
+    EXPECT_FLOAT_EQ(link->size, 2.0f);
+    const float* tint = vertices[link->start].color;
+    EXPECT_EQ(Vec3(tint[0], tint[1], tint[2]), Vec3(0, 0, 0));
+    EXPECT_FLOAT_EQ(tint[3], 64.0f / 255.0f);
+    auto onCircle = [&](int index, float x, float z) {
+        const float* p = vertices[static_cast<size_t>(index)].position;
+        return std::fabs(p[1] - 0.1f) < 1e-5f && std::fabs(std::hypot(p[0] - x, p[2] - z) - 0.5f) < 1e-4f;
+    };
+    const int first = link->start + 4;
+    int around = 0;
+    while (first + around < link->end && onCircle(first + around, 8, 5))
+        ++around;
+    EXPECT_GE(around, 16);
+    for (int k = 0; k < around; ++k)
+        ASSERT_TRUE(onCircle(first + around + k, 12, 5)) << "vertex " << k << " of the end's circle";
+
+    // The agent, the crowd's first: a circle of its radius on the ground in translucent black,
+    // and one at its height.
+    ASSERT_EQ(agent->getAgentId(), 0);
+    const Vec3 at = walker->getPosition3D();
+    auto circleAt = [&](float y) -> const engine::NavMeshDebugDraw::Primitive* {
+        for (const engine::NavMeshDebugDraw::Primitive* primitive : drawer.getPrimitives()) {
+            bool round = primitive->type == GL_LINES && primitive->end - primitive->start >= 16;
+            for (int i = primitive->start; round && i < primitive->end; ++i) {
+                const float* p = vertices[static_cast<size_t>(i)].position;
+                round = std::fabs(p[1] - y) < 1e-3f &&
+                        std::fabs(std::hypot(p[0] - at.x, p[2] - at.z) - agent->getRadius()) < 1e-3f;
+            }
+            if (round)
+                return primitive;
+        }
+        return nullptr;
+    };
+    const engine::NavMeshDebugDraw::Primitive* ground = circleAt(at.y);
+    ASSERT_NE(ground, nullptr);
+    const float* shade = vertices[ground->start].color;
+    EXPECT_EQ(Vec3(shade[0], shade[1], shade[2]), Vec3(0, 0, 0));
+    EXPECT_FLOAT_EQ(shade[3], 32.0f / 255.0f);
+    EXPECT_NE(circleAt(at.y + agent->getHeight()), nullptr);
     _scene->setNavMeshDebugCamera(nullptr);
     camera->removeFromParent();
 }

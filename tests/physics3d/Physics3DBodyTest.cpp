@@ -1,13 +1,14 @@
 // Shapes (kinds, sizes, refused arguments, large meshes, centred height fields), rigid bodies
 // (inertia, sleep and kinematic states), the joints' kinds and stored settings, and the node
-// component (sync order, syncs through rotated parents, zero scales, enabling, scenes, leaving
-// and entering again, joining a running node).
+// component (sync order, syncs through rotated parents, the kinds of object it places, zero
+// scales, enabling, scenes, leaving and entering again, joining a running node).
 //
 // Sections: [Shapes] [Bodies] [Component]
 #include <cmath>
 #include <vector>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletDynamics/ConstraintSolver/btConeTwistConstraint.h>
 
 #include "Physics3DTestSupport.h"
 #include "TestSupport.h"
@@ -18,6 +19,7 @@ using physics3dtest::Held;
 using physics3dtest::makeBox;
 using physics3dtest::makeWorld;
 using physics3dtest::Physics3DTest;
+using physics3dtest::PlacedObject;
 using physics3dtest::positionOf;
 using physics3dtest::stepFrames;
 
@@ -315,6 +317,13 @@ TEST_F(Physics3DBodyTest, JointKindsAndStoredSettings)
          nullptr},
         {Physics3D6DofConstraint::create(a, b, Mat4::IDENTITY, Mat4::IDENTITY, true),
          Physics3DConstraintType::SIX_DOF, a, b},
+        // The two-body forms keep their bodies in the order given.
+        {Physics3DHingeConstraint::create(a, b, Vec3::ZERO, Vec3(-2, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, 1)),
+         Physics3DConstraintType::HINGE, a, b},
+        {Physics3DHingeConstraint::create(b, a, Mat4::IDENTITY, Mat4::IDENTITY),
+         Physics3DConstraintType::HINGE, b, a},
+        {Physics3DConeTwistConstraint::create(a, b, Mat4::IDENTITY, Mat4::IDENTITY),
+         Physics3DConstraintType::CONE_TWIST, a, b},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.joint->getConstraintType(), c.kind);
@@ -330,6 +339,11 @@ TEST_F(Physics3DBodyTest, JointKindsAndStoredSettings)
     auto* cone = static_cast<Physics3DConeTwistConstraint*>(cases[3].joint);
     cone->setLimit(0.1f, 0.2f, 0.3f);
     EXPECT_FLOAT_EQ(cone->getSwingSpan2(), 0.2f);
+    cone->setLimit(0.1f, 0.2f, 0.3f, 0.8f, 0.4f, 0.6f);
+    const auto* coneTwist = static_cast<btConeTwistConstraint*>(cone->getbtContraint());
+    EXPECT_FLOAT_EQ(coneTwist->getLimitSoftness(), 0.8f);
+    EXPECT_FLOAT_EQ(coneTwist->getBiasFactor(), 0.4f);
+    EXPECT_FLOAT_EQ(coneTwist->getRelaxationFactor(), 0.6f);
     cone->setMaxMotorImpulseNormalized(2.0f);
     cone->setMaxMotorImpulse(2.0f);
     EXPECT_FALSE(static_cast<btConeTwistConstraint*>(cone->getbtContraint())->isMaxMotorImpulseNormalized());
@@ -479,6 +493,29 @@ TEST_F(Physics3DComponentTest, SyncsKeepNodeWorldEqualToBodyWorldTimesTheOffset)
     }
 }
 
+TEST_F(Physics3DComponentTest, ACollidersPlaceReachesItsNodeAnUnknownKindsDoesNot)
+{
+    Mat4 place;
+    Mat4::createTranslation(Vec3(3, -2, 5), &place);
+    const struct {
+        Physics3DObjectType type;
+        Vec3 nodeAt;
+    } cases[] = {
+        {Physics3DObjectType::COLLIDER, Vec3(3, -2, 5)},
+        {Physics3DObjectType::UNKNOWN, Vec3(1, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Node* node = Node::create();
+        node->setPosition3D(Vec3(1, 1, 1));
+        Physics3DComponent* component = Physics3DComponent::create(PlacedObject::create(c.type, place));
+        node->addComponent(component);
+        component->syncPhysicsToNode();
+        EXPECT_EQ(node->getPosition3D(), c.nodeAt);
+        drainPool();
+    }
+}
+
 TEST_F(Physics3DComponentTest, ZeroScaleLeavesTheBodyAlone)
 {
     for (bool onParent : {false, true}) {
@@ -604,6 +641,18 @@ TEST_F(Physics3DComponentTest, SceneWorldTakesComponentsOnEnterAndStepsEachFrame
     scene->onExit();
     EXPECT_TRUE(world->getPhysicsObjects().empty());
     EXPECT_TRUE(world->getPhysicsComponents().empty());
+
+    // A scene without a physics world leaves its components' bodies out of every world.
+    Scene* plain = Scene::create();
+    Held<Scene> keepPlain(plain);
+    Node* loose = Node::create();
+    Physics3DRigidBody* looseBody = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+    physics3DAttach(loose, looseBody);
+    plain->addChild(loose);
+    plain->onEnter();
+    EXPECT_EQ(looseBody->getPhysicsWorld(), nullptr);
+    plain->onExit();
+    EXPECT_EQ(looseBody->getPhysicsWorld(), nullptr);
 }
 
 TEST_F(Physics3DComponentTest, ANodeThatLeavesAndEntersAgainTakesItsBodyBackAsItWas)
@@ -657,6 +706,30 @@ TEST_F(Physics3DComponentTest, ANodeThatLeavesAndEntersAgainTakesItsBodyBackAsIt
         scene->onExit();
         drainPool();
     }
+
+    // Disabled, it moves to another scene: the body is told that scene's world, and enabled there
+    // it joins that world, not the one it left.
+    Scene* first = Scene::create();
+    Held<Scene> keepFirst(first);
+    Scene* second = Scene::create();
+    Held<Scene> keepSecond(second);
+    ASSERT_TRUE(first->initWithPhysics() && second->initWithPhysics());
+    Node* node = Node::create();
+    Held<Node> keepNode(node);
+    Physics3DRigidBody* body = makeBox(Vec3(1, 1, 1), 1, Vec3::ZERO);
+    Physics3DComponent* component = physics3DAttach(node, body);
+    first->addChild(node);
+    first->onEnter();
+    second->onEnter();
+    component->setEnabled(false);
+    node->removeFromParent();
+    second->addChild(node);
+    EXPECT_EQ(body->getPhysicsWorld(), Physics3DWorld::ofScene(second));
+    component->setEnabled(true);
+    EXPECT_TRUE(Physics3DWorld::ofScene(first)->getPhysicsObjects().empty());
+    EXPECT_EQ(Physics3DWorld::ofScene(second)->getPhysicsObjects().size(), 1u);
+    first->onExit();
+    second->onExit();
 }
 
 TEST_F(Physics3DComponentTest, AComponentAddedToARunningNodeJoinsTheWorldAtOnce)

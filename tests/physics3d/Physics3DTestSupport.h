@@ -42,6 +42,26 @@ private:
     T* _object = nullptr;
 };
 
+// An object of the program's own kind at a fixed place: one that says it is a collider, or one of
+// no kind the engine knows.
+class PlacedObject : public engine::Physics3DObject {
+public:
+    static PlacedObject* create(engine::Physics3DObjectType type, const engine::Mat4& world)
+    {
+        auto* object = new PlacedObject(type, world);
+        object->autorelease();
+        return object;
+    }
+    engine::Mat4 getWorldTransform() const override { return _world; }
+
+private:
+    PlacedObject(engine::Physics3DObjectType type, const engine::Mat4& world) : _world(world)
+    {
+        _type = type;
+    }
+    engine::Mat4 _world;
+};
+
 inline void drainPool()
 {
     engine::PoolManager::getInstance()->getCurrentPool()->clear();

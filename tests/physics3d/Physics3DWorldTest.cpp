@@ -1,9 +1,12 @@
 // The 3D physics world: its object and constraint lists, the simulation it steps (resting,
-// joint limits, kinematic pushing), the collision reports, ray casts, and the order in which
-// worlds and bodies may go.
+// joint limits, kinematic pushing), the collision reports, ray casts, the ghost overlaps Bullet
+// tracks for colliders, and the order in which worlds and bodies may go.
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 
 #include "Physics3DTestSupport.h"
 #include "TestSupport.h"
@@ -14,6 +17,7 @@ using physics3dtest::Held;
 using physics3dtest::makeBox;
 using physics3dtest::makeWorld;
 using physics3dtest::Physics3DTest;
+using physics3dtest::PlacedObject;
 using physics3dtest::positionOf;
 using physics3dtest::stepFrames;
 
@@ -461,6 +465,31 @@ TEST_F(Physics3DWorldTest, WorldWithoutCallbacksNeverReports)
     Pile pile;
     stepFrames(pile.world.get(), 20);
     EXPECT_FALSE(pile.world->needCollisionChecking());
+}
+
+TEST_F(Physics3DWorldTest, AWorldHoldingAColliderHasBulletTrackTheOverlapsOfItsGhosts)
+{
+    // A ghost object put straight into the Bullet world over a static box (as a sensor, which
+    // static bodies meet): Bullet lists what the ghost overlaps only while the world holds an
+    // object of the collider kind.
+    for (bool collider : {false, true}) {
+        SCOPED_TRACE(collider);
+        Held<Physics3DWorld> world(makeWorld());
+        world->addPhysics3DObject(makeBox(Vec3(2, 2, 2), 0, Vec3::ZERO));
+        if (collider)
+            world->addPhysics3DObject(PlacedObject::create(Physics3DObjectType::COLLIDER, Mat4::IDENTITY));
+        world->stepSimulate(1.0f / 60.0f);
+        btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
+        btPairCachingGhostObject ghost;
+        ghost.setCollisionShape(&shape);
+        ghost.setWorldTransform(btTransform::getIdentity());
+        ghost.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world->getBtWorld()->addCollisionObject(&ghost, btBroadphaseProxy::SensorTrigger,
+                                                btBroadphaseProxy::AllFilter);
+        world->stepSimulate(1.0f / 60.0f);
+        EXPECT_EQ(ghost.getNumOverlappingObjects(), collider ? 1 : 0);
+        world->getBtWorld()->removeCollisionObject(&ghost);
+    }
 }
 
 // ---- [Lifetimes] --------------------------------------------------------------------------------

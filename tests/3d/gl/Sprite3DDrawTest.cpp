@@ -1,15 +1,20 @@
 // 3D sprites drawn and read back: the textured cube of every format unlit, lit by a scene light
-// and back, see-through when faded, culled outside the camera's view; a skinned model in its
-// bind pose and bent by its animation; the mesh states that must survive rebinding; what a command
-// between two meshes finds bound; the per-draw values a mesh gives its program state again
-// after they changed behind it; and light values that follow every change of the lights.
+// and back (bumped where its vertices carry tangents and binormals), see-through when faded, in
+// the 2D queue when forced there, culled outside the camera's view; a skinned model in its bind
+// pose and bent by its animation; the mesh states that must survive rebinding; what a command
+// between two meshes finds bound; the per-draw values a mesh gives its program state again after
+// they changed behind it; and light values that follow every change of the lights.
+//
+// Sections: [Drawn cubes] [Skinned models] [Mesh states] [Lights]
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
 #include <functional>
+#include <vector>
 
 #include "3d/Animate3D.h"
 #include "3d/Animation3D.h"
+#include "3d/Bundle3D.h"
 #include "3d/Mesh.h"
 #include "3d/Sprite3D.h"
 #include "3d/Sprite3DMaterial.h"
@@ -43,7 +48,27 @@ Sprite3DMaterial::MaterialType typeOf(Sprite3D* sprite)
     return material ? material->getMaterialType() : Sprite3DMaterial::MaterialType(-1);
 }
 
+// Gives every vertex of `mesh` three more floats (0, 0, 1) for each attribute slot of `slots`.
+void addVectorAttribs(engine::MeshData& mesh, const std::vector<int>& slots)
+{
+    const size_t before = static_cast<size_t>(mesh.getPerVertexSize() / 4);
+    const size_t count = mesh.vertex.size() / before;
+    std::vector<float> vertex;
+    for (size_t v = 0; v < count; ++v) {
+        vertex.insert(vertex.end(), mesh.vertex.begin() + v * before, mesh.vertex.begin() + (v + 1) * before);
+        for (size_t k = 0; k < slots.size(); ++k)
+            vertex.insert(vertex.end(), {0.0f, 0.0f, 1.0f});
+    }
+    mesh.vertex = vertex;
+    for (int slot : slots)
+        mesh.attribs.push_back({3, GL_FLOAT, slot, 3 * static_cast<int32_t>(sizeof(float))});
+    mesh.attribCount = static_cast<int32_t>(mesh.attribs.size());
+    mesh.vertexSizeInFloat = mesh.getPerVertexSize() / 4;
+}
+
 } // namespace
+
+// ---- [Drawn cubes] ------------------------------------------------------------------------------
 
 TEST_F(Model3DGLTest, TexturedCubeOfEveryFormatDrawsItsTexture)
 {
@@ -99,6 +124,46 @@ TEST_F(Model3DGLTest, ASceneLightSwitchesToTheLitMaterialsAndBack)
     test::showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed)); });
 }
 
+// Lit, a textured mesh takes the bumped material when its vertices carry both a tangent (slot 9)
+// and a binormal (slot 10), the plain diffuse one with only one of them.
+TEST_F(Model3DGLTest, TangentsWithBinormalsMakeALitMeshBumped)
+{
+    using Type = Sprite3DMaterial::MaterialType;
+    struct Case {
+        const char* name;
+        std::vector<int> slots;
+        Type lit;
+    } cases[] = {
+        {"tangents and binormals", {9, 10}, Type::BUMPED_DIFFUSE},
+        {"tangents alone", {9}, Type::DIFFUSE},
+        {"binormals alone", {10}, Type::DIFFUSE},
+    };
+    for (const Case& c : cases) {
+        engine::MeshDatas meshes;
+        engine::MaterialDatas materials;
+        engine::NodeDatas nodes;
+        engine::Bundle3D* bundle = engine::Bundle3D::createBundle();
+        const bool read = bundle->load(model("cube.c3b")) && bundle->loadMeshDatas(meshes) &&
+                          bundle->loadMaterials(materials) && bundle->loadNodes(nodes);
+        engine::Bundle3D::destroyBundle(bundle);
+        ASSERT_TRUE(read) << c.name;
+        ASSERT_EQ(meshes.meshDatas.size(), 1u) << c.name;
+        addVectorAttribs(*meshes.meshDatas[0], c.slots);
+
+        engine::Scene* scene = sceneWithCamera();
+        model3dtest::Held keep(scene);
+        Sprite3D* cube = seen(Sprite3D::create());
+        ASSERT_TRUE(cube->initFrom(nodes, meshes, materials)) << c.name;
+        scene->addChild(cube);
+        engine::DirectionLight* light =
+            engine::DirectionLight::create(engine::Vec3(0, 0, -1), engine::Color3B(255, 255, 255));
+        light->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1));
+        scene->addChild(light);
+        test::showForOneFrame(scene, [] {});
+        EXPECT_EQ(typeOf(cube), c.lit) << c.name;
+    }
+}
+
 TEST_F(Model3DGLTest, AFadedCubeIsQueuedTransparentAndBlends)
 {
     director()->setClearColor(engine::Color4F(0.0f, 0.0f, 1.0f, 1.0f));
@@ -115,6 +180,27 @@ TEST_F(Model3DGLTest, AFadedCubeIsQueuedTransparentAndBlends)
     });
     EXPECT_TRUE(cube->getMesh()->getMeshCommand().isTransparent());
     EXPECT_TRUE(cube->getMesh()->getMeshCommand().isSkipBatching());
+}
+
+TEST_F(Model3DGLTest, ACubeForcedIntoThe2DQueueIsQueuedThereAndBlends)
+{
+    engine::Scene* scene = sceneWithCamera();
+    model3dtest::Held keep(scene);
+    Sprite3D* cube = seen(Sprite3D::create(model("cube.c3b")));
+    ASSERT_NE(cube, nullptr);
+    scene->addChild(cube);
+    engine::Mesh* mesh = cube->getMesh();
+    const auto* block = mesh->getMaterial()->getStateBlock();
+    cube->setForce2DQueue(true);
+    test::showForOneFrame(scene, [] {});
+    EXPECT_FALSE(mesh->getMeshCommand().is3D());
+    EXPECT_TRUE(block->isBlendEnabled());
+
+    // Back in the 3D queue the opaque cube no longer blends.
+    cube->setForce2DQueue(false);
+    test::showForOneFrame(scene, [] {});
+    EXPECT_TRUE(mesh->getMeshCommand().is3D());
+    EXPECT_FALSE(block->isBlendEnabled());
 }
 
 TEST_F(Model3DGLTest, ACubeOutsideTheViewIsNotDrawn)
@@ -138,6 +224,8 @@ TEST_F(Model3DGLTest, ACubeOutsideTheViewIsNotDrawn)
         test::showForOneFrame(scene, [&] { EXPECT_EQ(renderer()->getDrawnVertices() > 0, c.drawn); });
     }
 }
+
+// ---- [Skinned models] ---------------------------------------------------------------------------
 
 TEST_F(Model3DGLTest, ASkinnedModelDrawsInItsBindPose)
 {
@@ -201,6 +289,8 @@ TEST_F(Model3DGLTest, TheSkinnedArmBendsUnderItsAnimationKeepsSingletons)
         }
     }
 }
+
+// ---- [Mesh states] ------------------------------------------------------------------------------
 
 TEST_F(Model3DGLTest, RebindingKeepsCullingOffAndTheBlendPartOfTheBatchKey)
 {
@@ -388,6 +478,8 @@ TEST_F(Model3DGLTest, AMeshGivesItsStateItsValuesAgainAfterAnyChangeBehindIt)
     scene->addChild(ambient);
     test::showForOneFrame(scene, [] { EXPECT_TRUE(pixelNear(Model3DGLTest::centre(), kRed, 6)); });
 }
+
+// ---- [Lights] -----------------------------------------------------------------------------------
 
 TEST_F(Model3DGLTest, PointAndSpotLightsReachTheShaderThroughTheirOwnArrays)
 {

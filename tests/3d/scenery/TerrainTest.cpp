@@ -1,6 +1,6 @@
 // Terrains from height maps: the chunk grid and its skirts, heights read from known pixels, maps
 // and chunk sizes that cannot make a terrain, levels of detail by distance and the index lists
-// they give, height and ray queries, and the drawn terrain's colours.
+// they give, height and ray queries, and the drawn terrain's colours and its place in the frame.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "3d/Terrain.h"
 #include "SceneryTestSupport.h"
+#include "renderer/CustomCommand.h"
 #include "scene/Ray.h"
 
 using engine::Ray;
@@ -137,6 +138,9 @@ TEST_F(TerrainTest, HeightsComeFromThePixels)
         EXPECT_NEAR(terrain->getHeight(c.at.x - 64.5f, c.at.y - 64.5f, &normal), flat + dip * c.weight, 1e-4f)
             << c.corner;
         EXPECT_NEAR(normal.distance(c.normal.getNormalized()), 0.0f, 1e-5f) << c.corner;
+        // The normal of the pixel the point lies past reads the same four pixels.
+        const Vec3 ofPixel = terrain->getNormal(static_cast<int>(c.at.x), static_cast<int>(c.at.y));
+        EXPECT_NEAR(ofPixel.distance(c.normal.getNormalized()), 0.0f, 1e-5f) << c.corner;
     }
 
     // With a scale of 1 the vertices run from -64 to 64 across.
@@ -185,6 +189,11 @@ TEST_F(TerrainTest, MapsAndSizesThatMakeNoTerrainAreRefused)
     ASSERT_NE(terrain, nullptr);
     EXPECT_EQ(terrain->getTerrainData().detailMapAmount, 4);
     EXPECT_EQ(log.lineCount(), 1);
+
+    // Reset to a map it cannot take, the terrain keeps no height of the old one.
+    ASSERT_EQ(terrain->getHeightData().size(), 33u * 33u);
+    terrain->resetHeightMap(fixture("missing.png"));
+    EXPECT_TRUE(terrain->getHeightData().empty());
 }
 
 TEST_F(TerrainTest, LevelsFollowTheHorizontalDistance)
@@ -211,22 +220,32 @@ TEST_F(TerrainTest, LevelsFollowTheHorizontalDistance)
 
 TEST_F(TerrainTest, IndexListsByLevelAndNeighbours)
 {
+    enum Side { NONE = -1, LEFT, RIGHT, BACK, FRONT };
     struct Case {
         const char* name;
         Mode mode;
         int level;
-        int leftLevel; // -1 keeps the neighbour at the chunk's own level
+        Side side; // the neighbour put at `neighbourLevel`; the others keep the chunk's own level
+        int neighbourLevel;
         GLsizei count;
     } cases[] = {
-        {"skirts at level 0", Mode::SKIRT, 0, -1, 32 * 32 * 6 + 4 * 32 * 6},
-        {"skirts at level 3", Mode::SKIRT, 3, -1, 4 * 4 * 6 + 4 * 4 * 6},
-        {"stitched among equals", Mode::STITCH, 0, -1, 32 * 32 * 6},
-        {"stitched beside finer", Mode::STITCH, 1, 0, 16 * 16 * 6},
+        {"skirts at level 0", Mode::SKIRT, 0, NONE, 0, 32 * 32 * 6 + 4 * 32 * 6},
+        {"skirts at level 3", Mode::SKIRT, 3, NONE, 0, 4 * 4 * 6 + 4 * 4 * 6},
+        {"stitched among equals", Mode::STITCH, 0, NONE, 0, 32 * 32 * 6},
+        {"stitched beside finer", Mode::STITCH, 1, LEFT, 0, 16 * 16 * 6},
         // Interior 30 x 30 cells; the left strip in pairs of rows, three triangles each; the
         // right strip whole; front and back without their corners.
-        {"stitched beside a coarser left", Mode::STITCH, 0, 1, 30 * 30 * 6 + 16 * 9 + 32 * 6 + 2 * 30 * 6},
-        {"stitched at level 1 beside a coarser left", Mode::STITCH, 1, 2,
+        {"stitched beside a coarser left", Mode::STITCH, 0, LEFT, 1,
+         30 * 30 * 6 + 16 * 9 + 32 * 6 + 2 * 30 * 6},
+        {"stitched at level 1 beside a coarser left", Mode::STITCH, 1, LEFT, 2,
          14 * 14 * 6 + 8 * 9 + 16 * 6 + 2 * 14 * 6},
+        {"stitched beside a coarser right", Mode::STITCH, 0, RIGHT, 1,
+         30 * 30 * 6 + 16 * 9 + 32 * 6 + 2 * 30 * 6},
+        // The coarser strip takes the whole row, the left and right strips one row less.
+        {"stitched beside a coarser back", Mode::STITCH, 0, BACK, 1,
+         30 * 30 * 6 + 16 * 9 + 2 * 31 * 6 + 30 * 6},
+        {"stitched beside a coarser front", Mode::STITCH, 0, FRONT, 1,
+         30 * 30 * 6 + 16 * 9 + 2 * 31 * 6 + 30 * 6},
     };
     for (const Case& c : cases) {
         Terrain* terrain = makeTerrain("flat_129.png", 32, c.mode);
@@ -235,8 +254,9 @@ TEST_F(TerrainTest, IndexListsByLevelAndNeighbours)
             for (int column = 0; column < 4; ++column)
                 terrain->getChunk(row, column)->currentLod = c.level;
         Terrain::Chunk* chunk = terrain->getChunk(1, 1);
-        if (c.leftLevel >= 0)
-            chunk->left->currentLod = c.leftLevel;
+        Terrain::Chunk* const neighbours[] = {chunk->left, chunk->right, chunk->back, chunk->front};
+        if (c.side != NONE)
+            neighbours[c.side]->currentLod = c.neighbourLevel;
         Terrain::Chunk* twin = terrain->getChunk(2, 2);
         for (Terrain::Chunk* each : {chunk, twin}) {
             glBindBuffer(GL_ARRAY_BUFFER, each->vbo);
@@ -264,7 +284,7 @@ TEST_F(TerrainTest, IndexListsByLevelAndNeighbours)
             }
             EXPECT_NEAR(area, 32.0 * 32.0, 1e-3) << c.name;
         }
-        if (c.leftLevel < 0) {
+        if (c.side == NONE) {
             EXPECT_EQ(twin->chunkIndices.buffer, chunk->chunkIndices.buffer)
                 << c.name << ": one shared buffer";
             EXPECT_EQ(terrain->getLodIndexCacheSize(), 1u) << c.name;
@@ -275,7 +295,10 @@ TEST_F(TerrainTest, IndexListsByLevelAndNeighbours)
 
 TEST_F(TerrainTest, CoarseLevelsOfSteepStitchedChunksSmoothTheirHeights)
 {
-    // The cliff map is black (-50) up to column 16 and white (+50) from column 17.
+    // The cliff map is black (-50) up to column 16 and white (+50) from column 17. A chunk's slope
+    // runs from its first lowest vertex (the corner at column 0) to its first highest (column 17
+    // of the first row).
+    const float cliffSlope = 100.0f / 17.0f;
     struct Case {
         const char* name;
         const char* map;
@@ -283,16 +306,20 @@ TEST_F(TerrainTest, CoarseLevelsOfSteepStitchedChunksSmoothTheirHeights)
         int row;
         int column;
         float height;
+        float slope;
     } cases[] = {
-        {"level 2 averages over four columns, one of them white", "cliff_33.png", 2, 4, 16, -25.0f},
-        {"level 3 over eight, three white", "cliff_33.png", 3, 8, 16, -12.5f},
-        {"level 1 keeps the source", "cliff_33.png", 1, 4, 16, -50.0f},
-        {"a flat chunk keeps the source at level 3", "flat_33.png", 3, 8, 16, heightOf(128, 100.0f)},
+        {"level 2 averages over four columns, one of them white", "cliff_33.png", 2, 4, 16, -25.0f,
+         cliffSlope},
+        {"level 3 over eight, three white", "cliff_33.png", 3, 8, 16, -12.5f, cliffSlope},
+        {"level 1 keeps the source", "cliff_33.png", 1, 4, 16, -50.0f, cliffSlope},
+        {"level 0 keeps the source", "cliff_33.png", 0, 4, 16, -50.0f, cliffSlope},
+        {"a flat chunk keeps the source at level 3", "flat_33.png", 3, 8, 16, heightOf(128, 100.0f), 0.0f},
     };
     for (const Case& c : cases) {
         Terrain* terrain = makeTerrain(c.map, 32, Mode::STITCH, 100.0f);
         ASSERT_NE(terrain, nullptr) << c.name;
         Terrain::Chunk* chunk = terrain->getChunk(0, 0);
+        EXPECT_NEAR(chunk->slope, c.slope, 1e-5f) << c.name;
         chunk->currentLod = c.level;
         glBindBuffer(GL_ARRAY_BUFFER, chunk->vbo);
         chunk->updateVerticesForLOD();
@@ -350,6 +377,10 @@ TEST_F(TerrainTest, RaysHitTheNearestTriangleInFrontOfThem)
         {"slanting down", Vec3(-20, 20, 0), Vec3(1, -1, 0), true, Vec3(-20 + 20 - flat, flat, 0)},
         {"slanting down across chunks", Vec3(-60, 50, -60), Vec3(1, -0.5f, 1), true,
          Vec3(-60 + 2 * (50 - flat), flat, -60 + 2 * (50 - flat))},
+        {"slanting down from beyond a corner of the map", Vec3(-200, 120, -200), Vec3(1, -0.5f, 1), true,
+         Vec3(-200 + 2 * (120 - flat), flat, -200 + 2 * (120 - flat))},
+        {"slanting down from beyond the opposite corner", Vec3(200, 120, 200), Vec3(-1, -0.5f, -1), true,
+         Vec3(200 - 2 * (120 - flat), flat, 200 - 2 * (120 - flat))},
         {"straight down", Vec3(10.25f, 30, -5.5f), Vec3(0, -1, 0), true, Vec3(10.25f, flat, -5.5f)},
         {"straight up: the ground is behind it", Vec3(10, 30, 10), Vec3(0, 1, 0), false, Vec3()},
         {"straight up from below meets the ground's underside", Vec3(10.25f, -30, -5.5f), Vec3(0, 1, 0), true,
@@ -421,6 +452,54 @@ TEST_F(TerrainTest, DrawnTerrainShowsItsMaps)
         EXPECT_TRUE(pixelNear(seen, c.expected)) << c.name;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+namespace {
+
+// A node whose one 2D command, of global order 0, reads the middle of the view when it runs.
+class MiddleReader : public engine::Node {
+public:
+    Pixel seen{};
+    bool ran = false;
+
+    static MiddleReader* create()
+    {
+        auto* reader = new MiddleReader();
+        reader->init();
+        reader->autorelease();
+        return reader;
+    }
+
+    void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t) override
+    {
+        _command.init(0.0f, transform, 0u);
+        _command.func = [this] {
+            seen = test::readPixel(static_cast<int>(test::kGLViewWidth / 2),
+                                   static_cast<int>(test::kGLViewHeight / 2));
+            ran = true;
+        };
+        renderer->addCommand(&_command);
+    }
+
+private:
+    engine::CustomCommand _command;
+};
+
+} // namespace
+
+TEST_F(TerrainTest, TheTerrainIsDrawnWithTheOpaque3DCommandsBeforeThe2DOnes)
+{
+    engine::Scene* scene = sceneWithCamera(Vec3(0, 40, 0), Vec3(0, 0, 0), nullptr, Vec3(0, 0, -1));
+    Terrain* terrain = makeTerrain("flat_33.png", 32);
+    ASSERT_NE(terrain, nullptr);
+    terrain->setLightDir(Vec3(0, -1, 0));
+    // Visited before the terrain, its command still runs after it.
+    MiddleReader* reader = MiddleReader::create();
+    scene->addChild(reader);
+    scene->addChild(terrain);
+    test::showForOneFrame(scene, [] {});
+    ASSERT_TRUE(reader->ran);
+    EXPECT_TRUE(pixelNear(reader->seen, Pixel{255, 0, 0, 255}));
 }
 
 TEST_F(TerrainTest, FrustumCullingSkipsChunksOutOfView)

@@ -1,6 +1,7 @@
 // The 3D world's debug lines: what the drawer collects from Bullet (growth, colours, modes) and
 // what a scene's debug pass puts on screen, in pixels, through its debug camera.
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,7 +14,9 @@
 #include "physics3d/Physics3DObject.h"
 #include "physics3d/Physics3DShape.h"
 #include "physics3d/Physics3DWorld.h"
+#include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
+#include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -32,6 +35,7 @@ protected:
     }
     void TearDown() override
     {
+        GL::setVertexArrayObjectsDisabled(false);
         PoolManager::getInstance()->getCurrentPool()->clear();
         test::GLTestFixture::TearDown();
     }
@@ -41,7 +45,18 @@ TEST_F(Physics3DDebugDrawTest, DrawerGrowsOnceKeepsOpaqueColoursAndCountsItsDraw
 {
     if (!test::glView())
         GTEST_SKIP() << "no headless view";
+    // Made or gone, a drawer leaves no vertex array bound for the GL calls after it.
+    auto boundArray = [] {
+        GLint bound = -1;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING_OES, &bound);
+        return bound;
+    };
     Physics3DDebugDrawer drawer;
+    EXPECT_EQ(boundArray(), 0);
+    {
+        Physics3DDebugDrawer other;
+    }
+    EXPECT_EQ(boundArray(), 0);
     EXPECT_EQ(drawer.getDebugMode(), 6145);
     EXPECT_EQ(drawer.getCapacity(), 512);
     for (int i = 0; i < 300; ++i)
@@ -102,41 +117,58 @@ TEST_F(Physics3DDebugDrawTest, SceneDrawsTheWireframeThroughItsDebugCamera)
 {
     if (!test::glView())
         GTEST_SKIP() << "no headless view";
-    Scene* scene = Scene::create();
-    ASSERT_TRUE(scene->initWithPhysics());
-    auto* world = Physics3DWorld::ofScene(scene);
-    ASSERT_NE(world, nullptr);
-    Physics3DRigidBodyDescriptor descriptor;
-    descriptor.shape = Physics3DShape::createBox(Vec3(2, 2, 2));
-    world->addPhysics3DObject(Physics3DRigidBody::create(&descriptor));
+    // With vertex arrays and on the path without them, which binds the drawer's buffer and
+    // attributes at each draw.
+    for (bool vertexArrays : {true, false}) {
+        SCOPED_TRACE(vertexArrays);
+        GL::setVertexArrayObjectsDisabled(!vertexArrays);
+        Scene* scene = Scene::create();
+        ASSERT_TRUE(scene->initWithPhysics());
+        auto* world = Physics3DWorld::ofScene(scene);
+        ASSERT_NE(world, nullptr);
+        Physics3DRigidBodyDescriptor descriptor;
+        descriptor.shape = Physics3DShape::createBox(Vec3(2, 2, 2));
+        world->addPhysics3DObject(Physics3DRigidBody::create(&descriptor));
 
-    // 60 degrees high over the 480 x 320 view, 10 in front of the box: the front face spans
-    // 1 / (9 tan 30) of the half height, 30.8 pixels each way; the back face 25.2.
-    Camera* camera = Camera::createPerspective(60, 480.0f / 320.0f, 1, 100);
-    camera->setPosition3D(Vec3(0, 0, 10));
-    camera->lookAt(Vec3::ZERO);
-    scene->setPhysics3DDebugCamera(camera);
+        // 60 degrees high over the 480 x 320 view, 10 in front of the box: the front face spans
+        // 1 / (9 tan 30) of the half height, 30.8 pixels each way; the back face 25.2.
+        Camera* camera = Camera::createPerspective(60, 480.0f / 320.0f, 1, 100);
+        camera->setPosition3D(Vec3(0, 0, 10));
+        camera->lookAt(Vec3::ZERO);
+        scene->setPhysics3DDebugCamera(camera);
 
-    Renderer* renderer = director()->getRenderer();
-    for (bool enabled : {false, true}) {
-        world->setDebugDrawEnable(enabled);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene->render(renderer);
-        const std::vector<int> lit = physics3DLitColumns(160, 150, 330);
-        if (!enabled) {
-            EXPECT_TRUE(lit.empty());
-            continue;
+        Renderer* renderer = director()->getRenderer();
+        for (bool enabled : {false, true}) {
+            world->setDebugDrawEnable(enabled);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // Another program in use before the pass: the drawer draws with its own.
+            GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR)->use();
+            scene->render(renderer);
+            const std::vector<int> lit = physics3DLitColumns(160, 150, 330);
+            if (!enabled) {
+                EXPECT_TRUE(lit.empty());
+                continue;
+            }
+            for (float edge : {240 - 30.8f, 240 + 30.8f, 240 - 25.2f, 240 + 25.2f})
+                EXPECT_TRUE(physics3DLitNear(lit, edge, 2.0f)) << "no line near x = " << edge;
+            EXPECT_FALSE(physics3DLitNear(lit, 240, 10.0f)) << "the inside of the box is drawn";
+            EXPECT_FALSE(physics3DLitNear(lit, 190, 10.0f)) << "lines beside the box";
         }
-        for (float edge : {240 - 30.8f, 240 + 30.8f, 240 - 25.2f, 240 + 25.2f})
-            EXPECT_TRUE(physics3DLitNear(lit, edge, 2.0f)) << "no line near x = " << edge;
-        EXPECT_FALSE(physics3DLitNear(lit, 240, 10.0f)) << "the inside of the box is drawn";
-        EXPECT_FALSE(physics3DLitNear(lit, 190, 10.0f)) << "lines beside the box";
+        EXPECT_NE(world->getDebugDrawer(), nullptr);
+        world->setDebugDrawEnable(false);
+        world->setDebugDrawEnable(true);
+        EXPECT_TRUE(world->isDebugDrawEnabled());
+        PoolManager::getInstance()->getCurrentPool()->clear();
     }
-    EXPECT_NE(world->getDebugDrawer(), nullptr);
-    world->setDebugDrawEnable(false);
-    world->setDebugDrawEnable(true);
-    EXPECT_TRUE(world->isDebugDrawEnabled());
+
+    // A world made with debug drawing on hands Bullet its drawer at once.
+    Physics3DWorldDescriptor drawn;
+    drawn.debugDrawEnabled = true;
+    Physics3DWorld* drawing = Physics3DWorld::create(&drawn);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_NE(drawing->getDebugDrawer(), nullptr);
+    EXPECT_TRUE(drawing->isDebugDrawEnabled());
 }
 
 } // namespace
