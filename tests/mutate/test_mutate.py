@@ -72,6 +72,19 @@ class OperatorTest(unittest.TestCase):
         self.assertNotIn("swapped arguments", kinds)
 
 
+class ChangeTest(unittest.TestCase):
+    def test_old_and_new_may_hold_colons(self):
+        line = "    x = std::min(a, b) ? c : d;"
+        cases = [
+            ("std::min:std::max", ("std::min", "std::max")),
+            ("? c : d:? d : c", ("? c : d", "? d : c")),
+            ("a, b:b, a", ("a, b", "b, a")),
+            ("std::max:std::min", (None, None)),
+        ]
+        for rest, expected in cases:
+            self.assertEqual(mutate.split_change(rest, line), expected, rest)
+
+
 class SlotTest(unittest.TestCase):
     def test_a_slot_follows_head_after_its_uncommitted_changes_are_committed(self):
         root = tempfile.mkdtemp(prefix="mutate-root-")
