@@ -17,4 +17,5 @@ testCase("console.log prints strings and numbers and refuses the rest", function
 testCase("console.log and garbageCollect declare one argument", function () {
     assertEq(console.log.length, 1);
     assertEq(garbageCollect.length, 1);
+    assertEq(garbageCollect(), undefined, "and it gives back nothing");
 });

@@ -323,6 +323,27 @@ testCase("gl calls outside a draw leave nothing wrong for the next frame", funct
     sprite.removeFromParent();
 });
 
+testCase("an unpack alignment set outside a draw is not what the next frame's draws see", function () {
+    var scene = runningScene();
+    var seen = null;
+    var node = new cc.GLNode();
+    node.draw = function () {
+        // Twelve bytes are two tight rows of two RGB pixels: enough at an alignment of 1 only.
+        var t = gl._createTexture();
+        gl._bindTexture(GL.TEXTURE_2D, t);
+        seen = error(function () {
+            gl._texImage2D(GL.TEXTURE_2D, 0, GL.RGB, 2, 2, 0, GL.RGB, GL.UNSIGNED_BYTE, new Uint8Array(12));
+        });
+        gl._bindTexture(GL.TEXTURE_2D, 0);
+        gl._deleteTexture(t);
+    };
+    scene.addChild(node);
+    gl.pixelStorei(GL.UNPACK_ALIGNMENT, 1);
+    test.step(1);
+    assertEq(seen, "Error processing arguments", "rows padded to the renderer's four bytes");
+    node.removeFromParent();
+});
+
 testCase("a throwing draw is reported once until it draws again, and the stack is popped", function () {
     var scene = runningScene();
     var fail = true, calls = 0;
@@ -381,7 +402,7 @@ testCase("culling or the depth test turned on outside a draw does not outlast th
     cc.director.setNotificationNode(null);
 });
 
-testCase("a scissor set outside a draw does not narrow the next frame's clear", function () {
+testCase("a scissor set outside a draw narrows neither the next frame's clear nor a later draw", function () {
     var scene = runningScene();
     var sprite = new cc.Sprite("studio/red.png");
     sprite.setAnchorPoint(0, 0);
@@ -394,6 +415,20 @@ testCase("a scissor set outside a draw does not narrow the next frame's clear", 
     gl.scissor(0, 0, 1, 1);
     test.step(1);
     nearPixel(test.readPixel(305, 205), [0, 0, 0], "cleared where the sprite was");
+    // Nor its box: a draw that turns the test on without a box of its own has the renderer's,
+    // the whole window, again.
+    var node = new cc.GLNode();
+    node.setPosition(100, 50);
+    node.draw = function () {
+        gl.enable(GL.SCISSOR_TEST);
+        drawQuads();
+        gl.disable(GL.SCISSOR_TEST);
+    };
+    scene.addChild(node);
+    gl.scissor(0, 0, 1, 1);
+    test.step(1);
+    nearPixel(test.readPixel(110, 60), [255, 0, 0], "the quad inside the renderer's box");
+    node.removeFromParent();
 });
 
 testCase("cc.GLNode's constructor, create and a subclass's ctor", function () {
@@ -466,6 +501,11 @@ testCase("undersized views and arrays are refused before the GL, one catchable e
          ["drawElements past the element buffer", function () {
              gl._bindBuffer(GL.ELEMENT_ARRAY_BUFFER, resources.indices);
              gl.drawElements(GL.TRIANGLES, 6, GL.UNSIGNED_SHORT, 2); }],
+         ["drawElements an index past the vertices after the offset", function () {
+             // The first three would fit: only the indices from the offset on are read.
+             gl._bindBuffer(GL.ELEMENT_ARRAY_BUFFER, gl._createBuffer());
+             gl.bufferData(GL.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 2, 9, 9, 9]), GL.STATIC_DRAW);
+             gl.drawElements(GL.TRIANGLES, 3, GL.UNSIGNED_SHORT, 6); }],
          ["drawElements a view with an element buffer", function () {
              gl.drawElements(GL.TRIANGLES, 3, GL.UNSIGNED_SHORT, new Uint16Array(3)); }],
         ].forEach(function (c) {

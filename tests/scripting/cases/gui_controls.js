@@ -215,8 +215,16 @@ function dataSource(count) {
     return {
         made: 0,
         asked: [],
-        numberOfCellsInTableView: function () { return count; },
-        tableCellSizeForIndex: function () { return {width: 480, height: 40}; },
+        sized: [],
+        countedFor: [],
+        numberOfCellsInTableView: function (table) {
+            this.countedFor.push(table);
+            return count;
+        },
+        tableCellSizeForIndex: function (table, index) {
+            this.sized.push(index);
+            return {width: 480, height: 40};
+        },
         tableCellAtIndex: function (table, index) {
             this.asked.push(index);
             var cell = table.dequeueCell();
@@ -245,6 +253,14 @@ testCase("a table view fills from a script data source and recycles its cells wh
     test.step(1);
     var visible = source.made;
     assert(visible >= 8 && visible <= 10, "only the visible cells are made: " + visible);
+    // Each callback is given the table, and the index of the cell it is asked about.
+    assert(source.countedFor.length > 0 && source.countedFor.every(function (t) { return t === table; }),
+           "the count is asked of this table");
+    function indexes(list) {
+        return list.indexOf(0) >= 0 && list.every(function (i) { return i >= 0 && i < 100 && i % 1 === 0; });
+    }
+    assert(indexes(source.asked), "cells asked for by index: " + source.asked);
+    assert(indexes(source.sized) && source.sized.indexOf(99) >= 0, "sizes asked for by index");
     assert(table.cellAtIndex(0) !== null, "the first cell is in use");
     assertEq(table.cellAtIndex(50), null);
 
@@ -291,8 +307,14 @@ testCase("table and scroll view delegates: refusals, carried adapters and capped
     // A count past the cap, and a count of "3", are what the table view is given.
     var huge = dataSource(1e12);
     huge.tableCellSizeForIndex = undefined;
-    huge.cellSizeForTable = function () { return {width: 480, height: 1}; };
+    var sizedWith = [];
+    huge.cellSizeForTable = function (table) {
+        sizedWith.push(arguments.length === 1 && table instanceof cc.TableView);
+        return {width: 480, height: 1};
+    };
     var big = cc.TableView.create(huge, {width: 480, height: 320});
+    assert(sizedWith.length > 0 && sizedWith.every(function (ok) { return ok; }),
+           "cellSizeForTable is given the table alone");
     assert(big.getContainer().getContentSize().height <= 1048576, "the cell count is capped");
     var three = dataSource(0);
     three.numberOfCellsInTableView = function () { return "3"; };

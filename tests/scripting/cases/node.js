@@ -422,7 +422,7 @@ testCase("retain keeps a node past its frame; release lets it go", function () {
     test.step(1);
     var before = test.liveRefs();
     var node = new cc.Node();
-    node.retain();
+    assertEq(node.retain(), undefined);
     test.step(2);
     assert(__isObjectValid(node), "alive after the pool drained");
     node.setPosition(1, 1);

@@ -129,6 +129,10 @@ testCase("shapes: values, arrays measured against what the engine reads", functi
     assertEq(jsb.Physics3DShape.createHeightfield(4, 4, heights, 1, 0, 4, true, false).getShapeType(), 7);
     // As bytes, sixteen samples fit in four floats.
     assertEq(new jsb.Physics3DShape().initHeightfield(4, 4, heights.slice(0, 4), 1, 0, 4, false, false, true), true);
+    // No samples at all read nothing past the array: the engine, not the arguments, refuses it.
+    test.captureLog();
+    assertEq(new jsb.Physics3DShape().initHeightfield(0, 4, [], 1, 0, 4, true, false), false, "a field 0 wide");
+    assert(String(test.takeLog()).indexOf("smaller than 2 x 2") >= 0, "the engine says why");
     assertEq(error(function () { jsb.Physics3DShape.createHeightfield(4, 4, heights, 1, 0, 4); }),
              "js_engine_physics3d_Physics3DShape_createHeightfield : wrong number of arguments");
 });

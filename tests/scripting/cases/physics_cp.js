@@ -673,3 +673,18 @@ testCase("polygon geometry", function () {
     assertEq(cp.momentForSegment(2, {x: 0, y: 0}, {x: 2, y: 0}), Math.fround(8 / 3));
     assertEq(error(function () { cp.centroidForPoly([]); }), "Error parsing args");
 });
+
+testCase("a slot used past its last generation starts again at 1: no id is the bare slot number", function () {
+    var first = cp.bodyNew(1, 1);
+    // The slot and the kind, without the generation: a number a script could make up.
+    var bare = first & 0x7fffff;
+    cp.bodyFree(first);
+    // Nine bits of generation: 520 turns of one slot pass its last.
+    for (var i = 0; i < 520; i++) {
+        var body = cp.bodyNew(1, 1);
+        assertEq(body & 0x7fffff, bare, "the freed slot is taken again");
+        assertEq(cp.bodyGetMass(body), 1);
+        assertEq(error(function () { cp.bodyGetMass(bare); }), EPA, "turn " + i);
+        cp.bodyFree(body);
+    }
+});

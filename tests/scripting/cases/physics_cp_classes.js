@@ -131,6 +131,11 @@ testCase("queries: a hit names the shape's own object, a miss names none", funct
     var near = s.space.pointQueryNearest({x: 0, y: 30}, 100, all);
     assertEq(near.shape, s.ball);
     assertEq(near.d, near.distance);
+    // Down through the ball at (0, 20), radius 5: it is met at its top, a fifth of the way.
+    var own = s.ball.segmentQuery({x: 0, y: 45}, {x: 0, y: -55}, 0);
+    assertEq(own.shape, s.ball);
+    assertNear(own.alpha, 0.2, 1e-6);
+    assertNear(own.point.y, 25, 1e-6);
     var miss = s.ball.segmentQuery({x: 500, y: 100}, {x: 500, y: -100}, 0);
     assertEq(miss.shape, null);
     assertEq(miss.alpha, 1);

@@ -47,6 +47,12 @@ testCase("one function on two nodes: unschedule on one node leaves the other", f
     seen = [];
     test.step(2);
     assertEq(seen, ["b", "b"]);
+    // Scheduled again and unscheduled again: the second unschedule finds the second timer.
+    a.schedule(tick);
+    a.unschedule(tick);
+    seen = [];
+    test.step(2);
+    assertEq(seen, ["b", "b"], "again");
     a.removeFromParent();
     b.removeFromParent();
 });
@@ -232,8 +238,30 @@ testCase("unscheduleAllCallbacks empties the registries", function () {
     var calls = 0;
     scheduler.scheduleCallbackForTarget(target, function () { calls++; }, 0);
     test.step(2);
-    scheduler.unscheduleAllCallbacks();
+    assertEq(scheduler.unscheduleAllCallbacks(), undefined);
     assertEq(scheduler.isTargetPaused(target), false);
     test.step(2);
     assertEq(calls, 1);
+});
+
+testCase("scheduleCallbackForTarget reads the interval, the repeat count and the delay in turn", function () {
+    var scheduler = test.scheduler();
+    // Eight frames of an eighth of a second, the first only starting the clocks; the delay row
+    // fires twice on the frame its delay ends (the delay, then the zero interval).
+    var rows = [
+        [[], 7],
+        [[0], 7],
+        [[0.25], 3],
+        [[0, 2], 3],
+        [[0, 4294967294, 0.5], 5],
+    ];
+    var counts = rows.map(function (row) {
+        var seen = {calls: 0};
+        var args = [{}, function () { seen.calls++; }].concat(row[0]);
+        scheduler.scheduleCallbackForTarget.apply(scheduler, args);
+        return seen;
+    });
+    test.step(8, 0.125);
+    assertEq(counts.map(function (s) { return s.calls; }), rows.map(function (row) { return row[1]; }));
+    scheduler.unscheduleAllCallbacks();
 });

@@ -214,3 +214,16 @@ testCase("the program natives refuse objects that are not programs", function ()
 
 // Objects made since the last frame go back to the engine in a frame of their own.
 test.step(1);
+
+testCase("setUniformLocationF32: the count of numbers picks the uniform's size; other counts set nothing", function () {
+    var program = linkedProgram();
+    var tint = program.getUniformLocation("u_tint"), scale = program.getUniformLocation("u_scale");
+    var read = function (at) { return Array.prototype.slice.call(gl._getUniform(program.getProgram(), at)); };
+    program.use();
+    program.setUniformLocationF32(tint, 1, 0.5, 0.25, 0.125);
+    program.setUniformLocationF32(scale, 3);
+    assertEq([read(tint), read(scale)], [[1, 0.5, 0.25, 0.125], [3]]);
+    program.setUniformLocationF32(tint);
+    program.setUniformLocationF32(tint, 9, 9, 9, 9, 9);
+    assertEq(read(tint), [1, 0.5, 0.25, 0.125], "one or six numbers leave it");
+});

@@ -125,6 +125,7 @@ testCase("tracks: entries, the default track, unknown names and refused indexes"
     [[function () { node.setAnimation(-1, "walk", true); }, "Error processing arguments"],
      [function () { node.addAnimation(1e9, "walk", true, 0); }, "Error processing arguments"],
      [function () { node.setAnimation(2147483647, "walk", true); }, "Error processing arguments"],
+     [function () { node.setAnimation(1024, "walk", true); }, "Error processing arguments"],
      [function () { node.getCurrent(-1); }, "Error processing arguments"],
      [function () { node.clearTrack(-1); }, "js_engine_skeleton_SkeletonAnimation_clearTrack : Error processing arguments"],
      [function () { node.clearTrack(0, 1); },
@@ -135,6 +136,8 @@ testCase("tracks: entries, the default track, unknown names and refused indexes"
     });
     test.takeLog();
     assertEq(node.getState().trackCount, 2, "no refused index reached the runtime");
+    assertEq(node.setAnimation(1023, "idle", false).animation.name, "idle", "the last index taken");
+    assertEq(node.getState().trackCount, 1024);
     node.clearTrack();
     assertEq(node.getCurrent(), null, "clearTrack clears track 0 by default");
 });

@@ -38,6 +38,22 @@ testCase("standard: every phase arrives as an array of touches", function () {
     cc.unregisterTouchDelegate(target);
 });
 
+testCase("standard: the second argument is the priority, 1 without it; lower goes first", function () {
+    var order = [];
+    function named(name) {
+        return {onTouchesBegan: function () { order.push(name); }};
+    }
+    // Registered against the order they are called in, so that the registration order cannot pass.
+    var three = named("three"), two = named("two"), one = named("one");
+    cc.registerStandardDelegate(three, 3);
+    cc.registerStandardDelegate(two, 2);
+    cc.registerStandardDelegate(one);
+    test.touch(0, [4]);
+    test.touch(2, [4]);
+    assertEq(order, ["one", "two", "three"]);
+    [three, two, one].forEach(function (t) { cc.unregisterTouchDelegate(t); });
+});
+
 testCase("a delegate keeps its object alive after every script reference is gone", function () {
     (function () {
         var target = {onTouchBegan: function () { delegateHits = (typeof delegateHits === "number" ? delegateHits : 0) + 1; }};

@@ -136,6 +136,9 @@ TEST_F(BridgeNativeTest, EachFailureHasItsCode)
     } cases[] = {
         {"call('NoSuchClass', 'echo:', 'x')", "error:js_engine_JSObjCBridge : call result code: -5", 0},
         {"call(5, 'echo:')", "error:js_engine_JSObjCBridge : call result code: -5", 0},
+        // A name with a two-byte character after plain ones is looked up, not refused as text.
+        {"call('Caf\u00e9', 'echo:')", "error:js_engine_JSObjCBridge : call result code: -5", 0},
+        {"call('BridgeTest', 'caf\u00e9:')", "error:js_engine_JSObjCBridge : call result code: -3", 0},
         {"call('BridgeTest', 'noSuchMethod:')", "error:js_engine_JSObjCBridge : call result code: -3", 0},
         {"call('BridgeTest', '')", "error:js_engine_JSObjCBridge : call result code: -3", 0},
         {"call('BridgeTest', 'echo:', {})", "error:js_engine_JSObjCBridge : call result code: -1", 0},

@@ -73,6 +73,10 @@ TEST_F(NetXhrTest, ACompletedRequestRunsItsHandlersInOrderWithStatusAndHeaders)
         };
         x.open("GET", base + "/echo");
         netlog.note("opened:" + x.readyState);
+        // Ten seconds of the frames' clock: the answer comes long before. Kept, so that its
+        // native outlives the frames after the answer.
+        x.timeout = 10000;
+        x.retain();
         x.send();
         netlog.note("sent");
     )");
@@ -81,12 +85,17 @@ TEST_F(NetXhrTest, ACompletedRequestRunsItsHandlersInOrderWithStatusAndHeaders)
     ASSERT_TRUE(pumpUntil("netlog.has('loadend:4:200')"));
     EXPECT_EQ(value("netlog.text()"),
               "opened:1,loadstart:1:0,sent,readystatechange:4:200,load:4:200,loadend:4:200");
+    // The answer stopped the timeout's clock: frames past the ten seconds call nothing more.
+    pumpFrames(660);
+    EXPECT_EQ(value("netlog.text()"),
+              "opened:1,loadstart:1:0,sent,readystatechange:4:200,load:4:200,loadend:4:200");
     EXPECT_EQ(value("seen.statusText"), "200 OK");
     EXPECT_EQ(value("seen.type"), "application/json");
     EXPECT_EQ(value("seen.absent === undefined"), "true");
     EXPECT_EQ(value("seen.all.indexOf('content-type: application/json\\n') >= 0"), "true");
     EXPECT_EQ(value("seen.body.method"), "GET");
     EXPECT_EQ(value("seen.thisIsRequest"), "false");
+    run("x.release();");
 }
 
 TEST_F(NetXhrTest, AnHttpErrorStatusIsACompletedTransferNotAFailure)
@@ -124,8 +133,9 @@ TEST_F(NetXhrTest, ResponsesComeAsTextJsonOrArrayBuffer)
             return (x.response instanceof ArrayBuffer) + "|" + Array.from(new Uint8Array(x.response)).join(" ");
         });
         fetch("notJson", "/status/200", "json", function (x) { return typeof x.response + "|" + x.response; });
+        fetch("oneByte", "/bytes/1", "arraybuffer", function (x) { return Array.from(new Uint8Array(x.response)).join(" "); });
     )");
-    ASSERT_TRUE(pumpUntil("Object.keys(results).length === 10"));
+    ASSERT_TRUE(pumpUntil("Object.keys(results).length === 12"));
     const struct {
         const char* name;
         const char* expected;
@@ -137,6 +147,7 @@ TEST_F(NetXhrTest, ResponsesComeAsTextJsonOrArrayBuffer)
         {"jsonByName", "/echo?f=data.json|"},
         {"buffer", "true|3 10 17 24 31"},
         {"buffer.before", "null"},
+        {"oneByte", "3"},
         {"notJson", "string|status 200"},
     };
     for (const auto& c : cases)
@@ -189,6 +200,10 @@ TEST_F(NetXhrTest, SendRefusesAnUnusableBodyAndSendsWithoutOne)
     EXPECT_EQ(value("netlog.text()"), "refused:invalid call: send");
     run("x.send();");
     ASSERT_TRUE(pumpUntil("netlog.has('loadend:4:200')"));
+    EXPECT_EQ(requestsOf("/echo"), 1);
+    // Sent again without another open: the request goes out a second time.
+    run("x.send();");
+    EXPECT_TRUE(pumpUntilNative([&] { return requestsOf("/echo") == 2; }, "the second request"));
     run("x.release();");
 }
 
@@ -358,6 +373,10 @@ TEST_F(NetXhrTest, PropertiesKeepTheirOwnRules)
         results.openOne = error(function () { x.open("GET"); });
         results.headerOne = error(function () { x.setRequestHeader("X-A"); });
         results.getHeaderNumber = error(function () { x.getResponseHeader(5); });
+        // Every method declares no arguments.
+        results.lengths = ["open", "abort", "send", "setRequestHeader", "getAllResponseHeaders",
+                           "getResponseHeader", "overrideMimeType", "retain", "release"]
+                              .map(function (name) { return x[name].length; }).join();
     )");
     const struct {
         const char* expression;
@@ -376,6 +395,7 @@ TEST_F(NetXhrTest, PropertiesKeepTheirOwnRules)
         {"results.openOne", "invalid call: open"},
         {"results.headerOne", "invalid call: setRequestHeader"},
         {"results.getHeaderNumber", "invalid call: getResponseHeader"},
+        {"results.lengths", "0,0,0,0,0,0,0,0,0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(value(c.expression), c.expected) << c.expression;

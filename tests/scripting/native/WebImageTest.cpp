@@ -171,6 +171,12 @@ TEST_F(WebImageTest, TheArgumentsAreCheckedAndNoQueryIsLogged)
     const std::string log = value("test.takeLog()");
     EXPECT_NE(log.find("ftp://127.0.0.1/x.png"), std::string::npos) << log;
     EXPECT_EQ(log.find("secret"), std::string::npos) << log;
+    // The scheme and nothing after it is still the web's: it goes to the downloader, which fails.
+    run("test.captureLog(); load('HTTP://');");
+    ASSERT_TRUE(pumpUntil("results.length == 4"));
+    EXPECT_EQ(value("results[3].ok"), "false");
+    const std::string bare = value("test.takeLog()");
+    EXPECT_EQ(bare.find("only http and https"), std::string::npos) << bare;
 }
 
 // A hot update run by a script: the manager and its listener from script, the events in the order
