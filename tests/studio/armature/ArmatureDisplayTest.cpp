@@ -53,6 +53,8 @@ TEST_F(ArmatureDisplays, SpriteDisplaysShowAtTheirBonesAndSwitchByIndexAndName)
     Bone* arm = armature->getBone("arm");
     EXPECT_EQ(arm->getDisplayManager()->getDecorativeDisplayList().size(), 3u);
     EXPECT_EQ(arm->getDisplayManager()->getCurrentDisplayIndex(), 0) << "the first key's display";
+    // A manager made for a bone that holds its data starts with the data's displays.
+    EXPECT_EQ(studio::DisplayManager::create(arm)->getDecorativeDisplayList().size(), 3u);
     EXPECT_EQ(arm->getDisplayRenderNodeType(), DISPLAY_SPRITE);
 
     struct Step {

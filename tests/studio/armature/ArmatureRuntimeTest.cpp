@@ -753,6 +753,32 @@ TEST_F(ArmatureRuntimeTest, TweenInterpolatesBetweenKeyFramesOrHoldsWithoutTween
     }
 }
 
+TEST_F(ArmatureRuntimeTest, ColouredKeysTweenEachChannelFromTheirOwnValue)
+{
+    MovementSpec tint{"tint", 11, false, 0, 10};
+    tint.tracks = {{"arm", {{0, 0}, {10, 100}}}};
+    registerFigure("fig", {{"arm", ""}}, {tint});
+    studio::MovementBoneData* track =
+        ArmatureDataManager::getInstance()->getAnimationData("fig")->getMovement("tint")->getMovementBoneData(
+            "arm");
+    const int channels[2][4] = {{200, 10, 100, 250}, {100, 110, 40, 0}};
+    for (int k = 0; k < 2; ++k) {
+        studio::FrameData* key = track->getFrameData(k);
+        key->isUseColorInfo = true;
+        key->a = channels[k][0], key->r = channels[k][1], key->g = channels[k][2], key->b = channels[k][3];
+    }
+    Armature* armature = Armature::create("fig");
+    EventLog log(armature);
+    armature->getAnimation()->play("tint");
+    log.step(5);
+    const studio::FrameData* pose = armature->getBone("arm")->getTweenData();
+    EXPECT_NEAR(pose->x, 50.0f, 1e-3f) << "halfway";
+    EXPECT_EQ(pose->a, 150);
+    EXPECT_EQ(pose->r, 60);
+    EXPECT_EQ(pose->g, 70);
+    EXPECT_EQ(pose->b, 125);
+}
+
 TEST_F(ArmatureRuntimeTest, BlendInEasesFromThePreviousPoseIntoTheFirstKey)
 {
     MovementSpec left{"left", 11, false, 0, 10};
