@@ -1,8 +1,9 @@
 // JSON node files: the common node properties (hidden without "visible", the low 8 bits of the
 // opacity and colour), widgets moved into a plain widget parent's anchor frame unless the file is
 // of engine version "3.x", audio components, sub-graphs (a .csb file, a missing one left out, a
-// file nesting itself, a chain deeper than the loader nests), the reader a custom widget class
-// gets, and files cut or bit-flipped: a tree or null with one line.
+// file nesting itself, a chain deeper than the loader nests), the folder a file records for the
+// names it holds, the reader a custom widget class gets, and files cut or bit-flipped: a tree or
+// null with one line.
 #include <gtest/gtest.h>
 
 #include <string>
