@@ -269,6 +269,13 @@ TEST_F(ArmatureConfigTest, BinaryConfigsReadByPositionWhereTheFormatSaysAndTexts
     }
     EXPECT_FLOAT_EQ(track->getFrameData(0)->easingParams[2], 0.3f);
     EXPECT_NE(track->getFrameData(3), track->getFrameData(2));
+    // Before version 1.1 a first member of four children is the colour, whatever its key.
+    const studio::FrameData* tinted = track->getFrameData(2);
+    EXPECT_TRUE(tinted->isUseColorInfo);
+    EXPECT_EQ(std::vector<int>({tinted->a, tinted->r, tinted->g, tinted->b}),
+              std::vector<int>({7, 8, 9, 10}));
+    EXPECT_FALSE(track->getFrameData(1)->isUseColorInfo);
+    EXPECT_EQ(track->getFrameData(1)->r, 255);
 
     // Vertices are read by position, last first, from the first "vertex" member only.
     studio::TextureData* texture = manager()->getTextureData("t");
@@ -512,6 +519,7 @@ TEST_F(ArmatureConfigTest, JsonVersionThresholdsDecideIndexesUnwrappingAndColour
         manager()->addArmatureFileInfo(path);
         studio::MovementData* mov = manager()->getAnimationData("v")->getMovement("m");
         EXPECT_FALSE(mov->loop);
+        EXPECT_EQ(mov->durationTo, 0) << "no blend-in unless the file gives one";
         studio::MovementBoneData* track = mov->getMovementBoneData("b");
         ASSERT_EQ(track->frameList.size(), c.summed ? 3u : 2u);
         EXPECT_EQ(track->getFrameData(1)->frameIndex, c.summed ? 2 : 7);

@@ -421,6 +421,12 @@ TEST_F(ArmatureDisplays, SkinsBlendByTheBoneThenTheArmatureAndFlipTheirCorners)
     glow->setBlendFunc(armatureBlend);
     show({glow}, [&](int) {});
     EXPECT_EQ(light->getBlendFunc(), armatureBlend);
+
+    // The armature's colour and opacity reach its bones.
+    glow->setColor(engine::Color3B(10, 20, 30));
+    glow->setOpacity(40);
+    EXPECT_EQ(glow->getBone("light")->getDisplayedColor(), engine::Color3B(10, 20, 30));
+    EXPECT_EQ(glow->getBone("light")->getDisplayedOpacity(), 40);
 }
 
 } // namespace
