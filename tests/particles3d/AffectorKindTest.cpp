@@ -282,6 +282,18 @@ TEST_F(AffectorKinds, ForceFieldPushesTheSameWayEveryTimeAndOnlyInsideItsBox)
     EXPECT_EQ(flat.y, 0);
     EXPECT_EQ(flat.x, pushed.x);
 
+    // A setting changed on a prepared field reaches its calculation.
+    PUForceFieldAffector* damped = attach(PUForceFieldAffector::create());
+    damped->setDelta(0.1f);
+    damped->prepare();
+    damped->setPersistence(0.25);
+    PUForceFieldAffector* dampedTwin = attach(PUForceFieldAffector::create());
+    dampedTwin->setDelta(0.1f);
+    dampedTwin->setPersistence(0.25);
+    dampedTwin->prepare();
+    EXPECT_EQ(forceAt(damped, probe), forceAt(dampedTwin, probe));
+    EXPECT_NE(forceAt(damped, probe), pushed);
+
     PUForceFieldAffector* matrix = attach(PUForceFieldAffector::create());
     matrix->setForceFieldType(FORCEFIELD_MATRIX);
     matrix->prepare();
@@ -505,6 +517,13 @@ TEST_F(AffectorKinds, SpeedAndSpinAffectorsChangeWhatTheyName)
     step(tumbler, axisless, 1);
     EXPECT_FLOAT_EQ(axisless.orientation.y, 0.6f) << "no axis, no turn, no shrinking";
     EXPECT_FLOAT_EQ(axisless.orientation.w, 0.8f);
+    PUGeometryRotator* still = attach(PUGeometryRotator::create());
+    still->setRotationAxis(Vec3(0, 0, 1));
+    still->setRotationSpeed(nullptr);
+    PUParticle3D unturned;
+    still->initParticleForEmission(&unturned);
+    step(still, unturned, 0.5f);
+    EXPECT_EQ(unturned.orientation.w, 1) << "no speed, no turn";
 
     PUTextureRotator* turner = attach(PUTextureRotator::create());
     turner->setRotation(makeFixedAttribute(6));

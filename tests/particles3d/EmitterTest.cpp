@@ -450,6 +450,7 @@ TEST_F(EmitterTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
             velocity dyn_random
             {
                 min 10
+                control_point 0 1
                 max 30
             }
         }
@@ -491,6 +492,8 @@ TEST_F(EmitterTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     EXPECT_FLOAT_EQ(box->dynEmissionRate->getValue(0), 25);
     EXPECT_FLOAT_EQ(box->dynTotalTimeToLive->getValue(0), 4);
     EXPECT_FLOAT_EQ(box->dynVelocity->getValue(0), 7);
+    ASSERT_TRUE(box->dynParticleMass);
+    EXPECT_FLOAT_EQ(box->dynParticleMass->getValue(0), 1) << "a mass left out is 1";
     EXPECT_EQ(box->particleDirection, Vec3(0, 0, 1));
     EXPECT_EQ(box->rawParticleDirection, Vec3(0, 0, 2));
     EXPECT_EQ(box->particleColor, Vec4(1, 1, 1, 1)) << "three colour values are ignored";
@@ -509,6 +512,7 @@ TEST_F(EmitterTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     EXPECT_EQ(point->emitsType, PUParticle3D::VISUAL) << "an unknown kind word leaves the type";
     EXPECT_EQ(point->emitsName, "other");
     EXPECT_FLOAT_EQ(point->dynParticleMass->getValue(0), 0) << "an unnamed dynamic object is fixed 0";
+    // The control point, which a random attribute has no use for, is skipped.
     ASSERT_EQ(point->dynVelocity->getType(), PUDynamicAttribute::TYPE_RANDOM);
     for (int i = 0; i < 50; ++i) {
         const float v = point->dynVelocity->getValue(0);
