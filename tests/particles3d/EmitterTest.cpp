@@ -334,6 +334,19 @@ TEST_F(EmitterTest, LineWalksItsIncrementsThenStops)
     EXPECT_EQ(line->calculateRequestedParticles(1.0f), 0) << "the walk has ended until the next start";
     line->notifyStart();
     EXPECT_GT(line->calculateRequestedParticles(1.0f), 0);
+
+    // An end set after a rescale is scaled as well: particles spread over the stretched line.
+    PULineEmitter* stretched = attach(PULineEmitter::create());
+    stretched->notifyRescaled(Vec3(2, 1, 1));
+    stretched->setEnd(Vec3(10, 0, 0));
+    float farthest = 0;
+    for (int i = 0; i < 200; ++i) {
+        PUParticle3D particle;
+        stretched->initParticleForEmission(&particle);
+        farthest = std::max(farthest, particle.position.x);
+    }
+    EXPECT_GT(farthest, 15);
+    EXPECT_LE(farthest, 20);
 }
 
 TEST_F(EmitterTest, ZeroLengthLineWithIncrementsStaysAtTheEmitter)
@@ -614,6 +627,39 @@ TEST_F(EmitterTest, ScriptedSystemEmitsFromItsEmitters)
         first->update(0.05f);
     }
     EXPECT_EQ(first->getAliveParticleCount(), 50) << "the quota holds";
+    system->stopParticleSystem();
+}
+
+TEST_F(EmitterTest, EmittedEmittersCountAmongTheAliveParticles)
+{
+    PUParticleSystem3D* first = nullptr;
+    PUParticleSystem3D* system = load(R"(system s
+{
+    technique t
+    {
+        visual_particle_quota 50
+        emitted_emitter_quota 4
+        emitter Point parent
+        {
+            emission_rate 100
+            time_to_live 100
+            emits emitter_particle child
+        }
+        emitter Point child
+        {
+            emission_rate 0
+        }
+    }
+}
+)",
+                                      &first);
+    ASSERT_TRUE(system && first);
+    system->startParticleSystem();
+    for (int frame = 0; frame < 10; ++frame) {
+        system->update(0.05f);
+        first->update(0.05f);
+    }
+    EXPECT_EQ(first->getAliveParticleCount(), 4) << "the emitted emitters, up to their quota";
     system->stopParticleSystem();
 }
 
