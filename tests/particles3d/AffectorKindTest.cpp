@@ -248,6 +248,10 @@ TEST_F(AffectorKinds, ForceFieldNoiseIsTheReferenceLatticeNoise)
         sum += value;
     }
     EXPECT_GT(sum, 0);
+    // The size of the published algorithm's values: its well-known one at (3.14, 42, 7), and one
+    // inside a cell off every axis.
+    EXPECT_NEAR(noise.noise3(3.14, 42, 7), 0.136919958784, 1e-12);
+    EXPECT_NEAR(noise.noise3(1.5, 2.25, 3.75), 0.235344886780, 1e-12);
     EXPECT_EQ(noise.noise3(NAN, 0, 0), 0);
     noise.initialise(0, 1, 1, 1);
     EXPECT_EQ(noise.noise(0.3, 0.4, 0.5), 0) << "no octave, no noise";
