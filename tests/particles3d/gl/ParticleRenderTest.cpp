@@ -61,6 +61,25 @@ TEST_F(QuadRenderTest, BoxesAndSpheresDrawOneShapePerParticle)
     }
 }
 
+TEST_F(QuadRenderTest, AQuadSpansItsParticlesSize)
+{
+    // The particles of the frame scripts are 4 on a side.
+    float across = 0;
+    float high = 0;
+    PUParticleSystem3D* shown = nullptr;
+    show(
+        "frame0.pu",
+        [&]() {
+            auto* quad = dynamic_cast<PUParticle3DQuadRender*>(techniqueOf(shown)->getRender());
+            ASSERT_TRUE(quad && quad->vertices.size() >= 4);
+            across = quad->vertices[0].position.distance(quad->vertices[1].position);
+            high = quad->vertices[0].position.distance(quad->vertices[2].position);
+        },
+        &shown);
+    EXPECT_FLOAT_EQ(across, 4);
+    EXPECT_FLOAT_EQ(high, 4);
+}
+
 TEST_F(QuadRenderTest, HostileAtlasValuesAreRefusedOrWrapped)
 {
     test::LogCapture capture;
