@@ -114,6 +114,8 @@ TEST_F(AffectorKinds, CollidersBounceOrFlowPerTheirKeywordsAndFlagTheHit)
          Vec3(0, 5, 0), Vec3(0, -2, 0), 0.5f, Vec3(0, 5, 0), Vec3(0, -2, 0), false},
         {"box from outside: the z-max face", []() -> PUAffector* { return PUBoxCollider::create(); },
          Vec3(0, 0, 60), Vec3(0, 0, -20), 0.5f, Vec3(0, 0, 60), Vec3(0, 0, 20), true},
+        {"box from outside: the y-min face", []() -> PUAffector* { return PUBoxCollider::create(); },
+         Vec3(0, -60, 0), Vec3(0, 20, 0), 0.5f, Vec3(0, -60, 0), Vec3(0, -20, 0), true},
         {"box keeping inside, still inside",
          []() -> PUAffector* {
              auto* a = PUBoxCollider::create();
