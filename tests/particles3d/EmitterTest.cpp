@@ -184,6 +184,22 @@ TEST_F(EmitterTest, NewParticlesTakeTheEmitterSettings)
     EXPECT_EQ(emitter->upVector, Vec3(0, 0, 1));
 }
 
+TEST(EmitterDirections, APerpendicularCrossesXUnlessTheDirectionLiesAlongIt)
+{
+    const struct {
+        Vec3 direction, perpendicular;
+    } cases[] = {
+        {Vec3(0, 1, 0), Vec3(0, 0, -1)},
+        {Vec3(0, 0, 3), Vec3(0, 1, 0)},
+        {Vec3(2, 0, 0), Vec3(0, 0, 1)},
+        // The smallest cross with x that still counts: its squared length is 1e-12 exactly.
+        {Vec3(1, 1e-6f, 0), Vec3(0, 0, -1)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(perpendicularOf(c.direction), c.perpendicular)
+            << c.direction.x << " " << c.direction.y << " " << c.direction.z;
+}
+
 TEST_F(EmitterTest, SpreadAnglesStayWithinTheirBounds)
 {
     PUPointEmitter* emitter = attach(PUPointEmitter::create());
