@@ -114,6 +114,8 @@ TEST_F(AffectorKinds, CollidersBounceOrFlowPerTheirKeywordsAndFlagTheHit)
          Vec3(0, 5, 0), Vec3(0, -2, 0), 0.5f, Vec3(0, 5, 0), Vec3(0, -2, 0), false},
         {"box from outside: the z-max face", []() -> PUAffector* { return PUBoxCollider::create(); },
          Vec3(0, 0, 60), Vec3(0, 0, -20), 0.5f, Vec3(0, 0, 60), Vec3(0, 0, 20), true},
+        {"box from outside: the y-min face", []() -> PUAffector* { return PUBoxCollider::create(); },
+         Vec3(0, -60, 0), Vec3(0, 20, 0), 0.5f, Vec3(0, -60, 0), Vec3(0, -20, 0), true},
         {"box keeping inside, still inside",
          []() -> PUAffector* {
              auto* a = PUBoxCollider::create();
@@ -248,6 +250,10 @@ TEST_F(AffectorKinds, ForceFieldNoiseIsTheReferenceLatticeNoise)
         sum += value;
     }
     EXPECT_GT(sum, 0);
+    // The size of the published algorithm's values: its well-known one at (3.14, 42, 7), and one
+    // inside a cell off every axis.
+    EXPECT_NEAR(noise.noise3(3.14, 42, 7), 0.136919958784, 1e-12);
+    EXPECT_NEAR(noise.noise3(1.5, 2.25, 3.75), 0.235344886780, 1e-12);
     EXPECT_EQ(noise.noise3(NAN, 0, 0), 0);
     noise.initialise(0, 1, 1, 1);
     EXPECT_EQ(noise.noise(0.3, 0.4, 0.5), 0) << "no octave, no noise";
@@ -281,6 +287,18 @@ TEST_F(AffectorKinds, ForceFieldPushesTheSameWayEveryTimeAndOnlyInsideItsBox)
     const Vec3 flat = forceAt(field, probe);
     EXPECT_EQ(flat.y, 0);
     EXPECT_EQ(flat.x, pushed.x);
+
+    // A setting changed on a prepared field reaches its calculation.
+    PUForceFieldAffector* damped = attach(PUForceFieldAffector::create());
+    damped->setDelta(0.1f);
+    damped->prepare();
+    damped->setPersistence(0.25);
+    PUForceFieldAffector* dampedTwin = attach(PUForceFieldAffector::create());
+    dampedTwin->setDelta(0.1f);
+    dampedTwin->setPersistence(0.25);
+    dampedTwin->prepare();
+    EXPECT_EQ(forceAt(damped, probe), forceAt(dampedTwin, probe));
+    EXPECT_NE(forceAt(damped, probe), pushed);
 
     PUForceFieldAffector* matrix = attach(PUForceFieldAffector::create());
     matrix->setForceFieldType(FORCEFIELD_MATRIX);
@@ -505,6 +523,13 @@ TEST_F(AffectorKinds, SpeedAndSpinAffectorsChangeWhatTheyName)
     step(tumbler, axisless, 1);
     EXPECT_FLOAT_EQ(axisless.orientation.y, 0.6f) << "no axis, no turn, no shrinking";
     EXPECT_FLOAT_EQ(axisless.orientation.w, 0.8f);
+    PUGeometryRotator* still = attach(PUGeometryRotator::create());
+    still->setRotationAxis(Vec3(0, 0, 1));
+    still->setRotationSpeed(nullptr);
+    PUParticle3D unturned;
+    still->initParticleForEmission(&unturned);
+    step(still, unturned, 0.5f);
+    EXPECT_EQ(unturned.orientation.w, 1) << "no speed, no turn";
 
     PUTextureRotator* turner = attach(PUTextureRotator::create());
     turner->setRotation(makeFixedAttribute(6));

@@ -310,6 +310,14 @@ TEST_F(AffectorTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
                 control_point 1 5
             }
         }
+        affector Vortex curl
+        {
+            rotation_speed dyn_random
+            {
+                min 1
+                max 2
+            }
+        }
     }
 }
 )");
@@ -318,7 +326,7 @@ TEST_F(AffectorTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     auto* t = dynamic_cast<PUParticleSystem3D*>(system->getChildren().at(0));
     ASSERT_TRUE(t);
     const auto& affectors = t->getAffectors();
-    ASSERT_EQ(affectors.size(), 8u) << "Dummy01 and unknown kinds make nothing";
+    ASSERT_EQ(affectors.size(), 9u) << "Dummy01 and unknown kinds make nothing";
 
     auto* gravity = dynamic_cast<PUGravityAffector*>(affectors[0].get());
     ASSERT_TRUE(gravity);
@@ -349,6 +357,10 @@ TEST_F(AffectorTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     ASSERT_TRUE(vortex);
     EXPECT_EQ(vortex->rotationVector, Vec3(0, 0, 1));
     EXPECT_FLOAT_EQ(vortex->dynRotationSpeed->getValue(0), 2);
+    // The speed may come as a dynamic object too.
+    auto* curl = dynamic_cast<PUVortexAffector*>(affectors[8].get());
+    ASSERT_TRUE(curl && curl->dynRotationSpeed);
+    EXPECT_EQ(curl->dynRotationSpeed->getType(), PUDynamicAttribute::TYPE_RANDOM);
 
     auto* sine = dynamic_cast<PUSineForceAffector*>(affectors[5].get());
     ASSERT_TRUE(sine);
@@ -370,7 +382,7 @@ TEST_F(AffectorTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     // A copy of the technique carries every affector with its settings.
     PUParticleSystem3D* copy = t->clone();
     ASSERT_TRUE(copy);
-    ASSERT_EQ(copy->getAffectors().size(), 8u);
+    ASSERT_EQ(copy->getAffectors().size(), 9u);
     auto* pushCopy = dynamic_cast<PULinearForceAffector*>(copy->getAffectors()[1].get());
     ASSERT_TRUE(pushCopy);
     EXPECT_EQ(pushCopy->forceVector, Vec3(0, -5, 0));

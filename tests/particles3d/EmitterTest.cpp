@@ -184,6 +184,22 @@ TEST_F(EmitterTest, NewParticlesTakeTheEmitterSettings)
     EXPECT_EQ(emitter->upVector, Vec3(0, 0, 1));
 }
 
+TEST(EmitterDirections, APerpendicularCrossesXUnlessTheDirectionLiesAlongIt)
+{
+    const struct {
+        Vec3 direction, perpendicular;
+    } cases[] = {
+        {Vec3(0, 1, 0), Vec3(0, 0, -1)},
+        {Vec3(0, 0, 3), Vec3(0, 1, 0)},
+        {Vec3(2, 0, 0), Vec3(0, 0, 1)},
+        // The smallest cross with x that still counts: its squared length is 1e-12 exactly.
+        {Vec3(1, 1e-6f, 0), Vec3(0, 0, -1)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(perpendicularOf(c.direction), c.perpendicular)
+            << c.direction.x << " " << c.direction.y << " " << c.direction.z;
+}
+
 TEST_F(EmitterTest, SpreadAnglesStayWithinTheirBounds)
 {
     PUPointEmitter* emitter = attach(PUPointEmitter::create());
@@ -334,6 +350,19 @@ TEST_F(EmitterTest, LineWalksItsIncrementsThenStops)
     EXPECT_EQ(line->calculateRequestedParticles(1.0f), 0) << "the walk has ended until the next start";
     line->notifyStart();
     EXPECT_GT(line->calculateRequestedParticles(1.0f), 0);
+
+    // An end set after a rescale is scaled as well: particles spread over the stretched line.
+    PULineEmitter* stretched = attach(PULineEmitter::create());
+    stretched->notifyRescaled(Vec3(2, 1, 1));
+    stretched->setEnd(Vec3(10, 0, 0));
+    float farthest = 0;
+    for (int i = 0; i < 200; ++i) {
+        PUParticle3D particle;
+        stretched->initParticleForEmission(&particle);
+        farthest = std::max(farthest, particle.position.x);
+    }
+    EXPECT_GT(farthest, 15);
+    EXPECT_LE(farthest, 20);
 }
 
 TEST_F(EmitterTest, ZeroLengthLineWithIncrementsStaysAtTheEmitter)
@@ -450,6 +479,7 @@ TEST_F(EmitterTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
             velocity dyn_random
             {
                 min 10
+                control_point 0 1
                 max 30
             }
         }
@@ -491,6 +521,8 @@ TEST_F(EmitterTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     EXPECT_FLOAT_EQ(box->dynEmissionRate->getValue(0), 25);
     EXPECT_FLOAT_EQ(box->dynTotalTimeToLive->getValue(0), 4);
     EXPECT_FLOAT_EQ(box->dynVelocity->getValue(0), 7);
+    ASSERT_TRUE(box->dynParticleMass);
+    EXPECT_FLOAT_EQ(box->dynParticleMass->getValue(0), 1) << "a mass left out is 1";
     EXPECT_EQ(box->particleDirection, Vec3(0, 0, 1));
     EXPECT_EQ(box->rawParticleDirection, Vec3(0, 0, 2));
     EXPECT_EQ(box->particleColor, Vec4(1, 1, 1, 1)) << "three colour values are ignored";
@@ -509,6 +541,7 @@ TEST_F(EmitterTest, ScriptKeywordsTranslateAndUnknownsAreSkipped)
     EXPECT_EQ(point->emitsType, PUParticle3D::VISUAL) << "an unknown kind word leaves the type";
     EXPECT_EQ(point->emitsName, "other");
     EXPECT_FLOAT_EQ(point->dynParticleMass->getValue(0), 0) << "an unnamed dynamic object is fixed 0";
+    // The control point, which a random attribute has no use for, is skipped.
     ASSERT_EQ(point->dynVelocity->getType(), PUDynamicAttribute::TYPE_RANDOM);
     for (int i = 0; i < 50; ++i) {
         const float v = point->dynVelocity->getValue(0);
@@ -610,6 +643,39 @@ TEST_F(EmitterTest, ScriptedSystemEmitsFromItsEmitters)
         first->update(0.05f);
     }
     EXPECT_EQ(first->getAliveParticleCount(), 50) << "the quota holds";
+    system->stopParticleSystem();
+}
+
+TEST_F(EmitterTest, EmittedEmittersCountAmongTheAliveParticles)
+{
+    PUParticleSystem3D* first = nullptr;
+    PUParticleSystem3D* system = load(R"(system s
+{
+    technique t
+    {
+        visual_particle_quota 50
+        emitted_emitter_quota 4
+        emitter Point parent
+        {
+            emission_rate 100
+            time_to_live 100
+            emits emitter_particle child
+        }
+        emitter Point child
+        {
+            emission_rate 0
+        }
+    }
+}
+)",
+                                      &first);
+    ASSERT_TRUE(system && first);
+    system->startParticleSystem();
+    for (int frame = 0; frame < 10; ++frame) {
+        system->update(0.05f);
+        first->update(0.05f);
+    }
+    EXPECT_EQ(first->getAliveParticleCount(), 4) << "the emitted emitters, up to their quota";
     system->stopParticleSystem();
 }
 

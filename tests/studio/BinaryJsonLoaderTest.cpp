@@ -1,6 +1,6 @@
 // The old binary JSON tree: node types, names and value texts as the readers walk them (stored
 // and compressed bodies alike), loading once, and hostile files, each refused with one log line
-// and without disturbing a later load.
+// that names its fault, and without disturbing a later load.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,37 +162,46 @@ TEST(BinaryJsonLoader, FollowsChildLinksToTheDepthLimit)
 
 TEST(BinaryJsonLoader, RefusesHostileFilesWithOneLineAndKeepsNothing)
 {
-    const char* files[] = {
-        "empty",
-        "cut_header",
-        "cut_stored_body",
-        "cut_compressed_body",
-        "huge_body",
-        "huge_compressed_size",
-        "body_beyond_stream",
-        "inflates_short",
-        "inflates_long",
-        "no_body",
-        "area_outside",
-        "root_outside",
-        "value_outside",
-        "name_outside",
-        "object_index_outside",
-        "attributes_outside",
-        "children_outside",
-        "children_count_past_end",
-        "cycle",
-        "too_deep",
+    // Each file with what its line names as the fault.
+    struct Case {
+        const char* name;
+        const char* fault;
+    };
+    const Case files[] = {
+        {"empty", "the header is cut short"},
+        {"cut_header", "the header is cut short"},
+        {"cut_stored_body", "the body passes the end of the file"},
+        {"cut_compressed_body", "the body passes the end of the file"},
+        {"huge_body", "is above the limit"},
+        {"huge_compressed_size", "the body passes the end of the file"},
+        {"body_beyond_stream", "cannot hold a body"},
+        {"inflates_short", "does not inflate"},
+        {"inflates_long", "does not inflate"},
+        // The most the compressed size may hold is left to the inflation; a byte more is not.
+        {"at_the_inflate_ratio", "does not inflate"},
+        {"past_the_inflate_ratio", "cannot hold a body"},
+        {"no_body", "the root node lies outside"},
+        {"area_outside", "an area starts outside"},
+        {"root_outside", "the root node lies outside"},
+        {"value_outside", "a value text lies outside"},
+        {"name_outside", "name lies outside"},
+        {"object_index_outside", "an object index lies outside"},
+        {"attributes_outside", "an attribute description lies outside"},
+        {"children_outside", "child records lie outside"},
+        {"children_count_past_end", "child records lie outside"},
+        {"cycle", "child links visit more nodes"},
+        {"too_deep", "child links nest too deep"},
     };
     const std::string good = fixtureBytes("tree.csb");
-    for (const char* name : files) {
-        SCOPED_TRACE(name);
-        const std::string file = std::string(name) + ".csb";
+    for (const Case& c : files) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.name) + ".csb";
         BinaryJsonLoader loader;
         test::LogCapture log;
         EXPECT_FALSE(load(loader, fixtureBytes("hostile/" + file), file));
         const std::string text = log.take();
         EXPECT_EQ(text.find("BinaryJsonLoader: " + file + ": "), 0u) << text;
+        EXPECT_NE(text.find(c.fault), std::string::npos) << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
         EXPECT_FALSE(loader.isLoaded());
         EXPECT_EQ(loader.getRootNode(), nullptr);

@@ -361,6 +361,16 @@ TEST_F(ButtonReaderTest, LegacyJsonSlicesAndSizesOnlyWhenAsked)
     kept->setTitleText("kept");
     buttonReader()->readJsonProperties(kept, document);
     EXPECT_EQ(kept->getTitleText(), "kept");
+
+    // Each state loads the image of its own sub-object; one left out loads none.
+    studiotest::SearchPaths paths({test::fixturesDir()});
+    document.Parse(R"({"normalData":{"path":"images/button.9.png","resourceType":0},)"
+                   R"("disabledData":{"path":"images/button.9.png","resourceType":0}})");
+    Button* imaged = Button::create();
+    buttonReader()->readJsonProperties(imaged, document);
+    EXPECT_NE(imaged->getNormalFile().file, "");
+    EXPECT_EQ(imaged->getPressedFile().file, "");
+    EXPECT_NE(imaged->getDisabledFile().file, "");
 }
 
 TEST_F(ButtonReaderTest, TheOldBinaryWalkKeepsInsetsSizeAndColourForTheEnd)

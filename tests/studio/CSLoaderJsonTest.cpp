@@ -1,8 +1,9 @@
 // JSON node files: the common node properties (hidden without "visible", the low 8 bits of the
 // opacity and colour), widgets moved into a plain widget parent's anchor frame unless the file is
 // of engine version "3.x", audio components, sub-graphs (a .csb file, a missing one left out, a
-// file nesting itself, a chain deeper than the loader nests), the reader a custom widget class
-// gets, and files cut or bit-flipped: a tree or null with one line.
+// file nesting itself, a chain deeper than the loader nests), the folder a file records for the
+// names it holds, the reader a custom widget class gets, and files cut or bit-flipped: a tree or
+// null with one line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "studio/StudioTestSupport.h"
 #include "studio/components/ComAudio.h"
 #include "studio/readers/CSLoader.h"
+#include "studio/readers/GUIReader.h"
 #include "studio/readers/NodeReader.h"
 #include "widgets/Button.h"
 #include "widgets/ListView.h"
@@ -154,6 +156,28 @@ TEST_F(CSLoaderJsonTest, SubGraphsLoadBothFormsAndLeaveOutWhatGivesNoNode)
     EXPECT_EQ(blank->getChildrenCount(), 1);
 }
 
+TEST_F(CSLoaderJsonTest, AFilesFolderIsRecordedWithItsSlashForTheNamesItHolds)
+{
+    CSLoader* loader = CSLoader::getInstance();
+    struct Case {
+        const char* file;
+        bool record;
+        const char* folder;
+    };
+    for (const Case& c : std::vector<Case>{{"json_self.json", true, ""},
+                                           {"ab/cd.json", true, "ab/"},
+                                           {"ab/cd/ef.ExportJson", true, "ab/cd/"},
+                                           {"ab/cd.json", false, ""}}) {
+        loader->setJsonPath("old/");
+        loader->setRecordJsonPath(c.record);
+        test::LogCapture log;
+        CSLoader::createNode(c.file);
+        EXPECT_EQ(loader->getJsonPath(), c.folder) << c.file;
+        EXPECT_EQ(studio::GUIReader::getInstance()->getWidgetDirectory(), c.folder) << c.file;
+    }
+    loader->setRecordJsonPath(true);
+}
+
 TEST_F(CSLoaderJsonTest, NodeFilesNestingThemselvesOrTooDeepAreRefusedWithOneLine)
 {
     {
@@ -221,6 +245,8 @@ TEST_F(CSLoaderJsonTest, CustomWidgetClassesAreFoundByNameAndReadByTheirStandard
                             R"({"classname":"Node","options":{"visible":true}},)"
                             R"({"classname":"Layout","options":{"classname":"Layout","name":"page"}})"));
     ASSERT_NE(dynamic_cast<CustomPages*>(pages), nullptr);
+    // The page view's reader read the options.
+    EXPECT_EQ(pages->getName(), "pages");
     // Only a layout becomes a page.
     EXPECT_EQ(static_cast<CustomPages*>(pages)->getItems().size(), 1u);
 }

@@ -282,6 +282,12 @@ TEST_F(CSLoaderTest, NestedFilesThatAreMissingRefusedOrNestingThemselvesLeaveABa
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->getChildrenCount(), 1);
     EXPECT_EQ(node->getChildren().at(0)->getPosition(), engine::Vec2(0, 0));
+    // A timeline takes its node's tag.
+    auto* action = dynamic_cast<studio::timeline::ActionTimeline*>(node->getActionByTag(node->getTag()));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->getTimeSpeed(), 2.0f);
+    EXPECT_EQ(action->getCurrentFrame(), 0);
+    EXPECT_FALSE(action->isPlaying());
 
     // A file that names itself: the inner reference stays bare, one line.
     test::LogCapture log;

@@ -51,7 +51,7 @@ TEST(CsbTimelineReader, EveryPropertyBecomesItsFrameKindAndTimelinesAreOrderedBy
                                  "tag 2\n 0 tween scale 1,1\n 20 tween scale 2,0.5 ease 2\n" // Scale
                                  "tag 5\n"                                                   // Unknown
                                  "tag 1\n 0 tween visible 0\n 5 tween visible 1\n" // VisibleForFrame
-                                 "tag 3\n 0 tween z -3\n";                         // ZOrder
+                                 "tag 3\n 0 tween z -3\n 9 still z 2 ease 2\n";    // ZOrder
     EXPECT_EQ(studiotest::dumpAction(made), expected);
     // The buffer written field by field at the format's slots reads the same.
     ActionTimeline* bySlot = read("timelines_slots.csb");

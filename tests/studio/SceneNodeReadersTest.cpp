@@ -11,6 +11,7 @@
 #include "3d/Sprite3D.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "scene/Camera.h"
+#include "scene/CameraBackgroundBrush.h"
 #include "scene/Light.h"
 #include "studio/StudioTestSupport.h"
 #include "studio/components/ComAudio.h"
@@ -26,6 +27,7 @@
 #include "studio/readers/NodeReader.h"
 #include "studio/readers/Particle3DReader.h"
 #include "studio/readers/ParticleReader.h"
+#include "studio/readers/SceneSkyBox.h"
 #include "studio/readers/Sprite3DReader.h"
 #include "studio/readers/UserCameraReader.h"
 
@@ -252,6 +254,13 @@ TEST(SceneNodeReaders, CameraFlagsClipPlanesAndSkyBoxes)
     EXPECT_FLOAT_EQ(camera->getFieldOfView(), 45.0f);
     EXPECT_FLOAT_EQ(camera->getNearPlane(), 1.0f);
     EXPECT_FLOAT_EQ(camera->getFarPlane(), 1000.0f);
+    // Without a sky box of its own the camera takes the scene's shared one.
+    engine::CameraBackgroundSkyBoxBrush* shared = engine::CameraBackgroundSkyBoxBrush::create();
+    studio::setSharedSkyBoxBrush(shared);
+    studio::UserCameraReader::getInstance()->applyOptions(
+        camera, flatbuffers::GetRoot<flatbuffers::Table>(builder.GetBufferPointer()));
+    EXPECT_EQ(camera->getBackgroundBrush(), shared);
+    studio::setSharedSkyBoxBrush(nullptr);
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 

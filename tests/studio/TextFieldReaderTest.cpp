@@ -45,6 +45,11 @@ protected:
     {
         engine::ObjectFactory::getInstance()->createObject("TextFieldReader");
         TextField::create()->setString("x");
+        // The fixture font's programs are process-wide too.
+        studiotest::SearchPaths paths({test::fixturesDir()});
+        TextField* font = TextField::create();
+        font->setFontName("fonts/LabelTest.ttf");
+        font->setString("x");
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
     void TearDown() override { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
@@ -115,6 +120,14 @@ TEST_F(TextFieldReaderTest, EditorElementsBecomeTextFieldOptionsAndLandOnTheFiel
     textFieldReader()->applyOptions(kept, outside.table());
     EXPECT_EQ(log.lineCount(), 1);
     EXPECT_EQ(kept->getFontName(), "Kept");
+    // A font file that is there is the field's font, over its font name.
+    studiotest::SearchPaths paths({test::fixturesDir()});
+    BuiltOptions fontFile(
+        textFieldReader(),
+        "<ObjectData FontName='Sans'><FontResource Path='fonts/LabelTest.ttf'/></ObjectData>");
+    TextField* fonted = TextField::create();
+    textFieldReader()->applyOptions(fonted, fontFile.table());
+    EXPECT_EQ(fonted->getFontName(), "fonts/LabelTest.ttf");
 
     BuiltOptions editor(textFieldReader(), "<ObjectData/>");
     EXPECT_EQ(editor.as<csb::TextFieldOptions>()->maxLength(), 10);

@@ -329,6 +329,10 @@ TEST_F(TextReadersTest, AtlasLabelsNeedAPlainCharMapThatIsThere)
     EXPECT_EQ(cut->getString(), "01");
     EXPECT_EQ(AtlasCells::of(cut), engine::Vec2(23, 16));
     EXPECT_EQ(cut->getColor().r, 3);
+    // A cell width left out is none.
+    TextAtlas* unsized = TextAtlas::create();
+    reader->readBinaryProperties(unsized, binary.loader(), binary.member("atlasUnsized"));
+    EXPECT_EQ(AtlasCells::of(unsized), engine::Vec2(0, 16));
     TextAtlas* frame = TextAtlas::create();
     reader->readBinaryProperties(frame, binary.loader(), binary.member("atlasFramed"));
     EXPECT_EQ(frame->getString(), "");

@@ -144,6 +144,9 @@ TEST(WidgetReader, LegacyJsonGivesTheCommonPropertiesWithTheirDefaults)
         EXPECT_EQ(widget->getOpacity(), c.opacity);
         EXPECT_EQ(widget->getColor(), c.color);
         EXPECT_EQ(widget->isVisible(), c.visible);
+        // An unset scale is 1 on both axes.
+        EXPECT_FLOAT_EQ(widget->getScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(widget->getScaleY(), 1.0f);
         expectParameter(widget, c.parameter);
     }
 

@@ -47,6 +47,9 @@
         </Timeline>
         <Timeline ActionTag="3" Property="ZOrder">
           <IntFrame FrameIndex="0" Value="-3" />
+          <IntFrame FrameIndex="9" Tween="false" Value="2">
+            <EasingData Type="2" />
+          </IntFrame>
         </Timeline>
         <Timeline ActionTag="4" Property="ActionValue">
           <InnerActionFrame FrameIndex="0" InnerActionType="NoLoopAction" CurrentAniamtionName="run" SingleFrameIndex="6" />

@@ -114,6 +114,7 @@ TEST_F(ChainRenderTest, TrailsFadeFromBehindTheirHead)
     PURibbonTrail trail("", 20, 1);
     trail.setInitialWidth(0, 1.0f);
     trail.setWidthChange(0, 2.0f);
+    trail.setInitialColour(0, Vec4(1, 0.5f, 0.25f, 1));
     trail.addNode(node);
     node->setPosition3D(Vec3(6, 0, 0));
     // Fading waits for more than half a second, shared by all trails.
@@ -121,6 +122,8 @@ TEST_F(ChainRenderTest, TrailsFadeFromBehindTheirHead)
         trail.update(0.1f);
     EXPECT_FLOAT_EQ(trail.getChainElement(0, 0).width, 1.0f);
     EXPECT_NEAR(trail.getChainElement(0, 1).width, 0.8f, 1e-5);
+    EXPECT_EQ(trail.getChainElement(0, 0).color, Vec4(1, 0.5f, 0.25f, 1))
+        << "the head keeps the initial colour";
     for (int i = 0; i < 40; ++i)
         trail.update(0.1f);
     EXPECT_FLOAT_EQ(trail.getChainElement(0, 1).width, 0.0f);

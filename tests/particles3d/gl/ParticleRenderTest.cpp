@@ -3,9 +3,13 @@
 // draw all show; a full script draws; hostile atlas values are refused with one line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ParticleGLTestSupport.h"
+#include "particles3d/PUParticle3DShapeRenders.h"
 
 using namespace engine;
 using namespace particletest;
@@ -58,6 +62,51 @@ TEST_F(QuadRenderTest, BoxesAndSpheresDrawOneShapePerParticle)
                     << script << " shape " << i << (narrow ? ", 16-bit" : ", 32-bit");
             EXPECT_TRUE(pixelNear(gap, Pixel{0, 0, 0, 255})) << script;
         }
+    }
+}
+
+TEST_F(QuadRenderTest, AQuadSpansItsParticlesSize)
+{
+    // The particles of the frame scripts are 4 on a side.
+    float across = 0;
+    float high = 0;
+    PUParticleSystem3D* shown = nullptr;
+    show(
+        "frame0.pu",
+        [&]() {
+            auto* quad = dynamic_cast<PUParticle3DQuadRender*>(techniqueOf(shown)->getRender());
+            ASSERT_TRUE(quad && quad->vertices.size() >= 4);
+            across = quad->vertices[0].position.distance(quad->vertices[1].position);
+            high = quad->vertices[0].position.distance(quad->vertices[2].position);
+        },
+        &shown);
+    EXPECT_FLOAT_EQ(across, 4);
+    EXPECT_FLOAT_EQ(high, 4);
+}
+
+TEST_F(QuadRenderTest, ASphereTurnsWithItsParticle)
+{
+    // A quarter turn about z carries each point (x, y, z) of the unit sphere to (-y, x, z); the
+    // sphere is 2 wide (radius 1) at (1, 0, 0).
+    std::vector<std::pair<Vec3, Vec3>> pairs;
+    PUParticleSystem3D* shown = nullptr;
+    show(
+        "turned_sphere.pu",
+        [&]() {
+            auto* sphere = dynamic_cast<PUSphereRender*>(techniqueOf(shown)->getRender());
+            ASSERT_TRUE(sphere);
+            // The first sphere of the template and of the drawn vertices are the one particle's.
+            const size_t count = std::min(sphere->vertices.size(), sphere->sphereTemplate.size());
+            for (size_t v = 0; v < count; v += 37)
+                pairs.emplace_back(sphere->sphereTemplate[v].position, sphere->vertices[v].position);
+        },
+        &shown);
+    ASSERT_GT(pairs.size(), 3u);
+    for (const auto& [unit, placed] : pairs) {
+        const Vec3 want(1 - unit.y, unit.x, unit.z);
+        EXPECT_NEAR(placed.x, want.x, 1e-4f);
+        EXPECT_NEAR(placed.y, want.y, 1e-4f);
+        EXPECT_NEAR(placed.z, want.z, 1e-4f);
     }
 }
 

@@ -269,6 +269,13 @@ TEST_F(ArmatureConfigTest, BinaryConfigsReadByPositionWhereTheFormatSaysAndTexts
     }
     EXPECT_FLOAT_EQ(track->getFrameData(0)->easingParams[2], 0.3f);
     EXPECT_NE(track->getFrameData(3), track->getFrameData(2));
+    // Before version 1.1 a first member of four children is the colour, whatever its key.
+    const studio::FrameData* tinted = track->getFrameData(2);
+    EXPECT_TRUE(tinted->isUseColorInfo);
+    EXPECT_EQ(std::vector<int>({tinted->a, tinted->r, tinted->g, tinted->b}),
+              std::vector<int>({7, 8, 9, 10}));
+    EXPECT_FALSE(track->getFrameData(1)->isUseColorInfo);
+    EXPECT_EQ(track->getFrameData(1)->r, 255);
 
     // Vertices are read by position, last first, from the first "vertex" member only.
     studio::TextureData* texture = manager()->getTextureData("t");
@@ -406,12 +413,15 @@ TEST_F(ArmatureConfigTest, XmlAttributesConvertAsTheFormatSays)
     n = 0;
     for (const KeyCase& c : keyCases)
         xml += "<b name=\"k" + std::to_string(n++) + "\"><f " + c.attributes + "/></b>";
-    xml += R"(<b name="dl3" dl="3"/><b name="dl0" dl="0"/><b name="dlm" dl="-1" sc="0.5"/>)";
+    xml +=
+        R"(<b name="dl3" dl="3"/><b name="dl1" dl="1"/><b name="dl0" dl="0"/><b name="dlm" dl="-1" sc="0.5"/>)";
     xml += R"(<b name="sum"><f dr="2" evt="a"/><f dr="3"/><f dr="4" x="7" evt="c"/></b>)";
     xml += R"(<b name="twice"><f x="1"/></b><b name="twice"><f x="2"/></b>)";
     xml += R"(</mov></animation></animations><TextureAtlas>)";
     xml += R"(<SubTexture name="quarter" pX="10" pY="30" width="40" height="40">)";
     xml += R"(<con><con_vt x="1" y="2"/><con_vt x="3"/></con></SubTexture>)";
+    xml += R"(<SubTexture name="row" pX="3" pY="0.25" width="4" height="1"/>)";
+    xml += R"(<SubTexture name="column" pX="0.25" pY="1" width="1" height="4"/>)";
     xml += R"(<SubTexture name="flat" pX="10" pY="30" width="0" height="0"/>)";
     xml += R"(<SubTexture name="unsized" pX="10" pY="30"/></TextureAtlas></skeleton>)";
     manager()->addArmatureFileInfo(temp.write("edges.xml", xml));
@@ -442,6 +452,7 @@ TEST_F(ArmatureConfigTest, XmlAttributesConvertAsTheFormatSays)
     studio::MovementData* mov = manager()->getAnimationData("edges")->getMovement("m");
     EXPECT_EQ(mov->tweenEasing, 3);
     EXPECT_FLOAT_EQ(mov->getMovementBoneData("dl3")->delay, 2.0f);
+    EXPECT_FLOAT_EQ(mov->getMovementBoneData("dl1")->delay, 0.0f);
     EXPECT_FLOAT_EQ(mov->getMovementBoneData("dl0")->delay, 0.0f);
     EXPECT_FLOAT_EQ(mov->getMovementBoneData("dlm")->delay, -1.0f);
     EXPECT_FLOAT_EQ(mov->getMovementBoneData("dlm")->scale, 0.5f);
@@ -465,6 +476,13 @@ TEST_F(ArmatureConfigTest, XmlAttributesConvertAsTheFormatSays)
     ASSERT_EQ(quarter->getContourData(0)->vertexList.size(), 2u);
     EXPECT_EQ(quarter->getContourData(0)->vertexList[0], engine::Vec2(1, -2));
     EXPECT_EQ(quarter->getContourData(0)->vertexList[1], engine::Vec2(3, 0));
+    // A texture one pixel high or wide has its anchor like any other.
+    studio::TextureData* row = manager()->getTextureData("row");
+    EXPECT_FLOAT_EQ(row->pivotX, 0.75f);
+    EXPECT_FLOAT_EQ(row->pivotY, 0.75f);
+    studio::TextureData* column = manager()->getTextureData("column");
+    EXPECT_FLOAT_EQ(column->pivotX, 0.25f);
+    EXPECT_FLOAT_EQ(column->pivotY, 0.75f);
     // A zero size, given or left out, keeps the anchor in the middle instead of dividing by zero.
     for (const char* name : {"flat", "unsized"}) {
         studio::TextureData* texture = manager()->getTextureData(name);
@@ -501,6 +519,7 @@ TEST_F(ArmatureConfigTest, JsonVersionThresholdsDecideIndexesUnwrappingAndColour
         manager()->addArmatureFileInfo(path);
         studio::MovementData* mov = manager()->getAnimationData("v")->getMovement("m");
         EXPECT_FALSE(mov->loop);
+        EXPECT_EQ(mov->durationTo, 0) << "no blend-in unless the file gives one";
         studio::MovementBoneData* track = mov->getMovementBoneData("b");
         ASSERT_EQ(track->frameList.size(), c.summed ? 3u : 2u);
         EXPECT_EQ(track->getFrameData(1)->frameIndex, c.summed ? 2 : 7);

@@ -53,6 +53,8 @@ TEST_F(ArmatureDisplays, SpriteDisplaysShowAtTheirBonesAndSwitchByIndexAndName)
     Bone* arm = armature->getBone("arm");
     EXPECT_EQ(arm->getDisplayManager()->getDecorativeDisplayList().size(), 3u);
     EXPECT_EQ(arm->getDisplayManager()->getCurrentDisplayIndex(), 0) << "the first key's display";
+    // A manager made for a bone that holds its data starts with the data's displays.
+    EXPECT_EQ(studio::DisplayManager::create(arm)->getDecorativeDisplayList().size(), 3u);
     EXPECT_EQ(arm->getDisplayRenderNodeType(), DISPLAY_SPRITE);
 
     struct Step {
@@ -419,6 +421,12 @@ TEST_F(ArmatureDisplays, SkinsBlendByTheBoneThenTheArmatureAndFlipTheirCorners)
     glow->setBlendFunc(armatureBlend);
     show({glow}, [&](int) {});
     EXPECT_EQ(light->getBlendFunc(), armatureBlend);
+
+    // The armature's colour and opacity reach its bones.
+    glow->setColor(engine::Color3B(10, 20, 30));
+    glow->setOpacity(40);
+    EXPECT_EQ(glow->getBone("light")->getDisplayedColor(), engine::Color3B(10, 20, 30));
+    EXPECT_EQ(glow->getBone("light")->getDisplayedOpacity(), 40);
 }
 
 } // namespace

@@ -348,6 +348,23 @@ TEST_F(ArmatureRuntimeTest, ReparentingAndRemovingBonesKeepsTheTreeAndTheDiction
     EXPECT_EQ(armature->getBone("arm"), nullptr);
     EXPECT_EQ(armature->getChildrenCount(), 3);
     EXPECT_FALSE(armature->getBone("body")->getChildBones().contains(arm));
+
+    // A bone that goes first leaves its child bones and its child armature without a parent.
+    Bone* parent = Bone::create("parent");
+    Bone* child = Bone::create("child");
+    Armature* inner = Armature::create("fig");
+    parent->retain();
+    child->retain();
+    inner->retain();
+    parent->addChildBone(child);
+    inner->setParentBone(parent);
+    parent->setChildArmature(inner);
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    parent->release();
+    EXPECT_EQ(child->getParentBone(), nullptr);
+    EXPECT_EQ(inner->getParentBone(), nullptr);
+    child->release();
+    inner->release();
 }
 
 int levelsOf(const Bone* bone)
@@ -730,18 +747,20 @@ TEST_F(ArmatureRuntimeTest, TweenInterpolatesBetweenKeyFramesOrHoldsWithoutTween
     struct Case {
         const char* what;
         bool firstIsTween;
-        int firstDisplay;
-        float xAtFive;
+        int firstDisplay, secondDisplay;
+        float xAtFive, xAtTen;
     };
     const Case cases[] = {
-        {"linear", true, 0, 50.0f},
-        {"no tween on the first key", false, 0, 0.0f},
-        {"first key hides the bone: the pose jumps to the next key", true, -1, 100.0f},
+        {"linear", true, 0, 0, 50.0f, 100.0f},
+        {"no tween on the first key", false, 0, 0, 0.0f, 100.0f},
+        {"first key hides the bone: the pose jumps to the next key", true, -1, 0, 100.0f, 100.0f},
+        {"next key hides the bone: the pose holds", true, 0, -1, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MovementSpec slide{"slide", 11, false, 0, 10};
-        slide.tracks = {{"arm", {{0, 0, "", c.firstIsTween, c.firstDisplay}, {10, 100}}}};
+        slide.tracks = {
+            {"arm", {{0, 0, "", c.firstIsTween, c.firstDisplay}, {10, 100, "", true, c.secondDisplay}}}};
         registerFigure("fig", {{"arm", ""}}, {slide});
         Armature* armature = Armature::create("fig");
         EventLog log(armature);
@@ -749,8 +768,34 @@ TEST_F(ArmatureRuntimeTest, TweenInterpolatesBetweenKeyFramesOrHoldsWithoutTween
         log.step(5);
         EXPECT_NEAR(armature->getBone("arm")->getTweenData()->x, c.xAtFive, 1e-3f);
         log.step(10);
-        EXPECT_NEAR(armature->getBone("arm")->getTweenData()->x, 100.0f, 1e-3f) << "the last key holds";
+        EXPECT_NEAR(armature->getBone("arm")->getTweenData()->x, c.xAtTen, 1e-3f) << "at the last key";
     }
+}
+
+TEST_F(ArmatureRuntimeTest, ColouredKeysTweenEachChannelFromTheirOwnValue)
+{
+    MovementSpec tint{"tint", 11, false, 0, 10};
+    tint.tracks = {{"arm", {{0, 0}, {10, 100}}}};
+    registerFigure("fig", {{"arm", ""}}, {tint});
+    studio::MovementBoneData* track =
+        ArmatureDataManager::getInstance()->getAnimationData("fig")->getMovement("tint")->getMovementBoneData(
+            "arm");
+    const int channels[2][4] = {{200, 10, 100, 250}, {100, 110, 40, 0}};
+    for (int k = 0; k < 2; ++k) {
+        studio::FrameData* key = track->getFrameData(k);
+        key->isUseColorInfo = true;
+        key->a = channels[k][0], key->r = channels[k][1], key->g = channels[k][2], key->b = channels[k][3];
+    }
+    Armature* armature = Armature::create("fig");
+    EventLog log(armature);
+    armature->getAnimation()->play("tint");
+    log.step(5);
+    const studio::FrameData* pose = armature->getBone("arm")->getTweenData();
+    EXPECT_NEAR(pose->x, 50.0f, 1e-3f) << "halfway";
+    EXPECT_EQ(pose->a, 150);
+    EXPECT_EQ(pose->r, 60);
+    EXPECT_EQ(pose->g, 70);
+    EXPECT_EQ(pose->b, 125);
 }
 
 TEST_F(ArmatureRuntimeTest, BlendInEasesFromThePreviousPoseIntoTheFirstKey)
@@ -762,6 +807,15 @@ TEST_F(ArmatureRuntimeTest, BlendInEasesFromThePreviousPoseIntoTheFirstKey)
     registerFigure("fig", {{"arm", ""}}, {left, right});
     Armature* armature = Armature::create("fig");
     EventLog log(armature);
+    armature->getAnimation()->play("left");
+    log.step(2);
+    // A tween told to blend in shows, before any step, where the bone was.
+    studio::MovementBoneData* rightTrack = ArmatureDataManager::getInstance()
+                                               ->getAnimationData("fig")
+                                               ->getMovement("right")
+                                               ->getMovementBoneData("arm");
+    armature->getBone("arm")->getTween()->play(rightTrack, 10, 10, 0, 0);
+    EXPECT_NEAR(armature->getBone("arm")->getTweenData()->x, 0.0f, 1e-3f);
     armature->getAnimation()->play("left");
     log.step(2);
     armature->getAnimation()->play("right");

@@ -90,7 +90,8 @@ TEST_F(ActionTimelineTest, FrameTimeAdvancesWholeFramesScaledByTheSpeed)
         EXPECT_EQ(rig.steps(c.deltas), c.frames) << "speed " << c.speed;
     }
 
-    // A duration of 0, an action without timelines, or one that is paused, never advances.
+    // A duration of 0, an action without timelines, or one that is paused (playing before), never
+    // advances.
     Rig none(0);
     none.action->gotoFrameAndPlay(0, 10, false);
     EXPECT_EQ(none.steps({kFrame, kFrame}), (std::vector<int>{0, 0}));
@@ -100,6 +101,7 @@ TEST_F(ActionTimelineTest, FrameTimeAdvancesWholeFramesScaledByTheSpeed)
     empty->step(kFrame);
     EXPECT_EQ(empty->getCurrentFrame(), 0);
     Rig paused(60);
+    paused.action->gotoFrameAndPlay(0);
     paused.action->gotoFrameAndPause(5);
     EXPECT_EQ(paused.steps({kFrame}), (std::vector<int>{5}));
     // Pausing sets the start frame as well, so the range now begins at 5.

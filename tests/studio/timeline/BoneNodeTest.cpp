@@ -240,6 +240,8 @@ TEST_F(BoneNodeTest, FreeBoneDrawsItsSkinsAndItsRack)
     renderer()->clearDrawStats();
     drawTree(root);
     EXPECT_EQ(renderer()->getDrawnBatches(), 2) << "the rack's fan and the skin";
+    EXPECT_EQ(renderer()->getDrawnVertices(), 4 + 6)
+        << "the rack's four corners and the skin's two triangles";
     // The kite runs from (100, 100) to its point at (300, 100), widest (60) at x 120.
     for (Vec2 inside : {Vec2(120, 100), Vec2(150, 110), Vec2(250, 100)})
         EXPECT_TRUE(pixelNear(readPixel(int(inside.x), int(inside.y)), kRed)) << inside.x << ", " << inside.y;

@@ -113,6 +113,14 @@ TEST_F(FramesTest, EachKindSetsItsValueOnEnteringAndTweensTowardsTheNextFrame)
          },
          [](Node* n) { return pair(n->getRotationSkewX(), n->getRotationSkewY()); }, "90.00,90.00",
          "0.00,0.00"},
+        // A turn of a tenth of a degree still tweens.
+        {"small rotation",
+         [] {
+             return twoOf<RotationFrame>([](RotationFrame* f) { f->setRotation(0); },
+                                         [](RotationFrame* f) { f->setRotation(0.1f); });
+         },
+         [](Node* n) { return pair(n->getRotationSkewX(), n->getRotationSkewY()); }, "0.00,0.00",
+         "0.05,0.05"},
         {"skew",
          [] {
              return twoOf<SkewFrame>([](SkewFrame* f) { f->setSkewX(10), f->setSkewY(20); },

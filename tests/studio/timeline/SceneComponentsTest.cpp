@@ -369,6 +369,14 @@ TEST_F(SceneComponentsTest, ComRenderSerializeMakesNothingItCannotMakeAndNamesTh
               true, "walker"},
              {R"({"classname":"CCArmature","fileData":{"path":"armature/walker.csb","resourceType":0}})",
               true, "CCArmature"},
+             {R"({"classname":"CCParticleSystemQuad","fileData":{"path":"particles/gravity.plist",)"
+              R"("resourceType":0}})",
+              true, "CCParticleSystemQuad"},
+             {R"({"classname":"GUIComponent","fileData":{"path":"widgets_0300.json","resourceType":0}})",
+              true, "GUIComponent"},
+             // Only a widget component reads a widget file.
+             {R"({"classname":"CCNothing","fileData":{"path":"widgets_0300.json","resourceType":0}})", false,
+              "CCNothing"},
          }) {
         ComRender* render = ComRender::create();
         rapidjson::Document document;
