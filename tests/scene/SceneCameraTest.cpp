@@ -367,6 +367,9 @@ TEST(SceneCamera, FrustumCulling)
         {AABB(Vec3(200, 100, -1), Vec3(280, 200, 1)), true, "inside"},
         {AABB(Vec3(-1000, -1000, -1), Vec3(10, 10, 1)), true, "straddles an edge"},
         {AABB(Vec3(-5000, 100, -1), Vec3(-4000, 200, 1)), false, "left of the view"},
+        {AABB(Vec3(4000, 100, -1), Vec3(5000, 200, 1)), false, "right of the view"},
+        {AABB(Vec3(200, -5000, -1), Vec3(280, -4000, 1)), false, "below the view"},
+        {AABB(Vec3(200, 4000, -1), Vec3(280, 5000, 1)), false, "above the view"},
         {AABB(Vec3(200, 100, 600), Vec3(280, 200, 700)), false, "behind the eye"},
         {AABB(Vec3(200, 100, -5000), Vec3(280, 200, -4000)), false, "beyond far"},
     };

@@ -8,6 +8,7 @@
 #include "DrawTestSupport.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "platform/linux/DeviceAccelerometer.h"
 #include "scene/Layer.h"
 #include "scene/ParallaxNode.h"
 
@@ -186,15 +187,27 @@ TEST_F(LayerTest, AccelerometerListenerKeepsSingletons)
 {
     Layer* layer = Layer::create();
     layer->retain();
+    // The interval reaches the device only from a running layer that listens.
+    engine::CCAccelerometerDispatcher* device =
+        engine::CCAccelerometerDispatcher::sharedAccelerometerDispatcher();
+    const double interval = device->getAccelerometerInterval();
     layer->setAccelerometerEnabled(true);
-    layer->setAccelerometerInterval(0.5); // not running: ignored
+    layer->setAccelerometerInterval(0.5);
+    EXPECT_DOUBLE_EQ(device->getAccelerometerInterval(), interval) << "not running: ignored";
+    layer->onEnter();
+    layer->setAccelerometerInterval(0.25);
+    EXPECT_DOUBLE_EQ(device->getAccelerometerInterval(), 0.25);
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     const long enabled = engine::Ref::liveObjectCount();
     EXPECT_TRUE(layer->isAccelerometerEnabled());
     layer->setAccelerometerEnabled(false);
     EXPECT_FALSE(layer->isAccelerometerEnabled());
+    layer->setAccelerometerInterval(0.75);
+    EXPECT_DOUBLE_EQ(device->getAccelerometerInterval(), 0.25) << "not listening: ignored";
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(engine::Ref::liveObjectCount(), enabled - 1) << "the listener goes with it";
+    layer->onExit();
+    device->setAccelerometerInterval(static_cast<float>(interval));
     layer->release();
 }
 

@@ -308,6 +308,7 @@ TEST_F(MenuTest, LabelItemsDimWhenDisabledAndKeepTheirRestScale)
     it->selected();
     it->setScale(2.2f);
     it->selected(); // a second press while zooming keeps the first rest scale
+    EXPECT_TRUE(it->isSelected());
     it->activate();
     EXPECT_FLOAT_EQ(it->getScale(), 2.0f);
     EXPECT_EQ(activations, 1);
