@@ -196,7 +196,8 @@ TEST_F(SkyboxTest, TheCameraBrushDrawsTheSameCube)
 {
     const std::vector<std::string> f = faces();
     engine::Camera* camera = nullptr;
-    engine::Scene* scene = sceneWithCamera(Vec3(0, 0, 0), Vec3(-1, 0, 0), &camera);
+    // Away from the origin: the brush, as the sky box, turns with the camera but does not move.
+    engine::Scene* scene = sceneWithCamera(Vec3(50, 20, 10), Vec3(49, 20, 10), &camera);
     engine::CameraBackgroundSkyBoxBrush* brush =
         engine::CameraBackgroundBrush::createSkyboxBrush(f[0], f[1], f[2], f[3], f[4], f[5]);
     ASSERT_NE(brush, nullptr);
