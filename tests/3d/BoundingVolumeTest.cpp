@@ -320,6 +320,11 @@ TEST(RayTest, SetTransformAndOrientedBox)
     ray.transform(matrix);
     EXPECT_EQ(ray.origin, Vec3(11, 2, 9)) << "a point";
     expectVec3Near(ray.direction, Vec3(0, 0, 1), "a direction, unmoved and renormalised");
+    Mat4 turn;
+    Mat4::createRotation(Vec3(1, 0, 0), float(M_PI) / 2, &turn);
+    ray.transform(turn);
+    expectVec3Near(ray.origin, Vec3(11, -9, 2), "a point, turned");
+    expectVec3Near(ray.direction, Vec3(0, -1, 0), "a direction, turned");
 
     // A box turned 45 degrees about z: along x the ray meets its corner edge at sqrt(2).
     const OBB box = turnedBox(Vec3(5, 0, 0), Vec3(1, 1, 1), float(M_PI) / 4);
