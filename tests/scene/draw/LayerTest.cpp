@@ -122,6 +122,10 @@ TEST_F(LayerTest, GradientCornerColours)
             EXPECT_TRUE(colourNear(layer->getSquareColors()[i], c.corners[i])) << "corner " << i;
     }
 
+    // Every channel of the end colour lands in its own place.
+    LayerGradient* teal = LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 64, 255, 255));
+    EXPECT_TRUE(colourNear(teal->getSquareColors()[0], Color4F(0, 64 / 255.0f, 1, 1)));
+
     LayerGradient* layer = LayerGradient::create();
     EXPECT_EQ(layer->getStartColor(), Color3B(0, 0, 0));
     layer->setStartColor(Color3B(10, 20, 30));
