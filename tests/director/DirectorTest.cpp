@@ -32,6 +32,8 @@
 #include "scene/Scene.h"
 #include "scene/SceneHost.h"
 #include "scene/actions/Action.h"
+#include "scene/actions/ActionInterval.h"
+#include "scene/actions/ActionManager.h"
 #include "scene/actions/TransitionScene.h"
 
 #include "foundation/events/EventCustom.h"
@@ -1236,6 +1238,11 @@ TEST_F(DirectorTest, ServiceSettersKeepOwnershipBalanced)
     EXPECT_EQ(replacement->getReferenceCount(), 2u);
     replacement->release();
     EXPECT_EQ(director->getScheduler(), replacement);
+    engine::ActionManager* actions = new engine::ActionManager();
+    director->setActionManager(actions);
+    EXPECT_EQ(actions->getReferenceCount(), 2u);
+    actions->release();
+    EXPECT_EQ(director->getActionManager(), actions);
 
     // Frames and teardown go on without a dispatcher.
     director->runWithScene(scene("a"));
@@ -1318,10 +1325,16 @@ TEST_F(DirectorTest, ServicesFollowTheDirectorAcrossPurgeAndRestart)
     expectInstalled(director);
     ticks = 0;
     engine::FrameServices::getScheduler()->schedule([&](float) { ++ticks; }, &target, 0.0f, false, "tick");
-    director->runWithScene(scene("b"));
+    JournalScene* b = scene("b");
+    engine::Node* mover = engine::Node::create();
+    b->addChild(mover);
+    director->runWithScene(b);
     frame();
+    mover->runAction(engine::MoveBy::create(1.0f, engine::Vec2(60, 0)));
     frame();
+    frame(0.5);
     EXPECT_GE(ticks, 1);
+    EXPECT_NEAR(mover->getPositionX(), 30.0f, 1e-3f) << "the restarted director's actions run";
     engine::FrameServices::getScheduler()->unscheduleAllForTarget(&target);
 }
 
