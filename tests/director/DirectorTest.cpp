@@ -332,6 +332,26 @@ TEST_F(DirectorTest, DeltaIsNeverNegativeAndSurvivesClockFailures)
     EXPECT_NEAR(director->getDeltaTime(), 0.5f, 1e-6f);
 }
 
+// Shown with the statistics: the time each frame itself takes, from its start to its end,
+// smoothed over the frames.
+TEST_F(DirectorTest, SecondsPerFrameSmoothTheTimeAFrameTakes)
+{
+    director->setDisplayStats(true);
+    int target = 0;
+    // Every update takes 20 ms of the clock.
+    director->getScheduler()->schedule([](float) { ManualClock::advance(0.02); }, &target, 0.0f, false, "busy");
+    director->runWithScene(scene("a"));
+    ManualClock::set(10, 900000);
+    frame();
+    frame();
+    const float earlier = director->getSecondsPerFrame();
+    EXPECT_GT(earlier, 0.0f);
+    frame();
+    EXPECT_NEAR(director->getSecondsPerFrame(), 0.02 * 0.1 + earlier * 0.9, 1e-6);
+    director->getScheduler()->unscheduleAllForTarget(&target);
+    director->setDisplayStats(false);
+}
+
 TEST_F(DirectorTest, PauseHoldsUpdatesWhileFramesAndDrawEventsGoOn)
 {
     engine::Scheduler* scheduler = director->getScheduler();
