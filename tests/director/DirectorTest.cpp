@@ -1396,10 +1396,15 @@ TEST_F(DirectorTest, MatrixStacksStartAsIdentityAndIgnoreUnknownTypes)
     director->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_TEXTURE);
     expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_TEXTURE), Mat4::IDENTITY, 0.0f);
 
-    // A frame leaves the model-view stack as it found it.
+    // A frame leaves the model-view stack as it found it, whatever is loaded during the frame.
     director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, scale);
+    engine::EventListenerCustom* loader = director->getEventDispatcher()->addCustomEventListener(
+        Director::EVENT_AFTER_VISIT,
+        [&](engine::EventCustom*) { director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, translate); });
     director->runWithScene(scene("a"));
     frame();
+    director->getEventDispatcher()->removeEventListener(loader);
+    expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), scale, 0.0f);
     director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), scale, 0.0f);
 }
