@@ -28,6 +28,7 @@
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/FrameLoop.h"
 #include "renderer/RenderHost.h"
+#include "renderer/Renderer.h"
 #include "scene/Label.h"
 #include "scene/Scene.h"
 #include "scene/SceneHost.h"
@@ -333,8 +334,8 @@ TEST_F(DirectorTest, DeltaIsNeverNegativeAndSurvivesClockFailures)
 }
 
 // Shown with the statistics: the time each frame itself takes, from its start to its end,
-// smoothed over the frames.
-TEST_F(DirectorTest, SecondsPerFrameSmoothTheTimeAFrameTakes)
+// smoothed over the frames, and the draw counts of that frame alone.
+TEST_F(DirectorTest, StatisticsMeasureEachFrameByItself)
 {
     director->setDisplayStats(true);
     int target = 0;
@@ -348,6 +349,12 @@ TEST_F(DirectorTest, SecondsPerFrameSmoothTheTimeAFrameTakes)
     EXPECT_GT(earlier, 0.0f);
     frame();
     EXPECT_NEAR(director->getSecondsPerFrame(), 0.02 * 0.1 + earlier * 0.9, 1e-6);
+
+    director->getRenderer()->addDrawnBatches(5);
+    director->getRenderer()->addDrawnVertices(7);
+    frame();
+    EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 0);
+    EXPECT_EQ(director->getRenderer()->getDrawnVertices(), 0);
     director->getScheduler()->unscheduleAllForTarget(&target);
     director->setDisplayStats(false);
 }
