@@ -1531,6 +1531,11 @@ TEST_F(DirectorViewTest, SizesFollowTheViewAndTheScaleFactor)
     EXPECT_EQ(director->getVisibleSize().width, view->getVisibleSize().width);
     EXPECT_EQ(director->getVisibleOrigin().x, view->getVisibleOrigin().x);
 
+    // A null view leaves the one there.
+    director->setOpenGLView(nullptr);
+    EXPECT_EQ(director->getOpenGLView(), view);
+    EXPECT_EQ(director->getWinSize().width, 960.0f);
+
     // Each drawn frame swaps the view's buffers.
     director->runWithScene(scene("a"));
     frame();
