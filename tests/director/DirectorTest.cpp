@@ -1556,15 +1556,19 @@ TEST_F(DirectorTest, WithoutAViewSizesAreZeroAndConversionsAreIdentity)
 
 TEST_F(DirectorTest, ZeroSizedViewsAndNaNInputsKeepTheMatricesFinite)
 {
-    StandInView* empty = StandInView::create(0, 0);
-    director->setOpenGLView(empty);
-    for (auto projection : {Director::Projection::_2D, Director::Projection::_3D}) {
-        director->setProjection(projection);
-        EXPECT_TRUE(isFiniteMatrix(director->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION)));
-        EXPECT_TRUE(isFiniteMatrix(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW)));
-        Vec2 p = director->convertToGL(Vec2(10, 20));
-        EXPECT_EQ(p.x, 10.0f);
-        director->convertToUI(Vec2(std::nanf(""), 1));
+    // Either side empty is as good as both.
+    for (const engine::Size& size : {engine::Size(0, 0), engine::Size(480, 0), engine::Size(0, 320)}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        StandInView* empty = StandInView::create(size.width, size.height);
+        director->setOpenGLView(empty);
+        for (auto projection : {Director::Projection::_2D, Director::Projection::_3D}) {
+            director->setProjection(projection);
+            EXPECT_TRUE(isFiniteMatrix(director->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION)));
+            EXPECT_TRUE(isFiniteMatrix(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW)));
+            Vec2 p = director->convertToGL(Vec2(10, 20));
+            EXPECT_EQ(p.x, 10.0f);
+            director->convertToUI(Vec2(std::nanf(""), 1));
+        }
     }
 
     StandInView* normal = StandInView::create(960, 640);
