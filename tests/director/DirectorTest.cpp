@@ -340,7 +340,8 @@ TEST_F(DirectorTest, StatisticsMeasureEachFrameByItself)
     director->setDisplayStats(true);
     int target = 0;
     // Every update takes 20 ms of the clock.
-    director->getScheduler()->schedule([](float) { ManualClock::advance(0.02); }, &target, 0.0f, false, "busy");
+    director->getScheduler()->schedule([](float) { ManualClock::advance(0.02); }, &target, 0.0f, false,
+                                       "busy");
     director->runWithScene(scene("a"));
     ManualClock::set(10, 900000);
     frame();
@@ -1406,8 +1407,9 @@ TEST_F(DirectorTest, MatrixStacksStartAsIdentityAndIgnoreUnknownTypes)
     // A frame leaves the model-view stack as it found it, whatever is loaded during the frame.
     director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, scale);
     engine::EventListenerCustom* loader = director->getEventDispatcher()->addCustomEventListener(
-        Director::EVENT_AFTER_VISIT,
-        [&](engine::EventCustom*) { director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, translate); });
+        Director::EVENT_AFTER_VISIT, [&](engine::EventCustom*) {
+            director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, translate);
+        });
     director->runWithScene(scene("a"));
     frame();
     director->getEventDispatcher()->removeEventListener(loader);
