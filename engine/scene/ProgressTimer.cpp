@@ -43,6 +43,14 @@ bool progressIntersect(const Vec2& A, const Vec2& B, const Vec2& C, const Vec2& 
     return true;
 }
 
+// Whether a step along `direction` crosses the edge A-B of the unit square outwards.
+bool progressHeadsOut(const Vec2& A, const Vec2& B, const Vec2& direction)
+{
+    if (A.y == B.y)
+        return direction.y * (A.y - 0.5f) > 0.0f;
+    return direction.x * (A.x - 0.5f) > 0.0f;
+}
+
 } // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite)
@@ -262,6 +270,10 @@ void ProgressTimer::buildRadialGeometry()
             float tAlong = 0.0f;
             if (progressIntersect(edgeA, edgeB, _midpoint, sweep, &sAlong, &tAlong)) {
                 if ((i == 0 || i == 4) && !(sAlong >= 0.0f && sAlong <= 1.0f))
+                    continue;
+                // A midpoint on an edge meets that edge at once; the sweep leaves there only when
+                // it points out of the square.
+                if (tAlong == 0.0f && !progressHeadsOut(edgeA, edgeB, sweep - _midpoint))
                     continue;
                 if (tAlong >= 0.0f && tAlong < minT) {
                     minT = tAlong;

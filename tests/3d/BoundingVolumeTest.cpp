@@ -288,6 +288,8 @@ TEST(RayTest, AgainstBoxTable)
         {"from +x along -x", Vec3(5, 0.5f, 0.5f), Vec3(-1, 0, 0), true, 4},
         {"on the min-z face, pointing in", Vec3(0, 0, -1), Vec3(0, 0, 1), true, 0},
         {"on the min-z face, pointing away", Vec3(0, 0, -1), Vec3(0, 0, -1), false, 0},
+        {"on the max-z face, pointing in", Vec3(0.5f, -0.5f, 1), Vec3(0, 0, -1), true, 0},
+        {"on the max-z face, pointing away", Vec3(0.5f, -0.5f, 1), Vec3(0, 0, 1), false, 0},
         {"grazing an edge", Vec3(1, 1, -5), Vec3(0, 0, 1), true, 4},
         {"passing beside", Vec3(1.01f, 0, -5), Vec3(0, 0, 1), false, 0},
         {"diagonal to a corner", Vec3(-3, -3, -3), Vec3(1, 1, 1), true, 2 * std::sqrt(3.0f)},
@@ -320,6 +322,11 @@ TEST(RayTest, SetTransformAndOrientedBox)
     ray.transform(matrix);
     EXPECT_EQ(ray.origin, Vec3(11, 2, 9)) << "a point";
     expectVec3Near(ray.direction, Vec3(0, 0, 1), "a direction, unmoved and renormalised");
+    Mat4 turn;
+    Mat4::createRotation(Vec3(1, 0, 0), float(M_PI) / 2, &turn);
+    ray.transform(turn);
+    expectVec3Near(ray.origin, Vec3(11, -9, 2), "a point, turned");
+    expectVec3Near(ray.direction, Vec3(0, -1, 0), "a direction, turned");
 
     // A box turned 45 degrees about z: along x the ray meets its corner edge at sqrt(2).
     const OBB box = turnedBox(Vec3(5, 0, 0), Vec3(1, 1, 1), float(M_PI) / 4);

@@ -28,10 +28,13 @@
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/FrameLoop.h"
 #include "renderer/RenderHost.h"
+#include "renderer/Renderer.h"
 #include "scene/Label.h"
 #include "scene/Scene.h"
 #include "scene/SceneHost.h"
 #include "scene/actions/Action.h"
+#include "scene/actions/ActionInterval.h"
+#include "scene/actions/ActionManager.h"
 #include "scene/actions/TransitionScene.h"
 
 #include "foundation/events/EventCustom.h"
@@ -328,6 +331,33 @@ TEST_F(DirectorTest, DeltaIsNeverNegativeAndSurvivesClockFailures)
     ManualClock::failing = false;
     frame(0.2);
     EXPECT_NEAR(director->getDeltaTime(), 0.5f, 1e-6f);
+}
+
+// Shown with the statistics: the time each frame itself takes, from its start to its end,
+// smoothed over the frames, and the draw counts of that frame alone.
+TEST_F(DirectorTest, StatisticsMeasureEachFrameByItself)
+{
+    director->setDisplayStats(true);
+    int target = 0;
+    // Every update takes 20 ms of the clock.
+    director->getScheduler()->schedule([](float) { ManualClock::advance(0.02); }, &target, 0.0f, false,
+                                       "busy");
+    director->runWithScene(scene("a"));
+    ManualClock::set(10, 900000);
+    frame();
+    frame();
+    const float earlier = director->getSecondsPerFrame();
+    EXPECT_GT(earlier, 0.0f);
+    frame();
+    EXPECT_NEAR(director->getSecondsPerFrame(), 0.02 * 0.1 + earlier * 0.9, 1e-6);
+
+    director->getRenderer()->addDrawnBatches(5);
+    director->getRenderer()->addDrawnVertices(7);
+    frame();
+    EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 0);
+    EXPECT_EQ(director->getRenderer()->getDrawnVertices(), 0);
+    director->getScheduler()->unscheduleAllForTarget(&target);
+    director->setDisplayStats(false);
 }
 
 TEST_F(DirectorTest, PauseHoldsUpdatesWhileFramesAndDrawEventsGoOn)
@@ -1236,6 +1266,11 @@ TEST_F(DirectorTest, ServiceSettersKeepOwnershipBalanced)
     EXPECT_EQ(replacement->getReferenceCount(), 2u);
     replacement->release();
     EXPECT_EQ(director->getScheduler(), replacement);
+    engine::ActionManager* actions = new engine::ActionManager();
+    director->setActionManager(actions);
+    EXPECT_EQ(actions->getReferenceCount(), 2u);
+    actions->release();
+    EXPECT_EQ(director->getActionManager(), actions);
 
     // Frames and teardown go on without a dispatcher.
     director->runWithScene(scene("a"));
@@ -1318,10 +1353,16 @@ TEST_F(DirectorTest, ServicesFollowTheDirectorAcrossPurgeAndRestart)
     expectInstalled(director);
     ticks = 0;
     engine::FrameServices::getScheduler()->schedule([&](float) { ++ticks; }, &target, 0.0f, false, "tick");
-    director->runWithScene(scene("b"));
+    JournalScene* b = scene("b");
+    engine::Node* mover = engine::Node::create();
+    b->addChild(mover);
+    director->runWithScene(b);
     frame();
+    mover->runAction(engine::MoveBy::create(1.0f, engine::Vec2(60, 0)));
     frame();
+    frame(0.5);
     EXPECT_GE(ticks, 1);
+    EXPECT_NEAR(mover->getPositionX(), 30.0f, 1e-3f) << "the restarted director's actions run";
     engine::FrameServices::getScheduler()->unscheduleAllForTarget(&target);
 }
 
@@ -1363,10 +1404,16 @@ TEST_F(DirectorTest, MatrixStacksStartAsIdentityAndIgnoreUnknownTypes)
     director->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_TEXTURE);
     expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_TEXTURE), Mat4::IDENTITY, 0.0f);
 
-    // A frame leaves the model-view stack as it found it.
+    // A frame leaves the model-view stack as it found it, whatever is loaded during the frame.
     director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, scale);
+    engine::EventListenerCustom* loader = director->getEventDispatcher()->addCustomEventListener(
+        Director::EVENT_AFTER_VISIT, [&](engine::EventCustom*) {
+            director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, translate);
+        });
     director->runWithScene(scene("a"));
     frame();
+    director->getEventDispatcher()->removeEventListener(loader);
+    expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), scale, 0.0f);
     director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     expectMatrixNear(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), scale, 0.0f);
 }
@@ -1486,6 +1533,11 @@ TEST_F(DirectorViewTest, SizesFollowTheViewAndTheScaleFactor)
     EXPECT_EQ(director->getVisibleSize().width, view->getVisibleSize().width);
     EXPECT_EQ(director->getVisibleOrigin().x, view->getVisibleOrigin().x);
 
+    // A null view leaves the one there.
+    director->setOpenGLView(nullptr);
+    EXPECT_EQ(director->getOpenGLView(), view);
+    EXPECT_EQ(director->getWinSize().width, 960.0f);
+
     // Each drawn frame swaps the view's buffers.
     director->runWithScene(scene("a"));
     frame();
@@ -1506,15 +1558,19 @@ TEST_F(DirectorTest, WithoutAViewSizesAreZeroAndConversionsAreIdentity)
 
 TEST_F(DirectorTest, ZeroSizedViewsAndNaNInputsKeepTheMatricesFinite)
 {
-    StandInView* empty = StandInView::create(0, 0);
-    director->setOpenGLView(empty);
-    for (auto projection : {Director::Projection::_2D, Director::Projection::_3D}) {
-        director->setProjection(projection);
-        EXPECT_TRUE(isFiniteMatrix(director->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION)));
-        EXPECT_TRUE(isFiniteMatrix(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW)));
-        Vec2 p = director->convertToGL(Vec2(10, 20));
-        EXPECT_EQ(p.x, 10.0f);
-        director->convertToUI(Vec2(std::nanf(""), 1));
+    // Either side empty is as good as both.
+    for (const engine::Size& size : {engine::Size(0, 0), engine::Size(480, 0), engine::Size(0, 320)}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        StandInView* empty = StandInView::create(size.width, size.height);
+        director->setOpenGLView(empty);
+        for (auto projection : {Director::Projection::_2D, Director::Projection::_3D}) {
+            director->setProjection(projection);
+            EXPECT_TRUE(isFiniteMatrix(director->getMatrix(MatrixStackType::MATRIX_STACK_PROJECTION)));
+            EXPECT_TRUE(isFiniteMatrix(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW)));
+            Vec2 p = director->convertToGL(Vec2(10, 20));
+            EXPECT_EQ(p.x, 10.0f);
+            director->convertToUI(Vec2(std::nanf(""), 1));
+        }
     }
 
     StandInView* normal = StandInView::create(960, 640);

@@ -342,6 +342,52 @@ TEST(NodeTransform, InvisibleSubtreesAndCameraMasks)
               (std::vector<std::string>{"root.draw", "masked.draw", "underMasked.draw"}));
 }
 
+// A node that shows its children itself, as a skeleton does: its visit draws it alone.
+class SelfOnlyNode : public JournalNode {
+public:
+    static SelfOnlyNode* create(const std::string& name)
+    {
+        auto* node = new SelfOnlyNode();
+        node->init();
+        node->setName(name);
+        node->autorelease();
+        return node;
+    }
+    void visit(engine::Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override
+    {
+        visitSelfOnly(renderer, parentTransform, parentFlags);
+    }
+};
+
+TEST(NodeTransform, SelfOnlyVisitDrawsTheNodeAloneWithItsModelView)
+{
+    JournalNode* root = JournalNode::create("root");
+    SelfOnlyNode* self = SelfOnlyNode::create("self");
+    root->addChild(self);
+    self->addChild(JournalNode::create("below"));
+    root->setPosition(Vec2(10, 20));
+    self->setPosition(Vec2(7, 3));
+
+    scenetest::takeJournal();
+    root->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(scenetest::takeJournal(), (std::vector<std::string>{"root.draw", "self.draw"}));
+    expectNear(applyTo(self->lastDrawTransform, Vec2(1, 2)), Vec2(18, 25));
+    EXPECT_EQ(self->lastDrawFlags,
+              static_cast<uint32_t>(engine::FLAGS_TRANSFORM_DIRTY | engine::FLAGS_CONTENT_SIZE_DIRTY));
+
+    // Left out of the camera pass, or hidden, it does not draw.
+    engine::Camera* camera = engine::Camera::createOrthographic(100, 100, -1, 1);
+    camera->setCameraFlag(engine::CameraFlag::USER1);
+    root->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1), false);
+    engine::Camera::setVisitingCamera(camera);
+    root->visit(nullptr, Mat4::IDENTITY, 0);
+    engine::Camera::setVisitingCamera(nullptr);
+    EXPECT_EQ(scenetest::takeJournal(), (std::vector<std::string>{"root.draw"}));
+    self->setVisible(false);
+    root->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(scenetest::takeJournal(), (std::vector<std::string>{"root.draw"}));
+}
+
 TEST(NodeTransform, ScreenPointHitTest)
 {
     scenetest::DirectorWindow window(200, 100);

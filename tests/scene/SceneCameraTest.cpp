@@ -354,6 +354,35 @@ TEST(SceneCamera, DepthInViewFollowsTheCameraAsItMoves)
     EXPECT_NEAR(camera->getDepthInView(point), -8.0f, 1e-4f) << "turned away from the point";
 }
 
+TEST(SceneCamera, LookAtFacesTheTargetWithTheUpVectorUp)
+{
+    struct Case {
+        Vec3 eye, target, up;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, {0, 0, 0}, {0, 1, 0}},
+        {{10, 0, 0}, {0, 0, 0}, {0, 1, 0}},
+        {{3, 4, 5}, {-1, 2, 0}, {0, 1, 0}},
+        {{0, 0, 0}, {0, -6, 0}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from (" << c.eye.x << ", " << c.eye.y << ", " << c.eye.z << ")");
+        Camera* camera = Camera::createPerspective(60.0f, 1.5f, 1.0f, 100.0f);
+        camera->setPosition3D(c.eye);
+        camera->lookAt(c.target, c.up);
+        // In the view the target lies straight ahead, and a step up from it is straight above it.
+        Vec3 ahead;
+        camera->getViewMatrix().transformPoint(c.target, &ahead);
+        EXPECT_NEAR(ahead.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(ahead.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(ahead.z, -c.target.distance(c.eye), 1e-4f);
+        Vec3 above;
+        camera->getViewMatrix().transformPoint(c.target + c.up, &above);
+        EXPECT_NEAR(above.x, 0.0f, 1e-4f);
+        EXPECT_GT(above.y, 0.0f);
+    }
+}
+
 TEST(SceneCamera, FrustumCulling)
 {
     DirectorWindow window(480, 320, Director::Projection::_3D);
@@ -367,6 +396,9 @@ TEST(SceneCamera, FrustumCulling)
         {AABB(Vec3(200, 100, -1), Vec3(280, 200, 1)), true, "inside"},
         {AABB(Vec3(-1000, -1000, -1), Vec3(10, 10, 1)), true, "straddles an edge"},
         {AABB(Vec3(-5000, 100, -1), Vec3(-4000, 200, 1)), false, "left of the view"},
+        {AABB(Vec3(4000, 100, -1), Vec3(5000, 200, 1)), false, "right of the view"},
+        {AABB(Vec3(200, -5000, -1), Vec3(280, -4000, 1)), false, "below the view"},
+        {AABB(Vec3(200, 4000, -1), Vec3(280, 5000, 1)), false, "above the view"},
         {AABB(Vec3(200, 100, 600), Vec3(280, 200, 700)), false, "behind the eye"},
         {AABB(Vec3(200, 100, -5000), Vec3(280, 200, -4000)), false, "beyond far"},
     };

@@ -9,6 +9,7 @@
 
 #include "3d/Skybox.h"
 #include "SceneryTestSupport.h"
+#include "renderer/GLStateCache.h"
 #include "renderer/TextureCube.h"
 #include "scene/CameraBackgroundBrush.h"
 
@@ -195,15 +196,21 @@ TEST_F(SkyboxTest, GreyAndAlphaFacesAndParametersLeaveNothingBound)
 TEST_F(SkyboxTest, TheCameraBrushDrawsTheSameCube)
 {
     const std::vector<std::string> f = faces();
-    engine::Camera* camera = nullptr;
-    engine::Scene* scene = sceneWithCamera(Vec3(0, 0, 0), Vec3(-1, 0, 0), &camera);
-    engine::CameraBackgroundSkyBoxBrush* brush =
-        engine::CameraBackgroundBrush::createSkyboxBrush(f[0], f[1], f[2], f[3], f[4], f[5]);
-    ASSERT_NE(brush, nullptr);
-    ASSERT_NE(brush->getTexture(), nullptr);
-    camera->setBackgroundBrush(brush);
-    Pixel seen{};
-    test::showForOneFrame(scene, [&] { seen = centre(); });
-    EXPECT_TRUE(pixelNear(seen, kGreen));
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (bool vertexArrays : {true, false}) {
+        SCOPED_TRACE(vertexArrays ? "with a vertex array object" : "with plain buffers");
+        engine::GL::setVertexArrayObjectsDisabled(!vertexArrays);
+        engine::Camera* camera = nullptr;
+        // Away from the origin: the brush, as the sky box, turns with the camera but does not move.
+        engine::Scene* scene = sceneWithCamera(Vec3(50, 20, 10), Vec3(49, 20, 10), &camera);
+        engine::CameraBackgroundSkyBoxBrush* brush =
+            engine::CameraBackgroundBrush::createSkyboxBrush(f[0], f[1], f[2], f[3], f[4], f[5]);
+        ASSERT_NE(brush, nullptr);
+        ASSERT_NE(brush->getTexture(), nullptr);
+        camera->setBackgroundBrush(brush);
+        Pixel seen{};
+        test::showForOneFrame(scene, [&] { seen = centre(); });
+        EXPECT_TRUE(pixelNear(seen, kGreen));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    engine::GL::setVertexArrayObjectsDisabled(false);
 }

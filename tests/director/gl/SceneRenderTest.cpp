@@ -332,6 +332,7 @@ TEST_F(SceneRenderTest, ActiveSkyboxDrawsItsCubeOverTheViewport)
         glViewport(0, 0, static_cast<GLsizei>(kW), static_cast<GLsizei>(kH));
         glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+        glDepthMask(GL_FALSE);
         const auto batches = renderer->getDrawnBatches();
         const auto vertices = renderer->getDrawnVertices();
 
@@ -347,6 +348,9 @@ TEST_F(SceneRenderTest, ActiveSkyboxDrawsItsCubeOverTheViewport)
         GLint function = 0;
         glGetIntegerv(GL_DEPTH_FUNC, &function);
         EXPECT_EQ(function, GL_ALWAYS);
+        GLboolean depthWrite = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+        EXPECT_EQ(depthWrite, GL_TRUE) << "the box writes the far depth";
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
     engine::GL::setVertexArrayObjectsDisabled(false);

@@ -8,6 +8,7 @@
 #include "DrawTestSupport.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
+#include "platform/linux/DeviceAccelerometer.h"
 #include "scene/Layer.h"
 #include "scene/ParallaxNode.h"
 
@@ -121,6 +122,10 @@ TEST_F(LayerTest, GradientCornerColours)
             EXPECT_TRUE(colourNear(layer->getSquareColors()[i], c.corners[i])) << "corner " << i;
     }
 
+    // Every channel of the end colour lands in its own place.
+    LayerGradient* teal = LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 64, 255, 255));
+    EXPECT_TRUE(colourNear(teal->getSquareColors()[0], Color4F(0, 64 / 255.0f, 1, 1)));
+
     LayerGradient* layer = LayerGradient::create();
     EXPECT_EQ(layer->getStartColor(), Color3B(0, 0, 0));
     layer->setStartColor(Color3B(10, 20, 30));
@@ -186,15 +191,27 @@ TEST_F(LayerTest, AccelerometerListenerKeepsSingletons)
 {
     Layer* layer = Layer::create();
     layer->retain();
+    // The interval reaches the device only from a running layer that listens.
+    engine::CCAccelerometerDispatcher* device =
+        engine::CCAccelerometerDispatcher::sharedAccelerometerDispatcher();
+    const double interval = device->getAccelerometerInterval();
     layer->setAccelerometerEnabled(true);
-    layer->setAccelerometerInterval(0.5); // not running: ignored
+    layer->setAccelerometerInterval(0.5);
+    EXPECT_DOUBLE_EQ(device->getAccelerometerInterval(), interval) << "not running: ignored";
+    layer->onEnter();
+    layer->setAccelerometerInterval(0.25);
+    EXPECT_DOUBLE_EQ(device->getAccelerometerInterval(), 0.25);
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     const long enabled = engine::Ref::liveObjectCount();
     EXPECT_TRUE(layer->isAccelerometerEnabled());
     layer->setAccelerometerEnabled(false);
     EXPECT_FALSE(layer->isAccelerometerEnabled());
+    layer->setAccelerometerInterval(0.75);
+    EXPECT_DOUBLE_EQ(device->getAccelerometerInterval(), 0.25) << "not listening: ignored";
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(engine::Ref::liveObjectCount(), enabled - 1) << "the listener goes with it";
+    layer->onExit();
+    device->setAccelerometerInterval(static_cast<float>(interval));
     layer->release();
 }
 

@@ -84,21 +84,30 @@ TEST_F(ProgressTimerTest, RadialFanAtSeveralPercentages)
     struct Case {
         float percentage;
         bool reverse;
+        Vec2 midpoint;
         std::vector<Vec2> fan;
     };
+    const Vec2 centre(0.5f, 0.5f);
     const Case cases[] = {
-        {0.0f, false, {{50, 50}, {50, 100}, {50, 100}}},
-        {25.0f, false, {{50, 50}, {50, 100}, {100, 100}, {100, 50}}},
-        {50.0f, false, {{50, 50}, {50, 100}, {100, 100}, {100, 0}, {50, 0}}},
-        {62.5f, false, {{50, 50}, {50, 100}, {100, 100}, {100, 0}, {0, 0}}},
-        {100.0f, false, {{50, 50}, {50, 100}, {100, 100}, {100, 0}, {0, 0}, {0, 100}, {50, 100}}},
-        {25.0f, true, {{50, 50}, {50, 100}, {0, 100}, {0, 50}}},
-        {80.0f, true, {{50, 50}, {50, 100}, {0, 100}, {0, 0}, {100, 0}, {100, 66.2460f}}},
+        {0.0f, false, centre, {{50, 50}, {50, 100}, {50, 100}}},
+        {25.0f, false, centre, {{50, 50}, {50, 100}, {100, 100}, {100, 50}}},
+        {50.0f, false, centre, {{50, 50}, {50, 100}, {100, 100}, {100, 0}, {50, 0}}},
+        {62.5f, false, centre, {{50, 50}, {50, 100}, {100, 100}, {100, 0}, {0, 0}}},
+        {100.0f, false, centre, {{50, 50}, {50, 100}, {100, 100}, {100, 0}, {0, 0}, {0, 100}, {50, 100}}},
+        {25.0f, true, centre, {{50, 50}, {50, 100}, {0, 100}, {0, 50}}},
+        {80.0f, true, centre, {{50, 50}, {50, 100}, {0, 100}, {0, 0}, {100, 0}, {100, 66.2460f}}},
+        // About a point of the left edge: the whole top edge is the first one the sweep passes,
+        // and the left edge ends it only once the sweep points out through it.
+        {37.5f, false, {0.0f, 0.5f}, {{0, 50}, {0, 100}, {100, 100}, {100, 0}, {50, 0}}},
+        {75.0f, false, {0.0f, 0.5f}, {{0, 50}, {0, 100}, {100, 100}, {100, 0}, {0, 0}, {0, 50}}},
+        {25.0f, true, {1.0f, 0.25f}, {{100, 25}, {100, 100}, {0, 100}, {0, 25}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.percentage << (c.reverse ? "% reverse" : "%"));
+        SCOPED_TRACE(testing::Message() << c.percentage << (c.reverse ? "% reverse" : "%") << " about ("
+                                        << c.midpoint.x << ", " << c.midpoint.y << ")");
         ProgressTimer* timer = makeTimer(Type::RADIAL);
         timer->setReverseDirection(c.reverse);
+        timer->setMidpoint(c.midpoint);
         // 0 is the starting value: set another first so that 0 rebuilds.
         timer->setPercentage(c.percentage == 0.0f ? 10.0f : 0.5f);
         timer->setPercentage(c.percentage);
@@ -305,13 +314,21 @@ TEST_F(ProgressTimerTest, RadialAndBarCoverTheirPixels)
                 << "(" << probe.x << ", " << probe.y << ")";
     }
 
-    // Nothing is drawn before the first rebuild.
+    // Nothing is drawn before the first rebuild, nor does the timer come between two sprites
+    // that draw as one batch.
     renderertest::clearTo(0, 0, 0, 1);
     ProgressTimer* fresh = makeTimer(Type::RADIAL);
     fresh->setPosition(Vec2(150, 150));
     renderer()->clearDrawStats();
     drawTree(fresh);
     EXPECT_EQ(renderer()->getDrawnBatches(), 0);
+    engine::Node* row = engine::Node::create();
+    row->addChild(Sprite::createWithTexture(_texture));
+    row->addChild(makeTimer(Type::RADIAL));
+    row->addChild(Sprite::createWithTexture(_texture));
+    renderer()->clearDrawStats();
+    drawTree(row);
+    EXPECT_EQ(renderer()->getDrawnBatches(), 1);
 }
 
 } // namespace

@@ -103,6 +103,21 @@ TEST_F(RenderTextureTest, ClearFillsTheTextureAndPutsTheClearColourBack)
     EXPECT_TRUE(pixelNear(imagePixel(image, 470, 310), kRed));
     image->release();
     EXPECT_TRUE(pixelNear(readPixel(240, 160), kBlack)) << "the screen is untouched";
+
+    // A clear of depth and stencil as well puts their clear values back too.
+    glClearDepthf(0.75f);
+    glClearStencil(3);
+    rt->beginWithClear(0, 1, 0, 1, 0.25f, 5);
+    rt->end();
+    renderQueued();
+    GLfloat depth = 0.0f;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+    EXPECT_FLOAT_EQ(depth, 0.75f) << "the depth clear value is put back";
+    GLint stencil = 0;
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencil);
+    EXPECT_EQ(stencil, 3) << "the stencil clear value is put back";
+    glClearDepthf(1.0f);
+    glClearStencil(0);
 }
 
 TEST_F(RenderTextureTest, DrawingBetweenBeginAndEndLandsInTheTextureTheRightWayUp)

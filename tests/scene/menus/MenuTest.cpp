@@ -10,12 +10,14 @@
 
 #include "GLTestFixture.h"
 #include "director/Director.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerTouch.h"
 #include "foundation/events/EventTouch.h"
 #include "foundation/events/Touch.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Scene.h"
@@ -308,9 +310,24 @@ TEST_F(MenuTest, LabelItemsDimWhenDisabledAndKeepTheirRestScale)
     it->selected();
     it->setScale(2.2f);
     it->selected(); // a second press while zooming keeps the first rest scale
+    EXPECT_TRUE(it->isSelected());
     it->activate();
     EXPECT_FLOAT_EQ(it->getScale(), 2.0f);
     EXPECT_EQ(activations, 1);
+}
+
+TEST_F(MenuTest, AtlasFontItemsAreSizedByTheirCharacterCells)
+{
+    // Cells of 16 x 32 in the 64 x 32 character map: one row of four.
+    MenuItemAtlasFont* item =
+        MenuItemAtlasFont::create("123", test::fixture("fonts", "bmfont/charmap.png"), 16, 32, '0');
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->getLabel(), nullptr);
+    EXPECT_TRUE(item->getLabel()->getContentSize().equals(Size(48, 32)));
+    EXPECT_TRUE(item->getContentSize().equals(Size(48, 32)));
+    // The character map stays in the texture cache until nothing uses it.
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    director()->getTextureCache()->removeUnusedTextures();
 }
 
 TEST_F(MenuTest, AlignmentFunctionsPlaceItems)

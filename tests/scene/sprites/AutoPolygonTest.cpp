@@ -149,6 +149,7 @@ TEST(AutoPolygonTest, AMissingImageGivesAnEmptyMeshAndMessages)
     const std::string text = log.take();
     EXPECT_NE(text.find("cannot reduce points"), std::string::npos);
     EXPECT_NE(text.find("cannot triangulate"), std::string::npos);
+    EXPECT_EQ(text.find("RGBA8888"), std::string::npos) << "no image is not an image of another layout";
 }
 
 } // namespace

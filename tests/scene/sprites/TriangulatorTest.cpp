@@ -85,6 +85,10 @@ std::vector<TriCase> triCases()
           {0, 1}},
          {}},
         {"square with a hole", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{{3, 3}, {7, 3}, {7, 7}, {3, 7}}}},
+        // The hole's bridge lands on the outline's first edge.
+        {"hole facing the first edge",
+         {{10, 0}, {10, 10}, {0, 10}, {0, 0}},
+         {{{3, 3}, {7, 3}, {7, 7}, {3, 7}}}},
         {"two holes, one clockwise",
          {{0, 0}, {20, 0}, {20, 10}, {0, 10}},
          {{{2, 2}, {6, 2}, {6, 8}, {2, 8}}, {{14, 2}, {14, 8}, {18, 8}, {18, 2}}}},
