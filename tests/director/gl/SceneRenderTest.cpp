@@ -375,6 +375,68 @@ TEST_F(SceneRenderTest, DirectorClearColourFillsAnEmptyScene)
     }
 }
 
+// The director makes its statistics labels once and keeps them: they exist before any test
+// counts its objects.
+class StatisticsTest : public SceneRenderTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        Director* director = Director::getInstance();
+        director->setDisplayStats(true);
+        test::stepFrames(1);
+        director->setDisplayStats(false);
+    }
+
+    void SetUp() override
+    {
+        SceneRenderTest::SetUp();
+        // The overlay draws with the director's own projection, which an earlier test's
+        // invalidation of the GL state cache has reset.
+        director()->setProjection(director()->getProjection());
+    }
+};
+
+TEST_F(StatisticsTest, ThreeRowsShowAtTheBottomLeft)
+{
+    // The rows are labels 32 pixels high, 22 apart from the visible origin up: frame rate, draw
+    // calls, vertices. Each has a band that only it covers.
+    director()->setClearColor(Color4F(0, 0, 0, 1));
+    struct Band {
+        const char* row;
+        int low, high;
+    };
+    const Band bands[] = {{"frame rate", 0, 22}, {"draw calls", 32, 44}, {"vertices", 54, 76}};
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        director()->setDisplayStats(shown);
+        std::array<int, 3> lit{};
+        Scene* scene = Scene::create();
+        director()->pushScene(scene);
+        // Counts reach the labels a frame after they are drawn.
+        test::stepFrames(2);
+        engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
+        engine::EventListenerCustom* listener =
+            dispatcher->addCustomEventListener(Director::EVENT_AFTER_DRAW, [&](engine::EventCustom*) {
+                for (size_t i = 0; i < lit.size(); ++i)
+                    for (int y = bands[i].low; y < bands[i].high; y += 2)
+                        for (int x = 0; x < 200; x += 2) {
+                            const Pixel pixel = test::readPixel(x, y);
+                            lit[i] += pixel[0] + pixel[1] + pixel[2] > 30;
+                        }
+            });
+        test::stepFrames(1);
+        dispatcher->removeEventListener(listener);
+        director()->popScene();
+        test::stepFrames(1);
+        for (size_t i = 0; i < lit.size(); ++i) {
+            if (shown)
+                EXPECT_GT(lit[i], 20) << bands[i].row;
+            else
+                EXPECT_EQ(lit[i], 0) << bands[i].row;
+        }
+    }
+}
+
 // Shared program states are kept by their cache for good: the ones these tests use exist before
 // any test counts its objects.
 class NodeProgramStateTest : public test::GLTestFixture {
