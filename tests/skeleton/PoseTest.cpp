@@ -209,6 +209,14 @@ TEST(SkeletonPose, SkinsReplaceShownAttachmentsAndFallBackToTheDefault)
     spSkeleton_setSlotsToSetupPose(skeleton);
     EXPECT_EQ(firstVertex(a->attachment), 4); // the active skin's "box"
 
+    // An entry made in code for no slot is never found through the skeleton.
+    spSkin* stray = spSkin_create("stray");
+    spSkin_addAttachment(stray, -1, "box", &spBoundingBoxAttachment_create("stray")->super);
+    spSkeleton_setSkin(skeleton, stray);
+    EXPECT_EQ(spSkeleton_getAttachmentForSlotIndex(skeleton, -1, "box"), nullptr);
+    spSkeleton_setSkin(skeleton, nullptr);
+    spSkin_dispose(stray);
+
     // Two entries of one slot and name: the later one wins.
     spSkin* skin = spSkin_create("twice");
     spSkin_addAttachment(skin, 0, "x", &spBoundingBoxAttachment_create("first")->super);

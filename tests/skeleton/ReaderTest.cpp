@@ -271,6 +271,19 @@ std::string skeleton(const std::string& skins, const std::string& animations = "
 const std::string kMesh = "{'default':{'s':{'m':{'type':'mesh','path':'blue','vertices':[0,0,1,0,1,1],"
                           "'uvs':[0,0,1,0,1,1],'triangles':[0,1,2]}}}}";
 
+TEST_F(SkeletonReader, NumbersPastTheFloatRangeReadAsZero)
+{
+    FixtureAtlas fixtureAtlas;
+    std::string mesh = kMesh;
+    mesh.replace(mesh.find("[0,0,1,0"), 8, "[0,0,1e39,-2");
+    auto loaded = read(skeleton(mesh), fixtureAtlas.atlas);
+    ASSERT_NE(loaded->data, nullptr) << loaded->error;
+    auto* m = reinterpret_cast<spMeshAttachment*>(spSkin_getAttachment(loaded->data->defaultSkin, 0, "m"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->vertices[2], 0.0f);
+    EXPECT_EQ(m->vertices[3], -2.0f);
+}
+
 TEST_F(SkeletonReader, FailuresSayWhatWasWrong)
 {
     FixtureAtlas fixtureAtlas;
