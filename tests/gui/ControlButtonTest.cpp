@@ -254,6 +254,16 @@ TEST_F(ControlButtonTest, StatesWithoutEntriesShowTheNormalOnes)
     EXPECT_EQ(label->getOpacity(), 100);
     EXPECT_EQ(titled->getBackgroundSprite()->getOpacity(), 100);
 
+    // The label anchor reaches the label of the state the button turns to.
+    titled->setLabelAnchorPoint(Vec2(0, 1));
+    Node* held = boxTitle(40, 10);
+    titled->setTitleLabelForState(held, State::HIGHLIGHTED);
+    titled->setHighlighted(true);
+    EXPECT_EQ(titled->getTitleLabel(), held);
+    EXPECT_EQ(held->getAnchorPoint(), Vec2(0, 1));
+    titled->setHighlighted(false);
+    EXPECT_EQ(label->getAnchorPoint(), Vec2(0, 1));
+
     // A font name for one state makes that state a label of the state's title at size 12.
     titled->setTitleTTFForState("Courier", State::DISABLED);
     EXPECT_EQ(titled->getTitleTTFForState(State::DISABLED), "Courier");

@@ -387,6 +387,22 @@ TEST_F(ScrollViewTest, PausingTheViewPausesWhatItsContainerRuns)
     EXPECT_GT(child->getPositionX(), 0.0f);
 }
 
+TEST_F(ScrollViewTest, ANewContainerBringsTheElasticLimitsOfItsSize)
+{
+    // 300 x 900: offsets down to -700, where the old container stopped at -400.
+    view->setContainer(sizedNode(300, 900));
+    view->setDirection(Direction::VERTICAL);
+    view->setContentOffset(Vec2(0, -600));
+    touch(Code::BEGAN, Vec2(150, 50));
+    for (float y : {60.0f, 70.0f, 80.0f})
+        touch(Code::MOVED, Vec2(150, y));
+    touch(Code::ENDED, Vec2(150, 80));
+    test::stepFrames(2);
+    const float early = view->getContentOffset().y;
+    test::stepFrames(3);
+    EXPECT_GT(view->getContentOffset().y, early) << "the fling decelerates on past -440";
+}
+
 TEST_F(ScrollViewTest, RemovingAllChildrenDropsTheContainerUntilANewOne)
 {
     Node* child = sizedNode(10, 10);
