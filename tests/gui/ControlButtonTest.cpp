@@ -253,6 +253,21 @@ TEST_F(ControlButtonTest, StatesWithoutEntriesShowTheNormalOnes)
     titled->setOpacity(100);
     EXPECT_EQ(label->getOpacity(), 100);
     EXPECT_EQ(titled->getBackgroundSprite()->getOpacity(), 100);
+
+    // The label anchor reaches the label of the state the button turns to.
+    titled->setLabelAnchorPoint(Vec2(0, 1));
+    Node* held = boxTitle(40, 10);
+    titled->setTitleLabelForState(held, State::HIGHLIGHTED);
+    titled->setHighlighted(true);
+    EXPECT_EQ(titled->getTitleLabel(), held);
+    EXPECT_EQ(held->getAnchorPoint(), Vec2(0, 1));
+    titled->setHighlighted(false);
+    EXPECT_EQ(label->getAnchorPoint(), Vec2(0, 1));
+
+    // A font name for one state makes that state a label of the state's title at size 12.
+    titled->setTitleTTFForState("Courier", State::DISABLED);
+    EXPECT_EQ(titled->getTitleTTFForState(State::DISABLED), "Courier");
+    EXPECT_EQ(titled->getTitleTTFSizeForState(State::DISABLED), 12);
 }
 
 // A look the button cannot make (a font file that does not load, a frame without a texture)
@@ -312,6 +327,14 @@ TEST_F(ControlButtonTest, PressingZoomsUnlessDisabledOrSelected)
     test::stepFrames(6);
     EXPECT_FLOAT_EQ(button->getScale(), 1.1f);
     touch(Code::ENDED, kInside);
+    test::stepFrames(6);
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
+
+    // A release before the zoom in has run its course stops it: only the zoom back runs.
+    EXPECT_EQ(button->getNumberOfRunningActions(), 0u);
+    button->setHighlighted(true);
+    button->setHighlighted(false);
+    EXPECT_EQ(button->getNumberOfRunningActions(), 1u);
     test::stepFrames(6);
     EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
 }

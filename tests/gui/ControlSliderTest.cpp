@@ -208,6 +208,16 @@ TEST_F(ControlSliderTest, RangeSettersKeepTheValueInside)
     EXPECT_FLOAT_EQ(slider->getValue(), 0.9f);
     play({{Code::BEGAN, {330, 160}}, {Code::ENDED, {330, 160}}});
     EXPECT_FLOAT_EQ(slider->getValue(), 0.5f);
+
+    // The bar shows the value's share of the range: 5 of 2 to 6 is three quarters of its 200.
+    slider->setMaximumValue(6);
+    slider->setMinimumValue(2);
+    slider->setValue(5);
+    EXPECT_EQ(slider->getProgressSprite()->getTextureRect().size.width, 150);
+    // A slider short of a part takes values without laying them out.
+    slider->setProgressSprite(nullptr);
+    slider->setValue(3);
+    EXPECT_FLOAT_EQ(slider->getValue(), 3);
 }
 
 TEST_F(ControlSliderTest, DisabledSliderDimsItsThumbAndTakesNoTouch)

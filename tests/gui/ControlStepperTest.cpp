@@ -239,6 +239,12 @@ TEST_F(ControlStepperTest, SlidingOffStopsTheRepeatAndBackRestartsItsDelay)
     EXPECT_EQ(stepper->getValue(), 9);
     touch(Code::ENDED, kMinus);
     EXPECT_EQ(stepper->getValue(), 8);
+    // From minus to plus the tint goes with the finger too.
+    touch(Code::BEGAN, kMinus);
+    touch(Code::MOVED, kPlus);
+    EXPECT_EQ(stepper->getMinusSprite()->getColor(), Color3B::WHITE);
+    EXPECT_EQ(stepper->getPlusSprite()->getColor(), kPressedTint);
+    touch(Code::CANCELLED, kPlus);
 }
 
 // A cancelled touch ends the repeat and the tint and takes no last step.
@@ -384,6 +390,7 @@ TEST_F(ControlPotentiometerTest, NewBoundsMoveTheValueToTheOtherBound)
         {"a maximum", false, 0.5f, 0.2f, 0.5f, 0.2f},
         {"a maximum below the minimum", false, -1, -2, -1, -2},
         {"a minimum above the maximum", true, 3, 3, 4, 4},
+        {"a maximum at the minimum", false, 3, 2, 3, 2},
     };
     for (const Case& c : cases) {
         log->events.clear();

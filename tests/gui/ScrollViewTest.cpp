@@ -8,6 +8,7 @@
 #include "gui/scroll-view/ScrollView.h"
 #include "platform/Device.h"
 #include "scene/Layer.h"
+#include "scene/actions/ActionInterval.h"
 #include "scene/sprites/SpritesTestSupport.h"
 #include "widgets/WidgetTestSupport.h"
 
@@ -28,10 +29,15 @@ namespace {
 // Counts the delegate's calls.
 class DelegateLog : public engine::extension::ScrollViewDelegate {
 public:
-    void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
+    void scrollViewDidScroll(ScrollView* view) override
+    {
+        ++scrolls;
+        lastOffset = view->getContentOffset();
+    }
     void scrollViewDidZoom(ScrollView*) override { ++zooms; }
     int scrolls = 0;
     int zooms = 0;
+    Vec2 lastOffset; // as the last scroll call saw it
 };
 
 Node* sizedNode(float width, float height)
@@ -98,6 +104,11 @@ TEST_F(ScrollViewTest, OffsetLimitsAndInsetsFollowTheContainer)
     // The view's node has the view size; its content size is the container's.
     EXPECT_TRUE(widgettest::sizeIs(view->Node::getContentSize(), Size(300, 200)));
     EXPECT_TRUE(widgettest::sizeIs(view->getContentSize(), Size(300, 600)));
+
+    // A container given at some place is put at the view's origin.
+    Node* placed = sizedNode(300, 600);
+    placed->setPosition(5, 7);
+    EXPECT_EQ(ScrollView::create(Size(300, 200), placed)->getContentOffset(), Vec2(0, 0));
 }
 
 TEST_F(ScrollViewTest, NodeVisibilityTestsTheWindowInContainerSpace)
@@ -117,6 +128,14 @@ TEST_F(ScrollViewTest, NodeVisibilityTestsTheWindowInContainerSpace)
         tall->addChild(node);
         EXPECT_EQ(tall->isNodeVisible(node), c.visible) << c.origin.x << ", " << c.origin.y;
     }
+    // Zoomed out to a half, the window is twice as tall in the container: 100 to 1060.
+    tall->setMinScale(0.5f);
+    tall->setZoomScale(0.5f);
+    tall->setContentOffset(Vec2(0, -50));
+    Node* low = sizedNode(10, 41);
+    low->setPosition(0, 1000);
+    tall->addChild(low);
+    EXPECT_TRUE(tall->isNodeVisible(low));
 }
 
 TEST_F(ScrollViewTest, DragStartsPastSevenHundredSixtiethsOfAnInch)
@@ -139,6 +158,29 @@ TEST_F(ScrollViewTest, DragStartsPastSevenHundredSixtiethsOfAnInch)
         touch(Code::MOVED, Vec2(150, 50 + c.firstMove + 10));
         EXPECT_NEAR(view->getContentOffset().y, c.starts ? -190.0f : -200.0f, 0.1f) << c.dpi << " dpi";
         touch(Code::CANCELLED, Vec2(150, 60 + c.firstMove));
+    }
+}
+
+TEST_F(ScrollViewTest, TheDragThresholdCountsTheMovementAlongTheDirection)
+{
+    // 160 dpi: a drag starts past 7 points along the direction, or in any way for both.
+    struct Case {
+        Direction direction;
+        Vec2 move;
+        bool starts;
+    } cases[] = {
+        {Direction::VERTICAL, Vec2(0, 10), true},   {Direction::VERTICAL, Vec2(10, 0), false},
+        {Direction::HORIZONTAL, Vec2(10, 0), true}, {Direction::HORIZONTAL, Vec2(0, 10), false},
+        {Direction::BOTH, Vec2(6, 6), true},        {Direction::BOTH, Vec2(0, 6.5f), false},
+    };
+    for (const Case& c : cases) {
+        view->setDirection(c.direction);
+        view->setContentOffset(Vec2(0, -200));
+        touch(Code::BEGAN, Vec2(150, 50));
+        touch(Code::MOVED, Vec2(150, 50) + c.move);
+        EXPECT_EQ(view->isTouchMoved(), c.starts)
+            << static_cast<int>(c.direction) << ": " << c.move.x << ", " << c.move.y;
+        touch(Code::CANCELLED, Vec2(150, 50) + c.move);
     }
 }
 
@@ -317,6 +359,50 @@ TEST_F(ScrollViewTest, TracksAtMostThreeTouchesAndOnlyInsideTheWindow)
     EXPECT_FALSE(view->isTouchEnabled());
 }
 
+// A delegate that is also the view's user object.
+struct OwningDelegate : engine::Ref, engine::extension::ScrollViewDelegate {};
+
+TEST_F(ScrollViewTest, AUserObjectThatIsTheDelegateTakesTheDelegateWithItOnlyWhenReplaced)
+{
+    auto* owner = new OwningDelegate();
+    view->setDelegate(owner);
+    view->setUserObject(owner);
+    view->setUserObject(owner);
+    EXPECT_EQ(view->getDelegate(), owner) << "set again, it stays";
+    view->setUserObject(nullptr);
+    EXPECT_EQ(view->getDelegate(), nullptr);
+    owner->release();
+}
+
+TEST_F(ScrollViewTest, PausingTheViewPausesWhatItsContainerRuns)
+{
+    Node* child = sizedNode(10, 10);
+    view->addChild(child);
+    child->runAction(engine::MoveBy::create(1, Vec2(100, 0)));
+    view->pause(nullptr);
+    test::stepFrames(5);
+    EXPECT_EQ(child->getPositionX(), 0.0f);
+    view->resume(nullptr);
+    test::stepFrames(5);
+    EXPECT_GT(child->getPositionX(), 0.0f);
+}
+
+TEST_F(ScrollViewTest, ANewContainerBringsTheElasticLimitsOfItsSize)
+{
+    // 300 x 900: offsets down to -700, where the old container stopped at -400.
+    view->setContainer(sizedNode(300, 900));
+    view->setDirection(Direction::VERTICAL);
+    view->setContentOffset(Vec2(0, -600));
+    touch(Code::BEGAN, Vec2(150, 50));
+    for (float y : {60.0f, 70.0f, 80.0f})
+        touch(Code::MOVED, Vec2(150, y));
+    touch(Code::ENDED, Vec2(150, 80));
+    test::stepFrames(2);
+    const float early = view->getContentOffset().y;
+    test::stepFrames(3);
+    EXPECT_GT(view->getContentOffset().y, early) << "the fling decelerates on past -440";
+}
+
 TEST_F(ScrollViewTest, RemovingAllChildrenDropsTheContainerUntilANewOne)
 {
     Node* child = sizedNode(10, 10);
@@ -357,6 +443,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetReachesItsTargetAndReportsEveryFrame)
     EXPECT_GT(view->getContentOffset().y, -300.0f);
     test::stepFrames(8);
     EXPECT_FLOAT_EQ(view->getContentOffset().y, -300.0f);
+    EXPECT_FLOAT_EQ(log.lastOffset.y, -300.0f) << "the end of the animation is reported too";
     // Stopping an animation leaves the container where it was.
     view->setContentOffsetInDuration(Vec2(0, 0), 1.0f);
     test::stepFrames(6);

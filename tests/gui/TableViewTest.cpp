@@ -32,6 +32,7 @@ public:
         TableViewCell* cell = reuse ? table->dequeueCell() : nullptr;
         if (!cell) {
             cell = TableViewCell::create();
+            cell->setAnchorPoint(madeAnchor);
             ++made;
         }
         return cell;
@@ -63,6 +64,7 @@ public:
     ssize_t count = 100;
     Size cellSize{320, 44};
     bool reuse = true;
+    engine::Vec2 madeAnchor; // of the cells this source makes
     int made = 0;
     std::vector<ssize_t> asked;
     std::vector<ssize_t> recycled;
@@ -135,6 +137,7 @@ TEST_F(TableViewTest, OnlyTheCellsInTheWindowExistForEitherFillOrder)
         ssize_t first, last;
         float cellZeroY;
     } cases[] = {{Order::BOTTOM_UP, 90, 99, 0}, {Order::TOP_DOWN, 0, 9, 4356}};
+    source.madeAnchor = Vec2(0.5f, 0.5f); // the table places cells by their corner whatever they had
     for (const Case& c : cases) {
         TableView* table = makeTable(Size(320, 440));
         EXPECT_EQ(table->getVerticalFillOrder(), Order::BOTTOM_UP);
@@ -147,10 +150,45 @@ TEST_F(TableViewTest, OnlyTheCellsInTheWindowExistForEitherFillOrder)
             ASSERT_NE(cell, nullptr) << i;
             const float y = c.order == Order::BOTTOM_UP ? 44.0f * i : c.cellZeroY - 44.0f * i;
             EXPECT_EQ(cell->getPosition(), Vec2(0, y)) << i;
+            EXPECT_EQ(cell->getAnchorPoint(), Vec2(0, 0)) << i;
         }
         EXPECT_EQ(table->cellAtIndex(c.last + 1), nullptr);
         scene->removeChild(table);
     }
+}
+
+TEST_F(TableViewTest, ATableShorterThanItsWindowHasAllItsCells)
+{
+    source.count = 3;
+    for (Order order : {Order::BOTTOM_UP, Order::TOP_DOWN}) {
+        TableView* table = makeTable(Size(320, 440));
+        table->setVerticalFillOrder(order);
+        EXPECT_EQ(cellIndices(table), range(0, 2)) << static_cast<int>(order);
+        scene->removeChild(table);
+    }
+}
+
+TEST_F(TableViewTest, TheWindowIsMeasuredInContainerPointsAlongTheDirection)
+{
+    // Zoomed out to a half, the 440-point window spans 880 points of cells: 0 to 20, the last
+    // starting on its edge.
+    TableView* zoomed = makeTable(Size(320, 440));
+    zoomed->setMinScale(0.5f);
+    zoomed->setZoomScale(0.5f);
+    zoomed->setContentOffset(Vec2(0, 0));
+    EXPECT_EQ(cellIndices(zoomed), range(0, 20));
+    scene->removeChild(zoomed);
+
+    // Sideways, cells 44 wide in a 440-point window: ten of them from the start.
+    source.cellSize = Size(44, 320);
+    TableView* sideways = TableView::create(&source, Size(440, 320));
+    sideways->setDirection(engine::extension::ScrollView::Direction::HORIZONTAL);
+    sideways->setDelegate(&source);
+    scene->addChild(sideways);
+    sideways->reloadData();
+    sideways->setContentOffset(Vec2(0, 0));
+    EXPECT_EQ(cellIndices(sideways), range(0, 9));
+    scene->removeChild(sideways);
 }
 
 TEST_F(TableViewTest, ScrollingOneCellRecyclesOneAndAsksForOne)
@@ -331,14 +369,16 @@ TEST_F(TableViewTest, InsertedAndRemovedCellsLeaveOneCellAtEachIndexInPlace)
         ssize_t idx;
         ssize_t newCount;
         std::vector<ssize_t> cells;
+        ssize_t oldCount = 100;
     } cases[] = {
         {Order::TOP_DOWN, "insert", 3, 101, range(0, 10)},
         {Order::TOP_DOWN, "remove", 3, 99, range(0, 8)},
         {Order::BOTTOM_UP, "insert", 95, 101, range(90, 100)},
         {Order::BOTTOM_UP, "remove", 95, 99, range(90, 98)},
+        {Order::TOP_DOWN, "remove", 0, 1, range(0, 0), 2}, // down to a single cell
     };
     for (const Case& c : cases) {
-        source.count = 100;
+        source.count = c.oldCount;
         TableView* table = makeTable(Size(320, 440));
         table->setVerticalFillOrder(c.order);
         source.count = c.newCount;

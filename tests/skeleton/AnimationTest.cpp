@@ -70,6 +70,17 @@ TEST(SkeletonAnimations, BoneKeysAreRelativeToTheSetupPoseAndTurnTheShortWay)
     spSkeleton_setToSetupPose(loaded->skeleton);
     spAnimation_mix(turn, loaded->skeleton, -1, 1, 0, nullptr, nullptr, 0.25f);
     EXPECT_NEAR(bone->x, 2, 1e-5);
+
+    // A scale timeline keyed in code: (1, 1) at 0 and (3, 5) at 2, halfway at 1, times the setup.
+    spScaleTimeline* scale = spScaleTimeline_create(2);
+    scale->boneIndex = 1;
+    spScaleTimeline_setFrame(scale, 0, 0, 1, 1);
+    spScaleTimeline_setFrame(scale, 1, 2, 3, 5);
+    spSkeleton_setToSetupPose(loaded->skeleton);
+    spTimeline_apply(&scale->super.super, loaded->skeleton, -1, 1, nullptr, nullptr, 1);
+    EXPECT_NEAR(bone->scaleX, 2 * 2, 1e-5);
+    EXPECT_NEAR(bone->scaleY, 3, 1e-5);
+    spTimeline_dispose(&scale->super.super);
 }
 
 std::vector<std::string> fired(spAnimation* animation, spSkeleton* skeleton, float lastTime, float time,
@@ -139,6 +150,12 @@ TEST(SkeletonAnimations, KeyTimelinesSetOnlyKeysNotPassedBefore)
     spAnimation_apply(swap, skeleton, 0.6f, 1.5f, 0, nullptr, nullptr);
     EXPECT_EQ(s->attachment, nullptr);
     EXPECT_EQ(skeleton->drawOrder[0], s); // back to the setup order
+
+    // Mixed, the colour moves part of the way from (0, 1, 0, 1) to the key's (0.5, 0.5, 0, 0.5).
+    spAnimation_mix(swap, skeleton, -1, 0.5f, 0, nullptr, nullptr, 0.5f);
+    EXPECT_NEAR(s->r, 0.25f, 1e-5);
+    EXPECT_NEAR(s->g, 0.75f, 1e-5);
+    EXPECT_NEAR(s->a, 0.75f, 1e-5);
 }
 
 TEST(SkeletonAnimations, DegenerateTimelinesLeaveFinitePoses)
@@ -161,6 +178,76 @@ TEST(SkeletonAnimations, DegenerateTimelinesLeaveFinitePoses)
             EXPECT_TRUE(std::isfinite(value)) << time;
         EXPECT_EQ(count, 0);
     }
+}
+
+TEST(SkeletonAnimations, DeformKeysSetOrMixTheSlotsVertices)
+{
+    auto loaded = read(skeletonWith("{}"));
+    ASSERT_NE(loaded->skeleton, nullptr) << loaded->error;
+    spSlot* s = spSkeleton_findSlot(loaded->skeleton, "s");
+    ASSERT_NE(s->attachment, nullptr);
+    // Two vertices a key; the first key's 1e8 is where a full-alpha key taken as a mix of the
+    // old and new values (1e8 + (v - 1e8)) loses the new value to rounding.
+    spFFDTimeline* timeline = spFFDTimeline_create(3, 2);
+    timeline->slotIndex = 0;
+    timeline->attachment = s->attachment;
+    const float keys[3][2] = {{1e8f, 5}, {0, 1}, {2, 3}};
+    for (int i = 0; i < 3; ++i)
+        spFFDTimeline_setFrame(timeline, i, static_cast<float>(i), keys[i]);
+    const struct {
+        const char* name;
+        float time, alpha;
+        float expected[2]; // each after a pose at the first key
+    } cases[] = {
+        {"between keys", 1.5f, 1, {1, 2}},
+        {"after the last key", 3, 1, {2, 3}},
+        {"mixed between keys", 1.5f, 0.25f, {0, 5 + (2 - 5) * 0.25f}},
+        {"mixed after the last key", 3, 0.25f, {0, 5 + (3 - 5) * 0.25f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spTimeline_apply(&timeline->super.super, loaded->skeleton, -1, 0, nullptr, nullptr, 1);
+        ASSERT_EQ(s->attachmentVerticesCount, 2);
+        EXPECT_EQ(s->attachmentVertices[0], 1e8f);
+        spTimeline_apply(&timeline->super.super, loaded->skeleton, -1, c.time, nullptr, nullptr, c.alpha);
+        if (c.alpha == 1) {
+            EXPECT_EQ(s->attachmentVertices[0], c.expected[0]);
+        }
+        EXPECT_FLOAT_EQ(s->attachmentVertices[1], c.expected[1]);
+    }
+    spTimeline_dispose(&timeline->super.super);
+}
+
+TEST(SkeletonAnimations, IkKeysMixTheConstraintAndSetTheBendOfTheKeyBefore)
+{
+    auto loaded = read("{'bones':[{'name':'root'},{'name':'a','parent':'root','length':3},"
+                       "{'name':'t','parent':'root','x':5}],"
+                       "'ik':[{'name':'k','bones':['a'],'target':'t'}]}");
+    ASSERT_NE(loaded->skeleton, nullptr) << loaded->error;
+    ASSERT_EQ(loaded->skeleton->ikConstraintCount, 1);
+    spIkConstraint* constraint = loaded->skeleton->ikConstraints[0];
+    spIkConstraintTimeline* timeline = spIkConstraintTimeline_create(2);
+    timeline->ikConstraintIndex = 0;
+    spIkConstraintTimeline_setFrame(timeline, 0, 0, 0.25f, 1);
+    spIkConstraintTimeline_setFrame(timeline, 1, 1, 0.75f, -1);
+    const struct {
+        float time, alpha, mix;
+        int bend;
+    } cases[] = {
+        {0.5f, 1, 0.5f, 1},
+        {2, 1, 0.75f, -1},
+        {0.5f, 0.5f, 1 + (0.5f - 1) * 0.5f, 1}, // from the setup mix of 1
+        {1, 1, 0.75f, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        constraint->mix = 1;
+        constraint->bendDirection = 0;
+        spTimeline_apply(&timeline->super.super, loaded->skeleton, -1, c.time, nullptr, nullptr, c.alpha);
+        EXPECT_FLOAT_EQ(constraint->mix, c.mix);
+        EXPECT_EQ(constraint->bendDirection, c.bend);
+    }
+    spTimeline_dispose(&timeline->super.super);
 }
 
 // ---- [Animation state] --------------------------------------------------------------------------
@@ -236,7 +323,13 @@ protected:
 TEST_F(SkeletonState, CrossfadesByTheMixTable)
 {
     EXPECT_EQ(spAnimationStateData_getMix(data, loaded->data->animations[0], loaded->data->animations[1]), 0);
+    // Setting a pair again changes its own duration, not another of the same first animation.
+    spAnimationStateData_setMixByName(data, "a", "b", 0.5f);
+    spAnimationStateData_setMixByName(data, "a", "many", 0.3f);
     spAnimationStateData_setMixByName(data, "a", "b", 0.2f);
+    EXPECT_FLOAT_EQ(spAnimationStateData_getMix(data, spSkeletonData_findAnimation(loaded->data, "a"),
+                                                spSkeletonData_findAnimation(loaded->data, "many")),
+                    0.3f);
     spAnimationState_setAnimationByName(state, 0, "a", 1);
     step(0);
     spTrackEntry* b = spAnimationState_setAnimationByName(state, 0, "b", 1);

@@ -79,6 +79,7 @@ TEST(SkeletonJsonParser, DecodesEscapes)
         {"\"\\ud83d\\u0041z\"", "z"},
         {"\"\\\"\\\\\\/\\n\\t\"", "\"\\/\n\t"},
         {"\"\\u20ac\"", "\xE2\x82\xAC"},
+        {"\"\\u00FF\"", "\xC3\xBF"}, // upper-case digits
         {"\"open", "open"},
     };
     for (const auto& c : cases) {

@@ -87,7 +87,8 @@ TEST(SkeletonPose, TwoBoneIkMeetsTheTargetInAndOutOfReach)
         const char* x;
         const char* y;
         const char* extra;
-        float b1, b2; // expected world rotations
+        float b1, b2;              // expected world rotations
+        const char* length = "10"; // of b2
     } cases[] = {
         // Target at distance 10 * sqrt(2) straight up: the bones stand at a right angle, bent
         // one way or the other.
@@ -96,10 +97,12 @@ TEST(SkeletonPose, TwoBoneIkMeetsTheTargetInAndOutOfReach)
         // Out of reach: the chain straightens towards the target.
         {"out of reach", "100", "0", "", 0, 0},
         {"out of reach above", "0", "100", "", 90, 90},
+        // Nearer than the bones' difference of 10 - 4: folded back on itself, towards the target.
+        {"too near", "0", "3", "", 90, 270, "4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto loaded = read(chain("10", c.x, c.y, c.extra));
+        auto loaded = read(chain(c.length, c.x, c.y, c.extra));
         ASSERT_NE(loaded->skeleton, nullptr) << loaded->error;
         spSkeleton_updateWorldTransform(loaded->skeleton);
         const spBone* b1 = spSkeleton_findBone(loaded->skeleton, "b1");
@@ -107,7 +110,8 @@ TEST(SkeletonPose, TwoBoneIkMeetsTheTargetInAndOutOfReach)
         EXPECT_NEAR(b1->worldRotation, c.b1, 1e-2);
         EXPECT_NEAR(b2->worldRotation, c.b2, 1e-2);
         // The end of the chain lies towards the target.
-        const float tipX = b2->worldX + 10 * b2->m00, tipY = b2->worldY + 10 * b2->m10;
+        const float length = std::stof(c.length);
+        const float tipX = b2->worldX + length * b2->m00, tipY = b2->worldY + length * b2->m10;
         const float tx = std::stof(c.x), ty = std::stof(c.y);
         const float toTarget = std::atan2(ty, tx), toTip = std::atan2(tipY, tipX);
         EXPECT_NEAR(toTip, toTarget, 1e-3);
@@ -193,6 +197,7 @@ TEST(SkeletonPose, SkinsReplaceShownAttachmentsAndFallBackToTheDefault)
     // The active skin lacks "fallback": the default skin has it.
     EXPECT_EQ(firstVertex(spSkeleton_getAttachmentForSlotName(skeleton, "b", "fallback")), 2);
     EXPECT_EQ(spSkeleton_getAttachmentForSlotIndex(skeleton, -1, "box"), nullptr);
+    EXPECT_EQ(spSkeleton_getAttachmentForSlotIndex(skeleton, 0, nullptr), nullptr);
     EXPECT_EQ(spSkeletonData_findSlotIndex(loaded->data, "nowhere"), -1);
 
     EXPECT_EQ(spSkeleton_setAttachment(skeleton, "a", "other"), 1);
@@ -203,6 +208,14 @@ TEST(SkeletonPose, SkinsReplaceShownAttachmentsAndFallBackToTheDefault)
     EXPECT_EQ(a->attachment, nullptr);
     spSkeleton_setSlotsToSetupPose(skeleton);
     EXPECT_EQ(firstVertex(a->attachment), 4); // the active skin's "box"
+
+    // An entry made in code for no slot is never found through the skeleton.
+    spSkin* stray = spSkin_create("stray");
+    spSkin_addAttachment(stray, -1, "box", &spBoundingBoxAttachment_create("stray")->super);
+    spSkeleton_setSkin(skeleton, stray);
+    EXPECT_EQ(spSkeleton_getAttachmentForSlotIndex(skeleton, -1, "box"), nullptr);
+    spSkeleton_setSkin(skeleton, nullptr);
+    spSkin_dispose(stray);
 
     // Two entries of one slot and name: the later one wins.
     spSkin* skin = spSkin_create("twice");

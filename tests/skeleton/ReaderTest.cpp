@@ -105,6 +105,26 @@ TEST_F(SkeletonReader, PageNamesStayInTheAtlasFolderAndPagesMustLoad)
     EXPECT_EQ(shortAtlas->pages->magFilter, SP_ATLAS_MIPMAP_LINEAR_LINEAR);
     spAtlas_dispose(shortAtlas);
 
+    // Past a region's split and pad lines, an orig line of one element leaves the height 0, and a
+    // line with no value breaks the region off.
+    const std::string region = "pages/ok.png" + header + "r\n  rotate: false\n  xy: 0, 0\n  size: 4, 4\n" +
+                               "  split: 1, 1, 1, 1\n  pad: 1, 1, 1, 1\n";
+    spAtlas* oneElement = spAtlas_createFromFile(
+        dir.write("one.atlas", region + "  orig: 9\n  offset: 0, 0\n  index: -1\n").c_str(), nullptr);
+    ASSERT_NE(oneElement, nullptr);
+    EXPECT_EQ(oneElement->regions->originalWidth, 9);
+    EXPECT_EQ(oneElement->regions->originalHeight, 0);
+    spAtlas_dispose(oneElement);
+    {
+        test::LogCapture capture;
+        EXPECT_EQ(
+            spAtlas_createFromFile(
+                dir.write("novalue.atlas", region + "  orig 9, 9\n  offset: 0, 0\n  index: -1\n").c_str(),
+                nullptr),
+            nullptr);
+        EXPECT_EQ(capture.lineCount(), 1);
+    }
+
     // A name under the folder loads.
     const std::string good = dir.write("good.atlas", "pages/ok.png" + header);
     spAtlas* atlas = spAtlas_createFromFile(good.c_str(), nullptr);
@@ -250,6 +270,19 @@ std::string skeleton(const std::string& skins, const std::string& animations = "
 
 const std::string kMesh = "{'default':{'s':{'m':{'type':'mesh','path':'blue','vertices':[0,0,1,0,1,1],"
                           "'uvs':[0,0,1,0,1,1],'triangles':[0,1,2]}}}}";
+
+TEST_F(SkeletonReader, NumbersPastTheFloatRangeReadAsZero)
+{
+    FixtureAtlas fixtureAtlas;
+    std::string mesh = kMesh;
+    mesh.replace(mesh.find("[0,0,1,0"), 8, "[0,0,1e39,-2");
+    auto loaded = read(skeleton(mesh), fixtureAtlas.atlas);
+    ASSERT_NE(loaded->data, nullptr) << loaded->error;
+    auto* m = reinterpret_cast<spMeshAttachment*>(spSkin_getAttachment(loaded->data->defaultSkin, 0, "m"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->vertices[2], 0.0f);
+    EXPECT_EQ(m->vertices[3], -2.0f);
+}
 
 TEST_F(SkeletonReader, FailuresSayWhatWasWrong)
 {

@@ -21,6 +21,7 @@
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "scene/Scene.h"
+#include "skeleton/PolygonBatch.h"
 #include "skeleton/SkeletonAnimation.h"
 
 namespace {
@@ -140,12 +141,15 @@ TEST_F(SkeletonNodes, EachAttachmentKindIsDrawnWhereItsBonesArePosed)
                  "'path':'yellow','vertices':[" + skinned + "],'uvs':" + kUvs + ",'triangles':[0,1,2,2,3,0]");
     SkeletonRenderer* node = load(json);
     ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->setSkin(std::string("missing")));
+    EXPECT_TRUE(node->setSkin(std::string())) << "no skin: the default skin's attachments";
     node->updateWorldTransform();
     show(node, [](int) {
         EXPECT_TRUE(near(at(-80, 0), kRed));
         EXPECT_TRUE(near(at(-40, 0), kYellow)); // stored turned in the page
         EXPECT_TRUE(near(at(0, 0), kBlue));
         EXPECT_TRUE(near(at(40, 0), kYellow));
+        EXPECT_TRUE(near(at(46, -6), kYellow)) << "near the skinned square's corner";
         EXPECT_TRUE(near(at(-60, 0), kBlack));
         EXPECT_TRUE(near(at(75, 70), kBlack)); // the bounding box is not drawn
     });
@@ -273,6 +277,13 @@ TEST_F(SkeletonNodes, LargeMeshesAreDrawnWholeAndTooLargeOnesRefused)
     const std::string logged = capture.take();
     EXPECT_NE(logged.find("\"huge\" is not drawn"), std::string::npos) << logged;
     EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged; // once, not every frame
+
+    // A batch holds from one vertex up to the 16-bit index limit.
+    using skeleton::PolygonBatch;
+    for (int capacity : {1, PolygonBatch::kMaxVertices})
+        EXPECT_NE(PolygonBatch::createWithCapacity(capacity), nullptr) << capacity;
+    for (int capacity : {0, PolygonBatch::kMaxVertices + 1})
+        EXPECT_EQ(PolygonBatch::createWithCapacity(capacity), nullptr) << capacity;
 }
 
 TEST_F(SkeletonNodes, FilesThatDoNotReadGiveNoNodeAndOneLine)
@@ -469,11 +480,12 @@ TEST_F(SkeletonNodes, AnEndListenerMayTakeTheNodeAwayWhileItsTracksAreCleared)
 }
 
 // A region 16 wide whose outline edges fall on pixel centres (32 and 48 from the node), a bone of
-// length 40 from -60 along x, and a mesh square on a bone 40 up.
+// length 40 from -60 along x, a mesh square on a bone 40 up, and a slot that shows nothing.
 const char* const kDebugFigure =
     "{'bones':[{'name':'root'},{'name':'body','parent':'root','x':-60,'length':40},"
     "{'name':'m','parent':'root','y':40}],"
-    "'slots':[{'name':'r','bone':'root','attachment':'red'},{'name':'g','bone':'m','attachment':'mesh'}],"
+    "'slots':[{'name':'r','bone':'root','attachment':'red'},{'name':'g','bone':'m','attachment':'mesh'},"
+    "{'name':'empty','bone':'root'}],"
     "'skins':{'default':{'r':{'red':{'x':40.5,'y':0.5,'width':16,'height':16}},"
     "'g':{'mesh':{'type':'mesh','path':'green','vertices':[-8,-8,8,-8,8,8,-8,8],"
     "'uvs':[0,1,1,1,1,0,0,0],'triangles':[0,1,2,2,3,0]}}}}}";
@@ -501,6 +513,7 @@ TEST_F(SkeletonNodes, DebugOutlinesShowRegionsAndBonesButNotMeshes)
             EXPECT_TRUE(near(at(40, 0), kRed)) << "the region itself";
             EXPECT_EQ(blueish(at(32, 0)), c.slots) << "the region's left edge";
             EXPECT_EQ(blueish(at(48, -4)), c.slots) << "its right edge";
+            EXPECT_FALSE(blueish(at(31, 0)) || blueish(at(33, 0))) << "outlines are one pixel wide";
             EXPECT_TRUE(near(at(-40, 0), c.bones ? kRed : kBlack)) << "the bone's line";
             EXPECT_TRUE(near(at(-40, -1), c.bones ? kRed : kBlack)) << "two pixels wide";
             EXPECT_TRUE(near(at(-40, 3), kBlack));
