@@ -129,6 +129,13 @@ TEST_F(LabelWrappersTest, PropertyListSizesArePixelsForLabelAtlasOnly)
     LetterDefinition zero;
     ASSERT_TRUE(atlas->getLetterDefinitionForChar(u'0', zero));
     EXPECT_EQ(zero.xAdvance, 16);
+    // Its cells are placed in points too: '5' is the second cell of the second row.
+    LetterDefinition five;
+    ASSERT_TRUE(atlas->getLetterDefinitionForChar(u'5', five));
+    EXPECT_FLOAT_EQ(five.U, 8.0f);
+    EXPECT_FLOAT_EQ(five.V, 8.0f);
+    EXPECT_FLOAT_EQ(five.width, 8.0f);
+    EXPECT_FLOAT_EQ(five.height, 8.0f);
     FontAtlasCache::releaseFontAtlas(atlas);
 }
 
@@ -157,6 +164,10 @@ TEST_F(LabelWrappersTest, LabelTTFForwardsToItsLabel)
               "<LabelTTF | FontName = DejaVu Sans, FontSize = 18.000000, Label = 'Hi'>");
     EXPECT_TRUE(label->getContentSize().equals(inner->getContentSize()));
     EXPECT_GT(label->getContentSize().width, 0.0f);
+    // Dimensions are the inner label's.
+    label->setDimensions(Size(120.0f, 45.0f));
+    EXPECT_TRUE(inner->getDimensions().equals(Size(120.0f, 45.0f)));
+    EXPECT_TRUE(label->getDimensions().equals(Size(120.0f, 45.0f)));
 
     // The stroke goes off by itself.
     label->enableStroke(Color3B::GREEN, 3.0f);
