@@ -1,6 +1,8 @@
 // The 2D physics world: bodies fall, collide and rest where Chipmunk on its own puts them; contact
 // events in their order; the collision filter (bitmasks, groups, joints); fixed and variable rate
 // stepping; the queues of bodies and joints; node and body synchronisation; debug drawing.
+//
+// Sections: [Simulation] [Contacts] [Stepping] [Queues] [Node synchronisation] [Debug drawing]
 #include <gtest/gtest.h>
 
 #include <algorithm>
