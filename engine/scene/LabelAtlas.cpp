@@ -107,7 +107,7 @@ void LabelAtlas::updateAtlasValues()
     const float itemHeightInPixels = static_cast<float>(_itemHeight) * (_ignoreContentScale ? 1.0f : scale);
 
     VertexQuad* quads = _textureAtlas->getQuads();
-    const Color4B color(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
+    const Color4B color = quadColor();
     for (ssize_t i = 0; i < n; ++i) {
         // Codes below the start character wrap round, as 8-bit arithmetic does.
         const auto a =
@@ -143,16 +143,43 @@ void LabelAtlas::updateAtlasValues()
         _textureAtlas->increaseTotalQuadsWith(n - _textureAtlas->getTotalQuads());
 }
 
-void LabelAtlas::updateColor()
+Color4B LabelAtlas::quadColor() const
 {
-    if (!_textureAtlas)
-        return;
     Color4B color4(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
     if (_isOpacityModifyRGB) {
         color4.r = static_cast<uint8_t>(color4.r * _displayedOpacity / 255.0f);
         color4.g = static_cast<uint8_t>(color4.g * _displayedOpacity / 255.0f);
         color4.b = static_cast<uint8_t>(color4.b * _displayedOpacity / 255.0f);
     }
+    return color4;
+}
+
+const Color3B& LabelAtlas::getColor() const
+{
+    return Node::getColor();
+}
+
+void LabelAtlas::setColor(const Color3B& color)
+{
+    Node::setColor(color);
+}
+
+void LabelAtlas::setOpacity(uint8_t opacity)
+{
+    Node::setOpacity(opacity);
+}
+
+void LabelAtlas::setOpacityModifyRGB(bool isOpacityModifyRGB)
+{
+    _isOpacityModifyRGB = isOpacityModifyRGB;
+    updateColor();
+}
+
+void LabelAtlas::updateColor()
+{
+    if (!_textureAtlas)
+        return;
+    const Color4B color4 = quadColor();
     const auto n = std::min(static_cast<ssize_t>(_string.size()), _textureAtlas->getTotalQuads());
     VertexQuad* quads = _textureAtlas->getQuads();
     for (ssize_t index = 0; index < n; ++index) {

@@ -35,9 +35,20 @@ public:
     void updateColor() override;
     std::string getDescription() const override;
 
+    // The colour and opacity are kept as set, as a plain node keeps them: the quads scale the
+    // displayed colour by the displayed opacity once, whether the opacity is the label's own or
+    // a parent's.
+    const Color3B& getColor() const override;
+    void setColor(const Color3B& color) override;
+    void setOpacity(uint8_t opacity) override;
+    void setOpacityModifyRGB(bool isOpacityModifyRGB) override;
+
 protected:
     LabelAtlas() = default;
     ~LabelAtlas() override = default;
+
+    // The colour of every quad.
+    Color4B quadColor() const;
 
     std::string _string;
     char _mapStartChar = 0;

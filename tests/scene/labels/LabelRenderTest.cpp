@@ -253,6 +253,30 @@ TEST_F(LabelRenderTest, SystemFontLabelsShowTheirTextSprite)
     EXPECT_LE(inked.maxY, 100 + static_cast<int>(size.height));
     EXPECT_GT(labelstest::countWhere(frame, isGreen), 50);
     EXPECT_EQ(labelstest::countWhere(frame, isRed), 0);
+
+    // A shadow of another colour is a text sprite of its own, 4 right and 4 down.
+    Label* shadowed = Label::createWithSystemFont("Hello", "DejaVu Sans", 24.0f);
+    ASSERT_NE(shadowed, nullptr);
+    shadowed->setTextColor(Color4B::GREEN);
+    shadowed->enableShadow(Color4B::RED, Size(4.0f, -4.0f));
+    const Frame shadowFrame = render(placed(shadowed, 100.0f, 100.0f));
+    const Box shadow = labelstest::inkedBox(shadowFrame);
+    EXPECT_EQ(shadow.minX, inked.minX);
+    EXPECT_EQ(shadow.maxX, inked.maxX + 4);
+    EXPECT_EQ(shadow.minY, inked.minY - 4);
+    EXPECT_GT(labelstest::countWhere(shadowFrame, isRed), 20);
+
+    // Made transparent once its text is made, a label shows nothing, shadow or none.
+    for (const bool withShadow : {true, false}) {
+        SCOPED_TRACE(withShadow ? "with a shadow" : "without a shadow");
+        Label* faded = Label::createWithSystemFont("Hello", "DejaVu Sans", 24.0f);
+        ASSERT_NE(faded, nullptr);
+        if (withShadow)
+            faded->enableShadow(Color4B::RED, Size(4.0f, -4.0f));
+        EXPECT_GT(faded->getContentSize().width, 40.0f);
+        faded->setOpacity(0);
+        EXPECT_TRUE(labelstest::inkedBox(render(placed(faded, 100.0f, 100.0f))).empty());
+    }
 }
 
 } // namespace

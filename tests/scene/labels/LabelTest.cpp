@@ -261,6 +261,12 @@ TEST_F(LabelTest, LabelsShareAtlasesAndTheCacheFreesUnusedFonts)
     EXPECT_EQ(first->getFontAtlas(), second->getFontAtlas());
     EXPECT_EQ(FontAtlasCache::getCachedCount(), 1u);
     EXPECT_EQ(engine::FontFreeType::getFontDataUseCount(ttfPath()), 1);
+    // Given the font it already has, a label keeps its atlas and no second hold on it.
+    engine::FontAtlas* shared = first->getFontAtlas();
+    const unsigned int holds = shared->getReferenceCount();
+    EXPECT_TRUE(first->setTTFConfig(config));
+    EXPECT_EQ(first->getFontAtlas(), shared);
+    EXPECT_EQ(shared->getReferenceCount(), holds);
 
     // When no label uses the font any more, the atlas, its font and the font file go.
     engine::PoolManager::getInstance()->getCurrentPool()->clear();

@@ -68,6 +68,33 @@ TEST_F(LabelWrappersTest, LabelAtlasWritesOneQuadPerByte)
     EXPECT_FLOAT_EQ(quads[1].tr.vertices.x, 32.0f);
     EXPECT_FLOAT_EQ(quads[1].tr.vertices.y, 16.0f);
 
+    // A colour at half opacity is scaled by the opacity once where the texture's alpha is
+    // premultiplied: the label's own opacity or a parent's, before and after a new string.
+    const engine::Color4B scaled(100, 50, 25, 128);
+    auto expectQuads = [atlas](const engine::Color4B& expected, const char* what) {
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(atlas->getQuads()[i].tr.colors, expected) << what << ", quad " << i;
+    };
+    label->setOpacityModifyRGB(true);
+    label->setColor(Color3B(200, 100, 50));
+    label->setOpacity(128);
+    expectQuads(scaled, "its own opacity");
+    EXPECT_EQ(label->getColor(), Color3B(200, 100, 50));
+    label->setString("15");
+    expectQuads(scaled, "a new string");
+    label->setOpacityModifyRGB(false);
+    expectQuads(engine::Color4B(200, 100, 50, 128), "the colour as set");
+    label->setOpacityModifyRGB(true);
+    engine::Node* parent = engine::Node::create();
+    parent->setCascadeOpacityEnabled(true);
+    parent->addChild(label);
+    label->setOpacity(255);
+    parent->setOpacity(128);
+    expectQuads(scaled, "a parent's opacity");
+    label->removeFromParent();
+    label->setOpacity(255);
+    label->setColor(Color3B::WHITE);
+
     // Longer text grows the atlas; shorter text only draws fewer quads.
     label->setString("01234");
     EXPECT_GE(atlas->getCapacity(), 5);
@@ -102,6 +129,13 @@ TEST_F(LabelWrappersTest, PropertyListSizesArePixelsForLabelAtlasOnly)
     LetterDefinition zero;
     ASSERT_TRUE(atlas->getLetterDefinitionForChar(u'0', zero));
     EXPECT_EQ(zero.xAdvance, 16);
+    // Its cells are placed in points too: '5' is the second cell of the second row.
+    LetterDefinition five;
+    ASSERT_TRUE(atlas->getLetterDefinitionForChar(u'5', five));
+    EXPECT_FLOAT_EQ(five.U, 8.0f);
+    EXPECT_FLOAT_EQ(five.V, 8.0f);
+    EXPECT_FLOAT_EQ(five.width, 8.0f);
+    EXPECT_FLOAT_EQ(five.height, 8.0f);
     FontAtlasCache::releaseFontAtlas(atlas);
 }
 
@@ -130,6 +164,10 @@ TEST_F(LabelWrappersTest, LabelTTFForwardsToItsLabel)
               "<LabelTTF | FontName = DejaVu Sans, FontSize = 18.000000, Label = 'Hi'>");
     EXPECT_TRUE(label->getContentSize().equals(inner->getContentSize()));
     EXPECT_GT(label->getContentSize().width, 0.0f);
+    // Dimensions are the inner label's.
+    label->setDimensions(Size(120.0f, 45.0f));
+    EXPECT_TRUE(inner->getDimensions().equals(Size(120.0f, 45.0f)));
+    EXPECT_TRUE(label->getDimensions().equals(Size(120.0f, 45.0f)));
 
     // The stroke goes off by itself.
     label->enableStroke(Color3B::GREEN, 3.0f);

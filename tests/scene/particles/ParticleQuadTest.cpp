@@ -1,6 +1,8 @@
 // Particle quads on screen: where the pixels of a simple system land, corners and rotation,
-// colours, texture coordinates, the position types, the one command per frame and capacity
-// changes.
+// colours, texture coordinates, the position types, the one command per frame, capacity
+// changes and the GL names a system owns.
+#include <EGL/egl.h>
+
 #include <cmath>
 #include <limits>
 
@@ -315,6 +317,85 @@ TEST_F(ParticleQuadTest, LoweringTheCapacityKeepsTheBuffersAndRestarts)
     system->setTotalParticles(ParticleSystem::kMaxTotalParticles);
     EXPECT_EQ(system->getTotalParticles(), ParticleSystem::kMaxTotalParticles);
     EXPECT_EQ(capture.lineCount(), 2);
+}
+
+// Whether `name` is a live vertex array object of the context; false where it has none.
+bool isVertexArray(GLuint name)
+{
+    using IsVertexArray = GLboolean (*)(GLuint);
+    static const auto isArray = reinterpret_cast<IsVertexArray>(eglGetProcAddress("glIsVertexArrayOES"));
+    return engine::GL::vertexArrayObjectsAvailable() && isArray && isArray(name) == GL_TRUE;
+}
+
+TEST_F(ParticleQuadTest, BuffersMadeAnewReplaceTheOldOnesAndGoWithTheSystem)
+{
+    const bool arrays = engine::GL::vertexArrayObjectsAvailable();
+    GLuint buffers[2] = {0, 0};
+    GLuint array = 0;
+    {
+        engine::AutoreleasePool scoped("particles");
+        ProbeSystem* system = ProbeSystem::createWithTotalParticles(8);
+        ASSERT_NE(system, nullptr);
+        const GLuint old[2] = {system->vertexBuffer(), system->indexBuffer()};
+        const GLuint oldArray = system->vertexArray();
+        EXPECT_TRUE(glIsBuffer(old[0]) && glIsBuffer(old[1]));
+        EXPECT_EQ(isVertexArray(oldArray), arrays);
+
+        // Past the slots the buffers are made again: the old names are deleted, unless the
+        // context hands the same names out again.
+        system->setTotalParticles(40);
+        buffers[0] = system->vertexBuffer();
+        buffers[1] = system->indexBuffer();
+        array = system->vertexArray();
+        EXPECT_TRUE(glIsBuffer(buffers[0]) && glIsBuffer(buffers[1]));
+        EXPECT_EQ(isVertexArray(array), arrays);
+        for (GLuint name : old)
+            EXPECT_TRUE(!glIsBuffer(name) || name == buffers[0] || name == buffers[1]) << "buffer " << name;
+        EXPECT_TRUE(!isVertexArray(oldArray) || oldArray == array) << "vertex array " << oldArray;
+    }
+    // The system went with its pool, and its names with it.
+    EXPECT_FALSE(glIsBuffer(buffers[0]));
+    EXPECT_FALSE(glIsBuffer(buffers[1]));
+    EXPECT_FALSE(isVertexArray(array));
+}
+
+TEST_F(ParticleQuadTest, ARecreatedRendererForgetsTheOldNamesWithoutDeletingThem)
+{
+    // In a new context the old names may be anyone's: name 1 is given a buffer if it has none.
+    const GLuint first = 1;
+    const bool made = !glIsBuffer(first);
+    if (made) {
+        glBindBuffer(GL_ARRAY_BUFFER, first);
+        glBufferData(GL_ARRAY_BUFFER, 16, nullptr, GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    ASSERT_TRUE(glIsBuffer(first));
+
+    ProbeSystem* system = ProbeSystem::createWithTotalParticles(4);
+    ASSERT_NE(system, nullptr);
+    const GLuint old[2] = {system->vertexBuffer(), system->indexBuffer()};
+    const GLuint oldArray = system->vertexArray();
+    system->listenRendererRecreated(nullptr);
+
+    EXPECT_TRUE(glIsBuffer(first));
+    for (GLuint name : old) {
+        EXPECT_TRUE(glIsBuffer(name)) << "buffer " << name;
+        EXPECT_NE(system->vertexBuffer(), name);
+        EXPECT_NE(system->indexBuffer(), name);
+    }
+    EXPECT_TRUE(glIsBuffer(system->vertexBuffer()) && glIsBuffer(system->indexBuffer()));
+    if (engine::GL::vertexArrayObjectsAvailable()) {
+        EXPECT_TRUE(isVertexArray(oldArray));
+        EXPECT_NE(system->vertexArray(), oldArray);
+        EXPECT_TRUE(isVertexArray(system->vertexArray()));
+    }
+
+    // The context was not really lost: what the system forgot is deleted here.
+    glDeleteBuffers(2, old);
+    if (oldArray)
+        engine::GL::deleteVertexArrays(1, &oldArray);
+    if (made)
+        glDeleteBuffers(1, &first);
 }
 
 TEST_F(ParticleQuadTest, AnEmbeddedTextureDrawsItsPixels)

@@ -42,6 +42,7 @@ TEST_F(ParticleSystemTest, EachBatchDrawsFromOneRandSeedAttributeByAttribute)
     system->setLife(2.0f);
     system->setLifeVar(1.0f);
     system->setPosVar(Vec2(8.0f, 0.0f));
+    system->setStartSizeVar(4.0f);
 
     std::srand(99);
     uint32_t seed = static_cast<uint32_t>(std::rand());
@@ -57,6 +58,14 @@ TEST_F(ParticleSystemTest, EachBatchDrawsFromOneRandSeedAttributeByAttribute)
     EXPECT_FLOAT_EQ(system->data().lifeLeft[1], life1);
     EXPECT_FLOAT_EQ(system->data().posX[0], x0);
     EXPECT_FLOAT_EQ(system->data().posX[1], x1);
+    // Then the y offsets, the four start colours and the four end colours, a draw a particle
+    // each, and the sizes.
+    for (int draw = 0; draw < 2 * (1 + 4 + 4); ++draw)
+        documentedDraw(seed);
+    const float size0 = 10.0f + 4.0f * documentedDraw(seed);
+    const float size1 = 10.0f + 4.0f * documentedDraw(seed);
+    EXPECT_FLOAT_EQ(system->data().size[0], size0);
+    EXPECT_FLOAT_EQ(system->data().size[1], size1);
     for (int i = 0; i < 2; ++i) {
         EXPECT_GE(system->data().lifeLeft[i], 1.0f);
         EXPECT_LT(system->data().lifeLeft[i], 3.0f);
@@ -409,6 +418,26 @@ TEST_F(ParticleSystemTest, CapacitiesOutsideTheLimitsAreRefused)
     empty->setEmissionRate(100.0f);
     empty->update(1.0f);
     EXPECT_EQ(empty->getParticleCount(), 0);
+
+    // The store on its own: a new count replaces what it held, and a refused count or a count
+    // of none leaves it holding nothing.
+    struct Case {
+        int count;
+        bool accepted;
+    };
+    const Case cases[] = {{0, true}, {-1, false}, {ParticleSystem::kMaxTotalParticles + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        engine::ParticleData store;
+        ASSERT_TRUE(store.init(40));
+        ASSERT_TRUE(store.init(24));
+        EXPECT_EQ(store.getMaxCount(), 24u);
+        EXPECT_EQ(store.init(c.count), c.accepted);
+        EXPECT_EQ(store.getMaxCount(), 0u);
+        EXPECT_EQ(store.posX, nullptr);
+        EXPECT_EQ(store.orbitRadiusStep, nullptr);
+        EXPECT_EQ(store.quadIndex, nullptr);
+    }
 }
 
 } // namespace

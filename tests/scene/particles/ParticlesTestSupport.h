@@ -104,6 +104,7 @@ public:
     engine::VertexQuad* quads() { return _quads; }
     GLuint vertexBuffer() const { return _buffersVBO[0]; }
     GLuint indexBuffer() const { return _buffersVBO[1]; }
+    GLuint vertexArray() const { return _VAOname; }
     int yCoordFlipped() const { return _yCoordFlipped; }
     int allocatedParticles() const { return _allocatedParticles; }
     const std::string& configName() const { return _configName; }

@@ -76,10 +76,10 @@ protected:
         director()->getEventDispatcher()->dispatchCustomEvent(engine::Director::EVENT_AFTER_UPDATE);
     }
 
-    static Vec3 apply(const Mat4& m, float x, float y)
+    static Vec3 apply(const Mat4& m, float x, float y, float z = 0.0f)
     {
         Vec3 out;
-        m.transformVector(x, y, 0.0f, 1.0f, &out);
+        m.transformVector(x, y, z, 1.0f, &out);
         return out;
     }
 };
@@ -98,6 +98,9 @@ TEST_F(PhysicsNodesTest, SpritePositionAndRotationAreTheBodys)
     sprite->setPosition(Vec2(30, 40));
     EXPECT_EQ(cpBodyGetPosition(body).x, 30.0);
     EXPECT_EQ(cpBodyGetPosition(body).y, 40.0);
+    sprite->setPosition3D(Vec3(-12, 61, 9));
+    EXPECT_EQ(cpBodyGetPosition(body).x, -12.0);
+    EXPECT_EQ(cpBodyGetPosition(body).y, 61.0);
     sprite->setPositionX(35);
     sprite->setPositionY(45);
     EXPECT_EQ(sprite->getPosition3D(), Vec3(35, 45, 0));
@@ -117,6 +120,10 @@ TEST_F(PhysicsNodesTest, SpritePositionAndRotationAreTheBodys)
     sprite->setRotation(90.0f);
     EXPECT_NEAR(cpBodyGetAngle(body), -90.0 * 0.017453292, 1e-9);
     EXPECT_NEAR(sprite->getRotation(), 90.0f, 1e-4);
+    // A body turned by one radian clockwise shows 180 / pi degrees.
+    cpBodySetAngle(body, -1.0);
+    EXPECT_NEAR(sprite->getRotation(), 57.2957795f, 4e-6f);
+    sprite->setRotation(90.0f);
     sprite->setIgnoreBodyRotation(true);
     sprite->setRotation(30.0f);
     EXPECT_FLOAT_EQ(sprite->getRotation(), 30.0f);
@@ -152,6 +159,11 @@ TEST_F(PhysicsNodesTest, OnStageTheSpriteTransformFollowsTheBody)
     const Vec3 alongX = apply(sprite->getNodeToParentTransform(), anchor.x + 1, anchor.y);
     EXPECT_NEAR(alongX.x, 100.0f, 1e-3);
     EXPECT_NEAR(alongX.y, 51.0f, 1e-3);
+    // The body moves and turns the sprite in its plane only: heights stay as they are.
+    EXPECT_NEAR(atAnchor.z, 0.0f, 1e-6);
+    const Vec3 raised = apply(sprite->getNodeToParentTransform(), anchor.x, anchor.y, 7.0f);
+    EXPECT_NEAR(raised.x, 100.0f, 1e-3);
+    EXPECT_NEAR(raised.z, 7.0f, 1e-6);
 
     // With its own rotation the sprite still goes where the body goes.
     sprite->setIgnoreBodyRotation(true);
@@ -183,6 +195,11 @@ TEST_F(PhysicsNodesTest, DebugNodeDrawsTheSpaceEachFrameAfresh)
     cpBody* crate = own.body(cpBodyNew(1, cpMomentForBox(1, 60, 60)), Vec2(240, 80));
     own.shape(cpBoxShapeNew(crate, 60, 60, 0));
     own.constraint(cpPinJointNew(ball, crate, cpvzero, cpvzero));
+    // A dynamic body idle for longer than the space's sleep threshold, not asleep yet.
+    cpBody* drowsy = own.body(cpBodyNew(1, cpMomentForBox(1, 20, 20)), Vec2(60, 260));
+    own.shape(cpBoxShapeNew(drowsy, 20, 20, 0));
+    cpSpaceSetSleepTimeThreshold(own.space, 0.5);
+    drowsy->sleeping.idleTime = 1.0;
 
     PhysicsDebugNode* empty = PhysicsDebugNode::create(nullptr);
     PhysicsDebugNode* node = PhysicsDebugNode::create(own.space);
@@ -221,6 +238,19 @@ TEST_F(PhysicsNodesTest, DebugNodeDrawsTheSpaceEachFrameAfresh)
     }
     EXPECT_TRUE(dotCorner);
     EXPECT_FALSE(halfCorner);
+    // The drowsy body is grey, a third of the way to white.
+    int grey = 0;
+    for (int i = 0; i < node->getTriangleVertexCount(); ++i) {
+        const Vec2& p = vertices[i].vertices;
+        if (std::fabs(p.x - 60) > 12 || std::fabs(p.y - 260) > 12)
+            continue;
+        const engine::Color4B& c = vertices[i].colors;
+        EXPECT_EQ(c.g, c.r);
+        EXPECT_EQ(c.b, c.r);
+        EXPECT_NEAR(c.r, 84, 1);
+        ++grey;
+    }
+    EXPECT_GT(grey, 0);
     EXPECT_NEAR(wallReach, 2.0f, 1e-3);
 
     test::showForOneFrame(scene, [&]() { EXPECT_EQ(node->getTriangleVertexCount(), firstCount); });

@@ -1,6 +1,8 @@
 // The 2D physics world: bodies fall, collide and rest where Chipmunk on its own puts them; contact
 // events in their order; the collision filter (bitmasks, groups, joints); fixed and variable rate
 // stepping; the queues of bodies and joints; node and body synchronisation; debug drawing.
+//
+// Sections: [Simulation] [Contacts] [Stepping] [Queues] [Node synchronisation] [Debug drawing]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +87,9 @@ TEST_F(PhysicsWorldTest, BodiesFallAndRestAsChipmunkComputes)
     Node* box = boxNode(scene, Vec2(100, 200), Size(20, 20), 1.0f);
     world->addBody(bodyOf(ground));
     world->addBody(bodyOf(box));
+    // What a query of the space finds leads back to the engine's bodies.
+    EXPECT_EQ(cpBodyGetUserData(bodyOf(ground)->getCPBody()), bodyOf(ground));
+    EXPECT_EQ(cpBodyGetUserData(bodyOf(box)->getCPBody()), bodyOf(box));
 
     ReferenceSpace reference;
     reference.box(Vec2(240, 50), Size(400, 20), 0.0f);
@@ -104,6 +109,29 @@ TEST_F(PhysicsWorldTest, BodiesFallAndRestAsChipmunkComputes)
     EXPECT_NEAR(box->getPositionY(), 70.0f, 0.2f);
     EXPECT_LT(bodyOf(box)->getVelocity().length(), 0.5f);
     EXPECT_EQ(ground->getPosition(), Vec2(240, 50));
+}
+
+TEST_F(PhysicsWorldTest, ADynamicBodyNeedsAPositiveFiniteMassAndAPositiveMoment)
+{
+    const struct {
+        float mass;
+        float moment;
+        bool made;
+    } cases[] = {
+        {1.0f, 1.0f, true},   {2.0f, INFINITY, true},  {0.0f, 1.0f, false},
+        {-1.0f, 1.0f, false}, {INFINITY, 1.0f, false}, {NAN, 1.0f, false},
+        {1.0f, 0.0f, false},  {1.0f, -1.0f, false},    {1.0f, NAN, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mass " << c.mass << ", moment " << c.moment);
+        test::LogCapture log;
+        PhysicsBody* body = PhysicsBody::create(c.mass, c.moment);
+        EXPECT_EQ(body != nullptr, c.made);
+        EXPECT_EQ(log.lineCount(), c.made ? 0 : 1);
+        if (body) {
+            EXPECT_FLOAT_EQ(static_cast<float>(cpBodyGetMass(body->getCPBody())), c.mass);
+        }
+    }
 }
 
 TEST_F(PhysicsWorldTest, TheSceneStepsItsWorldEveryFrame)
@@ -262,6 +290,10 @@ TEST_F(PhysicsWorldTest, JointsWithCollisionDisabledKeepTheirBodiesApart)
         run(world, 5);
         EXPECT_EQ(world->getAllJoints().size(), 1u);
         EXPECT_EQ(joint->getWorld(), world);
+        // The pin's constraint joins the bodies in the joint's order.
+        ASSERT_EQ(joint->getConstraints().size(), 1u);
+        EXPECT_EQ(cpConstraintGetBodyA(joint->getConstraints()[0]), bodyOf(left)->getCPBody());
+        EXPECT_EQ(cpConstraintGetBodyB(joint->getConstraints()[0]), bodyOf(right)->getCPBody());
         EXPECT_EQ(count(PhysicsContact::EventCode::BEGIN) > 0, collisionEnabled);
         // Leaving the world destroys the body's joints.
         world->removeBody(bodyOf(left));
@@ -277,11 +309,13 @@ TEST_F(PhysicsWorldTest, AnotherWorldRemovesAJointOnlyWithoutDestroy)
         bool fromOtherWorld;
         bool destroy;
         bool leaves;
+        bool all = false; // by removeAllJoints
     };
     const Case cases[] = {
         {"another world, destroy", true, true, false},
         {"another world, keep", true, false, true},
         {"its own world, keep", false, false, true},
+        {"all of its own world's, keep", false, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +333,10 @@ TEST_F(PhysicsWorldTest, AnotherWorldRemovesAJointOnlyWithoutDestroy)
         ASSERT_EQ(joint->getConstraints().size(), 1u);
         cpConstraint* constraint = joint->getConstraints()[0];
 
-        (c.fromOtherWorld ? other : world)->removeJoint(joint, c.destroy);
+        if (c.all)
+            world->removeAllJoints(c.destroy);
+        else
+            (c.fromOtherWorld ? other : world)->removeJoint(joint, c.destroy);
         run(world, 1);
         EXPECT_EQ(joint->getWorld(), c.leaves ? nullptr : world);
         EXPECT_EQ(world->getAllJoints().size(), c.leaves ? 0u : 1u);
@@ -430,6 +467,11 @@ TEST_F(PhysicsWorldTest, QueuedAdditionsAndRemovalsCancelEachOther)
     other->getPhysicsWorld()->addBody(body);
     EXPECT_TRUE(world->getAllBodies().empty());
     EXPECT_EQ(body->getWorld(), other->getPhysicsWorld());
+    // The first world cannot take it out of the other, and a null body is nothing to remove.
+    world->removeBody(body);
+    world->removeBody(nullptr);
+    EXPECT_EQ(body->getWorld(), other->getPhysicsWorld());
+    EXPECT_EQ(other->getPhysicsWorld()->getAllBodies().size(), 1u);
 }
 
 TEST_F(PhysicsWorldTest, BodiesRemovedWhileTheSpaceStepsLeaveAtTheNextUpdate)
@@ -511,17 +553,21 @@ TEST_F(PhysicsWorldTest, RotationAndAnchorsFollowTheBody)
     world->update(kFrame);
     EXPECT_NEAR(box->getRotation(), 30.0f + 57.29578f / 60.0f, 1e-3);
 
-    // With the anchor at the lower-left corner the body still sits at the content's centre.
-    Node* corner = boxNode(scene, Vec2(200, 300), Size(20, 20), 1.0f);
+    // With the anchor at the lower-left corner the body still sits at the content's centre, in a
+    // parent moved from the world's origin too.
+    Node* moved = Node::create();
+    moved->setPosition(50, 20);
+    scene->addChild(moved);
+    Node* corner = boxNode(moved, Vec2(200, 300), Size(20, 20), 1.0f);
     corner->setAnchorPoint(Vec2(0, 0));
     world->addBody(bodyOf(corner));
     world->update(kFrame);
-    EXPECT_NEAR(bodyOf(corner)->getPosition().x, 210.0f, 1e-4);
+    EXPECT_NEAR(bodyOf(corner)->getPosition().x, 260.0f, 1e-4);
     EXPECT_NEAR(corner->getPositionX(), 200.0f, 1e-4);
     // Back to a centred anchor: the offset found before is kept.
     corner->setAnchorPoint(Vec2(0.5f, 0.5f));
     world->update(kFrame);
-    EXPECT_NEAR(bodyOf(corner)->getPosition().x, 200.0f, 1e-4);
+    EXPECT_NEAR(bodyOf(corner)->getPosition().x, 250.0f, 1e-4);
     EXPECT_NEAR(corner->getPositionX(), 190.0f, 1e-4);
 }
 
@@ -560,6 +606,10 @@ TEST_F(PhysicsWorldTest, DebugDrawShowsShapesAndJoints)
     world->addBody(bodyOf(ground));
     world->addBody(ballBody);
     world->addJoint(PhysicsJointPin::construct(ballBody, nullptr, Vec2(400, 250)));
+    // A segment of radius 0 put into the space by hand is drawn a point to either side.
+    cpShape* line =
+        cpSegmentShapeNew(cpSpaceGetStaticBody(world->getSpace()), cpv(300, 150), cpv(440, 150), 0);
+    cpSpaceAddShape(world->getSpace(), line);
 
     director()->pushScene(scene);
     test::stepFrames(1);
@@ -571,6 +621,13 @@ TEST_F(PhysicsWorldTest, DebugDrawShowsShapesAndJoints)
     const int vertices = node->getTriangleVertexCount();
     world->update(kFrame);
     EXPECT_EQ(node->getTriangleVertexCount(), vertices) << "each frame draws the space afresh";
+    float lineReach = 0.0f;
+    for (int i = 0; i < node->getTriangleVertexCount(); ++i) {
+        const Vec2& p = node->getTriangleVertices()[i].vertices;
+        if (p.x >= 290 && p.x <= 450 && std::fabs(p.y - 150) < 10)
+            lineReach = std::max(lineReach, std::fabs(p.y - 150));
+    }
+    EXPECT_NEAR(lineReach, 1.0f, 1e-3);
 
     engine::EventListenerCustom* listener = director()->getEventDispatcher()->addCustomEventListener(
         engine::Director::EVENT_AFTER_DRAW, [](engine::EventCustom*) {
@@ -587,7 +644,28 @@ TEST_F(PhysicsWorldTest, DebugDrawShowsShapesAndJoints)
     director()->getEventDispatcher()->removeEventListener(listener);
     director()->popScene();
     test::stepFrames(1);
+    cpSpaceRemoveShape(world->getSpace(), line);
+    cpShapeFree(line);
     world.reset();
+}
+
+TEST_F(PhysicsWorldTest, ShapesPutIntoTheSpaceByHandCollideWithoutEvents)
+{
+    Scene* scene = physicsScene();
+    PhysicsWorld* world = scene->getPhysicsWorld();
+    // A floor with no engine shape behind it: the box lands on it, and no contact is reported.
+    cpShape* floor = cpSegmentShapeNew(cpSpaceGetStaticBody(world->getSpace()), cpv(0, 40), cpv(480, 40), 0);
+    cpSpaceAddShape(world->getSpace(), floor);
+    PhysicsShape* boxShape = nullptr;
+    Node* box = boxNode(scene, Vec2(100, 80), Size(20, 20), 1.0f, &boxShape);
+    boxShape->setContactTestBitmask(0x1);
+    world->addBody(bodyOf(box));
+    listenForContacts();
+    run(world, 120);
+    EXPECT_NEAR(box->getPositionY(), 50.0f, 0.2f);
+    EXPECT_TRUE(_codes.empty());
+    cpSpaceRemoveShape(world->getSpace(), floor);
+    cpShapeFree(floor);
 }
 
 } // namespace

@@ -341,6 +341,42 @@ TEST_F(SpriteBatchNodeTest, SlotsFollowTheEdgeCases)
     EXPECT_EQ(parent->getAtlasIndex(), 1);
     EXPECT_EQ(above->getAtlasIndex(), 2);
 
+    // The index a child would take, by its place among its siblings and its z; the lowest and
+    // highest index under a sprite.
+    Sprite* next = sprite(4, Vec2(0, 0));
+    family->addChild(next);
+    ASSERT_EQ(next->getAtlasIndex(), 3);
+    struct Place {
+        const char* name;
+        Sprite* child;
+        int z;
+        ssize_t index;
+    };
+    const Place places[] = {
+        {"first child of the batch", parent, 0, 0},      {"after a sprite with children", next, 0, 3},
+        {"first child, below its parent", below, -1, 1}, {"first child, above its parent", below, 1, 2},
+        {"above, after a child below", above, 1, 2},     {"below, after a child below", above, -1, 1},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(family->atlasIndexForChild(p.child, p.z), p.index);
+    }
+    EXPECT_EQ(family->lowestAtlasIndexInChild(parent), 0);
+    EXPECT_EQ(family->highestAtlasIndexInChild(parent), 2);
+    EXPECT_EQ(family->lowestAtlasIndexInChild(next), 3);
+    EXPECT_EQ(family->lowestAtlasIndexInChild(nullptr), 0);
+    EXPECT_EQ(family->highestAtlasIndexInChild(nullptr), 0);
+
+    // A batched sprite initialised again belongs to no batch: no index, no atlas.
+    SpriteBatchNode* single = SpriteBatchNode::createWithTexture(_texture);
+    Sprite* again = sprite(1, Vec2(0, 0));
+    single->addChild(again);
+    ASSERT_EQ(again->getTextureAtlas(), single->getTextureAtlas());
+    ASSERT_TRUE(again->initWithTexture(_texture, engine::Rect(0, 0, 8, 8), false));
+    EXPECT_EQ(again->getBatchNode(), nullptr);
+    EXPECT_EQ(again->getAtlasIndex(), -1);
+    EXPECT_EQ(again->getTextureAtlas(), nullptr);
+
     // Removing slot 2 of 5 moves the later slots down.
     SpriteBatchNode* row = SpriteBatchNode::createWithTexture(_texture);
     std::vector<Sprite*> five;
@@ -364,6 +400,17 @@ TEST_F(SpriteBatchNodeTest, SlotsFollowTheEdgeCases)
     Sprite* fifth = sprite(9, Vec2(0, 0));
     tiles->addSpriteWithoutQuad(fifth, 5, 9);
     EXPECT_EQ(tiles->getDescendants().at(2), fifth);
+
+    // A sprite placed without a quad and given one at its slot afterwards sorts with sprites
+    // added the usual way, though the ones it went before kept their old indices.
+    SpriteBatchNode* mixed = SpriteBatchNode::createWithTexture(_texture);
+    mixed->addChild(sprite(1, Vec2(10, 0)), 3);
+    mixed->addChild(sprite(2, Vec2(20, 0)), 2);
+    Sprite* placed = sprite(3, Vec2(30, 0));
+    mixed->addSpriteWithoutQuad(placed, 1, 3);
+    mixed->insertQuadFromSprite(placed, 1);
+    mixed->reorderBatch(true);
+    expectSameAsFreshBatch(mixed, _texture, [this](Node* node) { drawOnce(node); });
 
     // Non-sprites are refused with a line; the batch is unchanged.
     test::LogCapture log;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -329,6 +330,29 @@ TEST_F(SpriteFrameCacheTest, ReloadingASheetMakesItsFramesAnew)
     EXPECT_NE(after, before);
     EXPECT_TRUE(after->getRectInPixels().equals(before->getRectInPixels()));
     before->release();
+
+    // A sheet whose picture has gone does not reload and no longer counts as loaded: once the
+    // picture is back, adding the sheet reads it again.
+    test::TempDir game;
+    const std::string pictureBytes = test::readFile(fixture("sheet.png"));
+    const std::string picture = game.write("sheet.png", pictureBytes);
+    const std::string path = game.write("a.plist", test::readFile(fixture("format2.plist")));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    files->addSearchPath(game.path());
+    cache->addSpriteFramesWithFile(path);
+    ASSERT_TRUE(cache->isSpriteFramesWithFileLoaded(path));
+    ASSERT_EQ(std::remove(picture.c_str()), 0);
+    {
+        test::LogCapture log;
+        cache->reloadTexture(path);
+    }
+    EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(path));
+    game.write("sheet.png", pictureBytes);
+    cache->addSpriteFramesWithFile(path);
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(path));
+    cache->removeSpriteFramesFromFile(path);
+    files->setSearchPaths(searchPaths);
 }
 
 TEST_F(SpriteFrameCacheTest, SheetTextCanBeGivenWithItsTexture)

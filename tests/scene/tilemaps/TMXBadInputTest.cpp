@@ -1,13 +1,16 @@
 // Hostile TMX files: layer data shorter or longer than the layer, GIDs past the tileset, an inflate
 // bomb, a tileset file that names itself, absurd sizes and file names leaving the map's folder.
-// Each is refused or cut down with log lines naming the file and the reason, never a crash.
+// Each is refused or cut down with log lines naming the file and the reason, never a crash, and
+// the tiles of a refused layer are given back as those of a read one are.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "TilemapsTestSupport.h"
+#include "foundation/base/AutoreleasePool.h"
 #include "renderer/TextureAtlas.h"
 #include "scene/tilemaps/TMXTiledMap.h"
 
@@ -165,8 +168,10 @@ TEST_F(TMXBadInputTest, DamagedCompressedDataLeavesTheLayerWithoutTiles)
         {"eJxjZGBgYAJi", "cut short"},
         // Not compressed data at all.
         {"AAAAAAAAAAAAAAAA", "damaged"},
-        // A final group of one character cannot be decoded.
+        // Seven characters: bytes, but no zlib stream.
         {"AQAAAAE", "damaged"},
+        // A final group of one character cannot be decoded: the reader says so itself.
+        {"AQAAAAEAA", "the base64 data is damaged"},
     };
     for (const auto& c : cases) {
         test::LogCapture log;
@@ -180,6 +185,35 @@ TEST_F(TMXBadInputTest, DamagedCompressedDataLeavesTheLayerWithoutTiles)
         EXPECT_EQ(info->getLayers().at(0)->_tiles, nullptr) << c.data;
         EXPECT_NE(text.find(c.logged), std::string::npos) << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+}
+
+// The bytes the allocator has handed out and not had back.
+size_t bytesInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+TEST_F(TMXBadInputTest, MapsGiveTheirTilesBackWhetherTheirDataIsReadOrRefused)
+{
+    // Layers of 64 x 64 cells, 16 KiB of tiles each: empty data, and data that cannot be inflated.
+    const char* datas[] = {"<data/>", "<data encoding=\"base64\" compression=\"zlib\">eJxjZGBgYAJi</data>"};
+    for (const char* data : datas) {
+        SCOPED_TRACE(data);
+        const std::string text =
+            std::string("<map width=\"1\" height=\"1\"><layer name=\"l\" width=\"64\" height=\"64\">") +
+            data + "</layer></map>";
+        auto readAndDrop = [&text]() {
+            test::LogCapture log;
+            engine::AutoreleasePool pool("maps");
+            EXPECT_NE(TMXMapInfo::createWithXML(text, ""), nullptr);
+        };
+        // Once first, for whatever is made on first use and kept.
+        readAndDrop();
+        const size_t before = bytesInUse();
+        for (int i = 0; i < 8; ++i)
+            readAndDrop();
+        EXPECT_LT(bytesInUse(), before + 16 * 1024);
     }
 }
 

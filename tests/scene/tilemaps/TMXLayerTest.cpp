@@ -242,6 +242,21 @@ TEST_F(TMXLayerTest, EachFlipCombinationTurnsAndMirrorsItsTile)
                 {x, y, flips[i].topLeft, flips[i].topRight, flips[i].bottomLeft, flips[i].bottomRight});
         }
         expectCells(map, cells);
+
+        // Turned or not, each tile handed out as a sprite covers exactly its cell.
+        TMXLayer* layer = map->getLayer("ground");
+        for (size_t i = 0; i < std::size(flips); ++i) {
+            SCOPED_TRACE(testing::Message() << "flags " << std::hex << flips[i].flags);
+            const Vec2 cell(static_cast<float>(i % 4), static_cast<float>(i / 4));
+            Sprite* tile = layer->getTileAt(cell);
+            ASSERT_NE(tile, nullptr);
+            const engine::Rect box = tile->getBoundingBox();
+            const Vec2 corner = layer->getPositionAt(cell);
+            EXPECT_NEAR(box.getMinX(), corner.x, 1e-3f);
+            EXPECT_NEAR(box.getMaxX(), corner.x + 16.0f, 1e-3f);
+            EXPECT_NEAR(box.getMinY(), corner.y, 1e-3f);
+            EXPECT_NEAR(box.getMaxY(), corner.y + 16.0f, 1e-3f);
+        }
     }
 }
 

@@ -197,6 +197,33 @@ TEST_F(TMXLayerViewTest, EachOrientationDrawsWhatTheWholeAtlasDrawsInEveryPose)
     }
 }
 
+// Tiles as tall as they reach, the tallest way a tile can reach: the top of the topmost one is the
+// top of the layer's room, and a view that shows only its top row still draws it.
+TEST_F(TMXLayerViewTest, AViewOfTheTopRowOfAnIsometricLayerDrawsIt)
+{
+    std::string gids;
+    for (int i = 0; i < 6 * 6; ++i)
+        gids += "<tile gid=\"" + std::to_string(1 + i % 20) + "\"/>";
+    const std::string text =
+        "<map orientation=\"isometric\" width=\"6\" height=\"6\" tilewidth=\"64\" tileheight=\"48\">"
+        "<tileset firstgid=\"1\" name=\"view\" tilewidth=\"20\" tileheight=\"28\">"
+        "<image source=\"view_tiles.png\"/></tileset><layer name=\"ground\" width=\"6\" height=\"6\"><data>" +
+        gids + "</data></layer></map>";
+    TMXTiledMap* map = TMXTiledMap::createWithXML(text, tilemaptest::fixtureDir() + "/view");
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("ground");
+    ASSERT_NE(layer, nullptr);
+    _parent->addChild(map);
+    const float top = _parent->getPosition().y + layer->getPositionAt(Vec2(0.0f, 0.0f)).y + 28.0f;
+    // The top of the tile 1.2 and 3 pixels above the bottom of the view: the first is less than
+    // a tenth of a cell's half height.
+    for (const float shown : {1.2f, 3.0f}) {
+        applyPose(_parent, map, {"top row", Vec2(150.0f, shown - top)});
+        expectSamePicture(map, "top " + std::to_string(shown), true);
+    }
+    map->removeFromParent();
+}
+
 TEST_F(TMXLayerViewTest, AMovedCameraSeesWhatTheWholeAtlasShows)
 {
     TMXTiledMap* map = show("view_iso.tmx");

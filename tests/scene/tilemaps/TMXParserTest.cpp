@@ -247,6 +247,30 @@ TEST_F(TMXParserTest, OrientationTextsAndTheirDefault)
         ASSERT_NE(info, nullptr) << c.first;
         EXPECT_EQ(info->getOrientation(), c.second) << c.first;
     }
+
+    // Without stagger attributes a hexagonal map of 24 x 16 tiles shifts its odd columns, and
+    // the flat side of its hexagons is half a tile across the shifted axis.
+    struct Stagger {
+        const char* attributes;
+        bool alongX;
+        bool evenShifted;
+        float sideLength;
+    };
+    const Stagger staggers[] = {
+        {"orientation=\"hexagonal\"", true, false, 12.0f},
+        {"orientation=\"hexagonal\" staggeraxis=\"y\" staggerindex=\"even\"", false, true, 8.0f},
+        {"orientation=\"hexagonal\" hexsidelength=\"5\"", true, false, 5.0f},
+        {"orientation=\"staggered\"", false, false, 0.0f},
+    };
+    for (const Stagger& c : staggers) {
+        SCOPED_TRACE(c.attributes);
+        TMXMapInfo* info = fromText(std::string("<map ") + c.attributes +
+                                    " width=\"1\" height=\"1\" tilewidth=\"24\" tileheight=\"16\"/>");
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->getStagger().alongX, c.alongX);
+        EXPECT_EQ(info->getStagger().evenShifted, c.evenShifted);
+        EXPECT_FLOAT_EQ(info->getStagger().sideLength, c.sideLength);
+    }
 }
 
 TEST_F(TMXParserTest, Base64DataMayBeWrappedAndIndented)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "TilemapsTestSupport.h"
 #include "platform/Image.h"
@@ -61,6 +62,30 @@ TEST_F(TileMapAtlasTest, OneQuadPerTileInColumnOrder)
     EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(3, 0)), Color3B(2, 30, 200)));
     EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(0, 0)), Color3B(0, 0, 200)));
     EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(2, 3)), Color3B(0, 23, 200)));
+
+    // Items wider than they are high: the map's cells take their shape.
+    TileMapAtlas* flat = TileMapAtlas::create(fixture("atlas.png"), fixture("atlas_map.tga"), 8, 4);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_TRUE(flat->getContentSize().equals(engine::Size(32, 16)));
+    const engine::VertexQuad& flatFirst = flat->getTextureAtlas()->getQuads()[0];
+    EXPECT_EQ(flatFirst.bl.vertices, engine::Vec3(8, 8, 0));
+    EXPECT_EQ(flatFirst.tr.vertices, engine::Vec3(16, 12, 0));
+
+    // A tile image one pixel wide: one item a row, the first quad's item 5 on the sixth row.
+    test::TempDir dir;
+    const std::vector<unsigned char> pixels(1 * 8 * 4, 255);
+    auto* image = new engine::Image();
+    ASSERT_TRUE(image->initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), 1, 8, 8));
+    const std::string column = dir.file("column.png");
+    EXPECT_TRUE(image->saveToPath(column, false));
+    image->release();
+    TileMapAtlas* thin = TileMapAtlas::create(column, fixture("atlas_map.tga"), 1, 1);
+    ASSERT_NE(thin, nullptr);
+    const engine::VertexQuad& thinFirst = thin->getTextureAtlas()->getQuads()[0];
+    EXPECT_FLOAT_EQ(thinFirst.tl.texCoords.u, 0.0f);
+    EXPECT_FLOAT_EQ(thinFirst.br.texCoords.u, 1.0f);
+    EXPECT_FLOAT_EQ(thinFirst.tl.texCoords.v, 5.0f / 8.0f);
+    EXPECT_FLOAT_EQ(thinFirst.br.texCoords.v, 6.0f / 8.0f);
 }
 
 TEST_F(TileMapAtlasTest, ChangedTilesShowTheirItem)
@@ -99,6 +124,21 @@ TEST_F(TileMapAtlasTest, ChangedTilesShowTheirItem)
         EXPECT_TRUE(pixelNear(readPixel(228, 104), item(0)));
     });
     atlas->removeFromParent();
+
+    // The map's first pixel holds a tile like any other: a 2 x 1 map of items 3 and 4.
+    test::TempDir dir;
+    std::string pair(18, '\0');
+    pair[2] = 2;
+    pair[12] = 2;
+    pair[14] = 1;
+    pair[16] = 24;
+    pair += std::string("\x03\x03\x03\x04\x04\x04", 6);
+    TileMapAtlas* two = TileMapAtlas::create(fixture("atlas.png"), dir.write("pair.tga", pair), 8, 8);
+    ASSERT_NE(two, nullptr);
+    ASSERT_TRUE(sameColour(two->getTileAt(Vec2(0, 0)), Color3B(3, 3, 3)));
+    two->setTile(Color3B(9, 1, 2), Vec2(0, 0));
+    EXPECT_TRUE(sameColour(two->getTileAt(Vec2(0, 0)), Color3B(9, 1, 2)));
+    EXPECT_FLOAT_EQ(two->getTextureAtlas()->getQuads()[0].tl.texCoords.u, 1 * 8 / 64.0f);
 }
 
 TEST_F(TileMapAtlasTest, PositionsOutsideTheMapAndAReleasedMapAreIgnored)
@@ -114,6 +154,15 @@ TEST_F(TileMapAtlasTest, PositionsOutsideTheMapAndAReleasedMapAreIgnored)
     EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(1, 2)), Color3B(0, 0, 0)));
     atlas->setTile(Color3B(3, 3, 3), Vec2(1, 2));
     EXPECT_FLOAT_EQ(atlas->getTextureAtlas()->getQuads()[0].tl.texCoords.u, 5 * 8 / 64.0f);
+
+    // A map handed over is read from; handing the same one over again keeps it.
+    engine::TgaImageInfo* map = engine::tgaLoad(fixture("atlas_map.tga").c_str());
+    ASSERT_NE(map, nullptr);
+    atlas->setTGAInfo(map);
+    EXPECT_EQ(atlas->getTGAInfo(), map);
+    atlas->setTGAInfo(map);
+    EXPECT_EQ(atlas->getTGAInfo(), map);
+    EXPECT_TRUE(sameColour(atlas->getTileAt(Vec2(3, 0)), Color3B(2, 30, 200)));
 }
 
 TEST_F(TileMapAtlasTest, MapsThatCannotBeUsedGiveNoNode)
