@@ -23,6 +23,7 @@
 #include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/FileUtils.h"
+#include "platform/linux/GLViewImpl.h"
 #include "platform/linux/KeyboardBridge.h"
 #include "renderer/Texture2D.h"
 #include "scene/Sprite.h"
@@ -787,6 +788,16 @@ TEST_F(WebViewTest, PlatformViewComesIntoBeingOnFirstPlacementOrLoad)
     EXPECT_FLOAT_EQ(placed->frameHeight(), kViewSize.height);
     EXPECT_FLOAT_EQ(placed->frameX(), kOrigin.x);
     EXPECT_FLOAT_EQ(placed->frameY(), float(test::kGLViewHeight) - kOrigin.y - kViewSize.height);
+
+    // A design area of half the surface, one design unit two pixels: the view moved to (20, 15)
+    // spans (20, 15)-(140, 105), 40 pixels from the left and its top 110 pixels below the top.
+    test::glView()->setDesignResolutionSize(240, 160, engine::ResolutionPolicy::ExactFit);
+    view->setPosition(Vec2(20, 15));
+    test::stepFrames(1);
+    EXPECT_FLOAT_EQ(placed->frameX(), 40);
+    EXPECT_FLOAT_EQ(placed->frameY(), 110);
+    EXPECT_FLOAT_EQ(placed->frameWidth(), 240);
+    EXPECT_FLOAT_EQ(placed->frameHeight(), 180);
 }
 
 TEST_F(WebViewTest, CallbacksMayRemoveTheWebViewAndDestructionSendsNothing)
