@@ -383,6 +383,10 @@ TEST_F(WebViewTest, PageColoursShowInTheWidgetAndEvaluateJSChangesThem)
     ASSERT_TRUE(waitForColour(255, 0, 0));
     view->evaluateJS("document.body.style.background = '#0000ff'");
     EXPECT_TRUE(waitForColour(0, 0, 255));
+    // A page that no longer changes is not uploaded again on every frame.
+    const int shown = view->getImpl()->platformView()->picturesShown();
+    test::stepFrames(20);
+    EXPECT_LT(view->getImpl()->platformView()->picturesShown(), shown + 20);
 
     // The picture covers the widget's rectangle and nothing outside it.
     const Pixel outside = test::readPixel(int(kOrigin.x) - 5, int(kOrigin.y) - 5);
