@@ -206,6 +206,11 @@ TEST_F(ButtonLookTest, TitleScale9AndLoadRules)
     button->setTitleColor(engine::Color3B(10, 20, 30));
     EXPECT_EQ(button->getTitleRenderer()->getTextColor().a, 255);
     EXPECT_TRUE(button->getTitleColor() == engine::Color3B(10, 20, 30));
+    // The horizontal alignment alone keeps the vertical one.
+    button->setTitleAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::BOTTOM);
+    button->setTitleAlignment(engine::TextHAlignment::RIGHT);
+    EXPECT_EQ(button->getTitleRenderer()->getHorizontalAlignment(), engine::TextHAlignment::RIGHT);
+    EXPECT_EQ(button->getTitleRenderer()->getVerticalAlignment(), engine::TextVAlignment::BOTTOM);
 
     // Scale-9 stops ignoring the size and gives the flag back; the virtual renderer follows the look.
     Button* framed = nineButton(true, true);
@@ -228,6 +233,17 @@ TEST_F(ButtonLookTest, TitleScale9AndLoadRules)
     EXPECT_EQ(framed->getDisabledFile().file, "");
     EXPECT_EQ(framed->getNormalFile().file, fixture("nine.png"));
     EXPECT_EQ(framed->getNormalFile().type, 0);
+
+    // A button that does not follow its image keeps a size of its own when an image loads, and
+    // without one takes the image's 30 x 30.
+    for (bool sized : {true, false}) {
+        Button* b = Button::create();
+        b->ignoreContentAdaptWithSize(false);
+        if (sized)
+            b->setContentSize(Size(60, 40));
+        b->loadTextureNormal(fixture("nine.png"));
+        EXPECT_TRUE(sizeIs(b->getContentSize(), sized ? Size(60, 40) : Size(30, 30))) << sized;
+    }
 }
 
 TEST_F(ButtonLookTest, ClonesAndTheFactoryNameMakeButtons)

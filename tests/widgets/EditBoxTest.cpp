@@ -180,6 +180,13 @@ TEST_F(EditBoxTest, ATouchEditsAndReturnEndsWithTheDelegateHearingEachStepInOrde
     EXPECT_FALSE(implOf(box)->getPlaceholderLabel()->isVisible());
     EXPECT_TRUE(controlOf(box)->getPlaceholderLabel()->isVisible());
     EXPECT_TRUE(controlOf(box)->getCaretLabel()->isVisible());
+    // The control goes and comes back with the box.
+    box->setVisible(false);
+    EXPECT_TRUE(controlOf(box)->isHidden());
+    EXPECT_FALSE(controlOf(box)->getCaretLabel()->isVisible());
+    box->setVisible(true);
+    EXPECT_FALSE(controlOf(box)->isHidden());
+    EXPECT_TRUE(controlOf(box)->getCaretLabel()->isVisible());
 
     pushText("a");
     pushText("b");
@@ -325,6 +332,12 @@ TEST_F(EditBoxTest, TheLimitCountsUtf16UnitsAndNeverRefusesADeletion)
         {"deleting an emoji takes both units", 3, "a" + kEmoji, {"\b", "\b"}, "", 2},
         {"a limit below the text cuts it at the next change", 2, "abcd", {"\b"}, "ab", 1},
         {"negative is no limit", -1, "", {"abcdef"}, "abcdef", 1},
+        {"a byte that starts no character is one on its own",
+         -2,
+         "a\xF8\x80\x80\x80",
+         {"\b"},
+         "a\xF8\x80\x80",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,6 +497,10 @@ TEST_F(EditBoxTest, SettingsAreStoredAndNullTextsChangeNothing)
     EXPECT_EQ(box->getInputMode(), EditBox::InputMode::SINGLE_LINE);
     EXPECT_EQ(box->getFontColor(), engine::Color4B(255, 255, 255, 255));
     EXPECT_EQ(box->getPlaceholderFontColor(), engine::Color4B(166, 166, 166, 255));
+    // A new height moves the idle labels to its middle.
+    box->setContentSize(Size(200, 64));
+    EXPECT_FLOAT_EQ(implOf(box)->getLabel()->getPosition().y, 32);
+    EXPECT_FLOAT_EQ(implOf(box)->getPlaceholderLabel()->getPosition().y, 32);
 
     // A size before any name goes on with the empty name; a null name is stored as size only.
     box->setFontSize(18);

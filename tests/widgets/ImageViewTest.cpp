@@ -155,6 +155,8 @@ TEST_F(ImageViewTest, ClonesAndTheFactoryNameMakeImageViews)
     engine::Ref* made = engine::ObjectFactory::getInstance()->createObject("ImageView");
     EXPECT_NE(dynamic_cast<ImageView*>(made), nullptr);
     EXPECT_EQ(dynamic_cast<Widget*>(made)->getDescription(), "ImageView");
+    // Scripts reach the image as the protected child of tag -1, like every widget's renderer.
+    EXPECT_EQ(copy->getProtectedChildByTag(-1), copy->getVirtualRenderer());
 }
 
 } // namespace

@@ -257,6 +257,34 @@ TEST_F(LayoutComponentTest, SwitchesThatExcludeEachOther)
     _component->setAnchorPosition(Vec2::ZERO);
     EXPECT_EQ(_owner->getPosition(), Vec2(25, 10));
     EXPECT_FLOAT_EQ(_component->getLeftMargin(), 25);
+
+    // A percent position moves the owner at once only while it is in use: enabled, or centred.
+    struct Case {
+        const char* what;
+        HEdge edge;
+        bool percent;
+        float x;
+    };
+    const Case cases[] = {
+        {"enabled", HEdge::None, true, 75},
+        {"centred", HEdge::Center, false, 75},
+        {"pinned left", HEdge::Left, false, 25},
+    };
+    for (const Case& c : cases) {
+        _component->setHorizontalEdge(c.edge);
+        if (c.percent)
+            _component->setPositionPercentXEnabled(true);
+        _owner->setPositionX(25);
+        _component->setPositionPercentX(0.25f);
+        EXPECT_FLOAT_EQ(_owner->getPositionX(), c.x) << c.what;
+        EXPECT_FLOAT_EQ(_component->getPositionPercentX(), 0.25f) << c.what;
+    }
+    // Without a parent it is only kept.
+    _component->setPositionPercentXEnabled(true);
+    _owner->removeFromParent();
+    _component->setPositionPercentX(0.5f);
+    EXPECT_FLOAT_EQ(_owner->getPositionX(), 25);
+    EXPECT_FLOAT_EQ(_component->getPositionPercentX(), 0.5f);
 }
 
 TEST_F(LayoutComponentTest, EachSizeSetterSetsItsAxisAndItsPercentOnly)

@@ -159,6 +159,19 @@ TEST_F(LayoutFocusTest, EnteringALayoutPicksTheChildByDistance)
     ASSERT_FLOAT_EQ(d->getPosition().y, 10);
     d->setFocused(true);
     EXPECT_EQ(nameOrNull(d->findNextFocusedWidget(FocusDirection::LEFT, d)), "a");
+
+    // The focus may sit on a layout that keeps it from its children: an empty row right of
+    // [a, b, c] measures from its own place, and moving left enters at the nearest child.
+    Layout* holder = Layout::create();
+    holder->setLayoutType(Layout::Type::HORIZONTAL);
+    holder->setPassFocusToChild(false);
+    Layout* inner = linearLayout(Layout::Type::HORIZONTAL, {square("a"), square("b"), square("c")});
+    row = linearLayout(Layout::Type::HORIZONTAL, {inner, holder});
+    _root->removeAllChildren();
+    _root->addChild(row);
+    ASSERT_FLOAT_EQ(holder->getPosition().x, 60);
+    holder->setFocused(true);
+    EXPECT_EQ(nameOrNull(holder->findNextFocusedWidget(FocusDirection::LEFT, holder)), "c");
 }
 
 TEST_F(LayoutFocusTest, WalksThatCouldGoRoundEndAtOnce)

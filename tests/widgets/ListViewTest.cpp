@@ -128,6 +128,18 @@ TEST_F(ListViewTest, LayoutRunsOnlyWhenRequestedAndAnEmptyListFillsTheView)
     EXPECT_EQ(row->getTopmostItemInCurrentView(), nullptr);
     EXPECT_EQ(row->getLeftmostItemInCurrentView(), row->getItem(0));
     EXPECT_EQ(row->getRightmostItemInCurrentView(), row->getItem(1));
+
+    // The edge item is the one whose centre is nearest the middle of the edge: at the bottom of
+    // a 40-point high list, the wide item above (centre 15 to the side, 35 up) beats the narrow
+    // one in the corner (40 to the side, 10 up).
+    ListView* low = ListView::create();
+    low->setContentSize(Size(100, 40));
+    low->setGravity(Gravity::RIGHT);
+    low->pushBackCustomItem(makeItem(Size(100, 30)));
+    low->pushBackCustomItem(makeItem(Size(20, 20)));
+    low->jumpToBottom();
+    ASSERT_FLOAT_EQ(low->getInnerContainerPosition().y, 0.0f);
+    EXPECT_EQ(low->getBottommostItemInCurrentView(), low->getItem(0));
 }
 
 TEST_F(ListViewTest, BadInsertsAreRefusedAndTheListKept)
@@ -281,6 +293,37 @@ TEST_F(ListViewTest, MagneticCentreMayTakeTheEndItemsToTheCentre)
         advance(list, 3.0f);
         EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, c.y)
             << "allowed " << c.allowedOut << ", bounce " << c.bounce;
+    }
+}
+
+TEST_F(ListViewTest, JumpsStopWhereTheMagneticAnchorLetsTheEndItemsRest)
+{
+    // Six items 10 apart, the last 30 high and the others 50: item 0 spans 280 to 330 and item 5
+    // 0 to 30 in the inner container, which rests between -230 and 0 without snapping. Each jump
+    // asks for more than any limit: item 0's centre (305) on the view's bottom, -305, or item
+    // 5's centre (15) on the view's top, 85.
+    struct Case {
+        Magnetic type;
+        ssize_t index;
+        float y;
+    };
+    const Case cases[] = {
+        {Magnetic::CENTER, 0, -255},                         // item 0's centre on the view's centre
+        {Magnetic::CENTER, 5, 35},                           // item 5's centre on the view's centre
+        {Magnetic::TOP, 0, -230},    {Magnetic::TOP, 5, 70}, // item 5's top on the view's top
+        {Magnetic::BOTTOM, 0, -280},                         // item 0's bottom on the view's bottom
+        {Magnetic::BOTTOM, 5, 0},    {Magnetic::BOTH_END, 0, -230}, {Magnetic::NONE, 5, 0},
+    };
+    const Vec2 centre(0.5f, 0.5f);
+    for (const Case& c : cases) {
+        ListView* list = makeList(Direction::VERTICAL, 6, Size(100, 50), 10);
+        list->getItem(5)->setContentSize(Size(100, 30));
+        list->requestDoLayout();
+        list->setMagneticAllowedOutOfBoundary(true);
+        list->setMagneticType(c.type);
+        list->jumpToItem(c.index, c.index == 0 ? Vec2(0.5f, 0) : Vec2(0.5f, 1), centre);
+        EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, c.y)
+            << "type " << static_cast<int>(c.type) << ", item " << c.index;
     }
 }
 

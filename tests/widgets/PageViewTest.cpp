@@ -150,7 +150,10 @@ TEST_F(PageViewTest, DotsAreCentredOnTheIndicatorAndFollowThePages)
 
     view->addPage(makePage());
     EXPECT_EQ(indicator->getPageCount(), 4) << "at once, before the layout";
+    view->addChild(makePage(), 0, 7);
+    EXPECT_EQ(indicator->getPageCount(), 5) << "a child added with a tag is a page too";
     view->removePageAtIndex(0);
+    view->removePage(view->getItem(0));
     view->removePage(view->getItem(0));
     EXPECT_EQ(dotPositions(view), (std::vector<Vec2>{{-27.5f, 16}, {27.5f, 16}}));
     EXPECT_TRUE(indicator->getCurrentIndexNode()->isVisible());
@@ -346,6 +349,7 @@ TEST_F(PageViewTouchTest, FastReleasesTurnAndSlowOnesSnapToTheNearestPage)
             touchAt(1, finger, m.ms);
         }
         touchAt(2, finger, 0);
+        EXPECT_EQ(view->getCurrentPageIndex(), c.endPage) << c.what << ", on the release";
         advance(view, 1.01f);
         EXPECT_EQ(view->getCurrentPageIndex(), c.endPage) << c.what;
         EXPECT_NEAR(view->getInnerContainerPosition().x, -100.0f * static_cast<float>(c.endPage),
@@ -357,23 +361,60 @@ TEST_F(PageViewTouchTest, FastReleasesTurnAndSlowOnesSnapToTheNearestPage)
 
 TEST_F(PageViewTouchTest, AFlickBeforeAnyMovementTurnsFromTheCentrePage)
 {
-    // A touchable child on the first page keeps a 6-point move to itself, so nothing has moved
-    // the pages when the release's sample (600 points per second) flicks.
-    Widget* button = Widget::create();
-    button->ignoreContentAdaptWithSize(false);
-    button->setContentSize(Size(100, 100));
-    button->setAnchorPoint(Vec2::ZERO);
-    button->setTouchEnabled(true);
-    view->getItem(0)->addChild(button);
-    test::stepFrames(1);
-    ASSERT_EQ(view->getCurrentPageIndex(), -1);
+    // A touchable child on each page keeps the touch to itself, so nothing has moved the pages
+    // when the release's one sample flicks (or not) from the finger's way since it went down;
+    // without the scroll view's own fling, only the page view's answer moves them. The points
+    // map exactly here: 25 points in 50 ms is 500 points per second to the last bit.
+    struct Case {
+        const char* what;
+        ssize_t current; // the page made current first, or -1
+        bool removeLast; // then the last page taken away: the kept index is past the end
+        float offset;    // then the pages moved right of their place without a new current page
+        float releaseX;  // from 190 on the screen
+        int64_t ms;
+        ssize_t endPage;
+    };
+    const Case cases[] = {
+        {"600 points per second turns", -1, false, 0, 184, 10, 1},
+        {"500 points per second, the turn speed itself, turns", -1, false, 0, 165, 50, 1},
+        {"420 points per second snaps back", -1, false, 0, 137.5f, 125, 0},
+        {"the current page taken away: the centre page's turn", 2, true, 0, 184, 10, 1},
+        {"a hair right of the current page: back to it", 1, false, 0.0001f, 184, 10, 1},
+    };
+    for (const Case& c : cases) {
+        scene->removeChild(view);
+        view = makePages(3);
+        view->setPosition(Vec2(100, 100));
+        view->addEventListener([this](engine::Ref*, PageView::EventType) { ++turning; });
+        view->setInertiaScrollEnabled(false);
+        for (Widget* page : view->getItems()) {
+            Widget* button = Widget::create();
+            button->ignoreContentAdaptWithSize(false);
+            button->setContentSize(Size(100, 100));
+            button->setAnchorPoint(Vec2::ZERO);
+            button->setTouchEnabled(true);
+            page->addChild(button);
+        }
+        scene->addChild(view);
+        if (c.current >= 0)
+            view->setCurrentPageIndex(c.current);
+        if (c.removeLast)
+            view->removePageAtIndex(2);
+        if (c.offset != 0.0f)
+            view->setInnerContainerPosition(view->getInnerContainerPosition() + Vec2(c.offset, 0));
+        test::stepFrames(1);
+        ASSERT_EQ(view->getCurrentPageIndex(), c.current) << c.what;
+        turning = 0;
 
-    touchAt(0, {150, 150}, 1000);
-    touchAt(2, {144, 150}, 10);
-    advance(view, 1.01f);
-    EXPECT_EQ(view->getCurrentPageIndex(), 1);
-    EXPECT_NEAR(view->getInnerContainerPosition().x, -100.0f, kEndTolerance);
-    EXPECT_EQ(turning, 1);
+        touchAt(0, {190, 150}, 1000);
+        touchAt(2, {c.releaseX, 150}, c.ms);
+        advance(view, 1.01f);
+        EXPECT_EQ(view->getCurrentPageIndex(), c.endPage) << c.what;
+        EXPECT_NEAR(view->getInnerContainerPosition().x, -100.0f * static_cast<float>(c.endPage),
+                    kEndTolerance)
+            << c.what;
+        EXPECT_EQ(turning, 1) << c.what;
+    }
 }
 
 // ---- [pixels] -----------------------------------------------------------------------------------

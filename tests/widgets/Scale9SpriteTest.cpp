@@ -107,6 +107,28 @@ TEST_F(Scale9SpriteTest, RotatedAndTrimmedFramesSliceLikeThePlainPicture)
     engine::SpriteFrame* plainFrame = cache->getSpriteFrameByName("plain");
     ASSERT_NE(plainFrame, nullptr);
     plainFrame->getTexture()->setAliasTexParameters();
+    {
+        // By the name alone: the frame's untrimmed picture, and nothing to report.
+        test::LogCapture log;
+        Scale9Sprite* named = Scale9Sprite::createWithSpriteFrameName("trimmed");
+        ASSERT_NE(named, nullptr);
+        EXPECT_TRUE(widgettest::sizeIs(named->getOriginalSize(), Size(36, 34)));
+        EXPECT_EQ(log.lineCount(), 0);
+
+        // A right border of 3 over the trimmed margin of 4: the centre, stretched twice over at a
+        // width of 57, gives up the one column it loses, and the right border is empty.
+        Scale9Sprite* narrow = Scale9Sprite::createWithSpriteFrameName("trimmed", Rect(12, 11, 21, 10));
+        ASSERT_NE(narrow, nullptr);
+        narrow->retain();
+        narrow->setPreferredSize(Size(57, 40));
+        drawAndRead({narrow}, {});
+        const engine::TrianglesCommand::Triangles& mesh = narrow->getSliceTriangles();
+        ASSERT_EQ(mesh.vertCount, 16);
+        const float columns[] = {2, 12, 52, 52};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(mesh.verts[i].vertices.x, columns[i]) << "column " << i;
+        narrow->release();
+    }
 
     // The trimmed frame's insets are in its untrimmed 36 x 34 picture, whose margins are left 2,
     // top 1, right 4 and bottom 3: the same cells as the plain frame's 10-pixel borders.

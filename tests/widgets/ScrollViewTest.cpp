@@ -355,18 +355,27 @@ TEST_F(ScrollViewTest, TheBarFadesAfterScrolling)
 
 TEST_F(ScrollViewTest, FocusGoesThroughTheInnerContainerOfALinearView)
 {
-    ScrollView* v = makeView(Size(100, 100), Size(100, 300));
-    v->setLayoutType(engine::ui::Layout::Type::VERTICAL);
-    EXPECT_EQ(v->getInnerContainer()->getLayoutType(), engine::ui::Layout::Type::VERTICAL);
-    engine::ui::Widget* a = engine::ui::Widget::create();
-    engine::ui::Widget* b = engine::ui::Widget::create();
-    v->addChild(a);
-    v->addChild(b);
-    EXPECT_EQ(a->getParent(), v->getInnerContainer());
-    a->setFocused(true);
-    EXPECT_EQ(v->findNextFocusedWidget(engine::ui::Widget::FocusDirection::DOWN, a), b);
-    EXPECT_EQ(engine::ui::Widget::getCurrentFocusedWidget(), b);
-    v->removeAllChildren();
+    using engine::ui::Layout;
+    using Focus = engine::ui::Widget::FocusDirection;
+    struct Case {
+        Layout::Type type;
+        Focus direction;
+    };
+    const Case cases[] = {{Layout::Type::VERTICAL, Focus::DOWN}, {Layout::Type::HORIZONTAL, Focus::RIGHT}};
+    for (const Case& c : cases) {
+        ScrollView* v = makeView(Size(100, 100), Size(100, 300));
+        v->setLayoutType(c.type);
+        EXPECT_EQ(v->getInnerContainer()->getLayoutType(), c.type);
+        engine::ui::Widget* a = engine::ui::Widget::create();
+        engine::ui::Widget* b = engine::ui::Widget::create();
+        v->addChild(a);
+        v->addChild(b);
+        EXPECT_EQ(a->getParent(), v->getInnerContainer());
+        a->setFocused(true);
+        EXPECT_EQ(v->findNextFocusedWidget(c.direction, a), b) << static_cast<int>(c.type);
+        EXPECT_EQ(engine::ui::Widget::getCurrentFocusedWidget(), b) << static_cast<int>(c.type);
+        v->removeAllChildren();
+    }
 }
 
 } // namespace

@@ -246,6 +246,9 @@ TEST_F(TabControlTest, HeaderTitlesTakeFontFilesBitmapFontsAndPlatformFonts)
     EXPECT_EQ(header->getTitleColor(), engine::Color4B(1, 2, 3, 4));
     // The title sits in the middle of the header.
     header->setContentSize(Size(40, 20));
+    const Size now = header->getContentSize();
+    EXPECT_TRUE(vecIs(header->getTitleRenderer()->getPosition(), Vec2(now.width / 2, now.height / 2)))
+        << "at once, in the middle of the size the header has now";
     header->setTitleText("Other");
     EXPECT_TRUE(vecIs(header->getTitleRenderer()->getPosition(), Vec2(20, 10)));
 }

@@ -162,6 +162,12 @@ TEST_F(TextFieldTest, SetStringAndTheLimitCutAtOnce)
     EXPECT_EQ(field->getString(), "abcd");
     field->setMaxLength(2);
     EXPECT_EQ(field->getString(), "ab");
+    // A field that follows its text takes the size of what it shows.
+    TextField* loose = TextField::create("", "Thonburi", 20);
+    loose->setString("abc");
+    ASSERT_TRUE(loose->isIgnoreContentAdaptWithSize());
+    EXPECT_TRUE(widgettest::sizeIs(loose->getContentSize(), loose->getVirtualRenderer()->getContentSize()));
+    EXPECT_GT(loose->getContentSize().width, 0.0f);
     // In normal mode setting the text raises no event.
     test::stepFrames(1);
     EXPECT_TRUE(events.empty());

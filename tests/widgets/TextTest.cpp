@@ -174,6 +174,17 @@ TEST_F(TextLookTest, FontKindsDefaultsEffectsAndClones)
     EXPECT_FLOAT_EQ(text->getFontSize(), 10.f);
     EXPECT_EQ(text->getType(), Text::Type::SYSTEM);
 
+    // Made with a font and a size, of either kind: the label is set at that size.
+    for (const std::string& font : {ttf(), std::string("Thonburi")}) {
+        Text* sized = Text::create("HI", font, 14);
+        auto* label = static_cast<engine::Label*>(sized->getVirtualRenderer());
+        EXPECT_FLOAT_EQ(sized->getFontSize(), 14.f) << font;
+        if (sized->getType() == Text::Type::TTF)
+            EXPECT_FLOAT_EQ(label->getTTFConfig().fontSize, 14.f) << font;
+        else
+            EXPECT_FLOAT_EQ(label->getSystemFontSize(), 14.f) << font;
+    }
+
     // Glow needs a font file.
     text->setString("HI");
     text->enableGlow(Color4B::GREEN);

@@ -313,6 +313,23 @@ TEST_F(VideoPlayerTest, PicturesFollowPlaySeekAndPauseOnTheSteppedClock)
     }
 }
 
+TEST_F(VideoPlayerTest, AHiddenPlayersPictureStaysHiddenThroughNewPicturesUntilShown)
+{
+    VideoPlayer* player = makePlayer();
+    player->setFileName("clip.mp4");
+    player->play();
+    EXPECT_EQ(after(0.0), Colour::RED);
+    engine::Sprite* picture = player->getVideoView()->moviePlayer()->getView();
+    EXPECT_TRUE(picture->isVisible());
+    player->setVisible(false);
+    EXPECT_FALSE(picture->isVisible());
+    EXPECT_EQ(after(1.2), Colour::NONE) << "the second second, decoded unseen";
+    EXPECT_FALSE(picture->isVisible());
+    player->setVisible(true);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(after(0.0), Colour::BLUE);
+}
+
 TEST_F(VideoPlayerTest, EventsArriveInOrderAndFollowTheMovieNotTheCalls)
 {
     VideoPlayer* player = makePlayer();

@@ -23,6 +23,7 @@
 #include "foundation/events/EventKeyboard.h"
 #include "foundation/events/EventListenerCustom.h"
 #include "platform/FileUtils.h"
+#include "platform/linux/GLViewImpl.h"
 #include "platform/linux/KeyboardBridge.h"
 #include "renderer/Texture2D.h"
 #include "scene/Sprite.h"
@@ -382,6 +383,10 @@ TEST_F(WebViewTest, PageColoursShowInTheWidgetAndEvaluateJSChangesThem)
     ASSERT_TRUE(waitForColour(255, 0, 0));
     view->evaluateJS("document.body.style.background = '#0000ff'");
     EXPECT_TRUE(waitForColour(0, 0, 255));
+    // A page that no longer changes is not uploaded again on every frame.
+    const int shown = view->getImpl()->platformView()->picturesShown();
+    test::stepFrames(20);
+    EXPECT_LT(view->getImpl()->platformView()->picturesShown(), shown + 20);
 
     // The picture covers the widget's rectangle and nothing outside it.
     const Pixel outside = test::readPixel(int(kOrigin.x) - 5, int(kOrigin.y) - 5);
@@ -787,6 +792,16 @@ TEST_F(WebViewTest, PlatformViewComesIntoBeingOnFirstPlacementOrLoad)
     EXPECT_FLOAT_EQ(placed->frameHeight(), kViewSize.height);
     EXPECT_FLOAT_EQ(placed->frameX(), kOrigin.x);
     EXPECT_FLOAT_EQ(placed->frameY(), float(test::kGLViewHeight) - kOrigin.y - kViewSize.height);
+
+    // A design area of half the surface, one design unit two pixels: the view moved to (20, 15)
+    // spans (20, 15)-(140, 105), 40 pixels from the left and its top 110 pixels below the top.
+    test::glView()->setDesignResolutionSize(240, 160, engine::ResolutionPolicy::ExactFit);
+    view->setPosition(Vec2(20, 15));
+    test::stepFrames(1);
+    EXPECT_FLOAT_EQ(placed->frameX(), 40);
+    EXPECT_FLOAT_EQ(placed->frameY(), 110);
+    EXPECT_FLOAT_EQ(placed->frameWidth(), 240);
+    EXPECT_FLOAT_EQ(placed->frameHeight(), 180);
 }
 
 TEST_F(WebViewTest, CallbacksMayRemoveTheWebViewAndDestructionSendsNothing)
