@@ -174,7 +174,8 @@ TEST_F(CCBRead, TheBaseLoaderAppliesWhatEveryNodeHas)
     EXPECT_EQ(node->getTag(), 7);
     EXPECT_FALSE(node->isVisible());
     EXPECT_EQ(node->getUserObject(), nullptr);
-    EXPECT_EQ(log.take(), "Unexpected property: 'opacity'!\n\n");
+    EXPECT_EQ(log.take(), "Unexpected property: 'offset'!\n\nUnexpected property: 'anchorLock'!\n\n"
+                          "Unexpected property: 'opacity'!\n\n");
     owner->release();
 }
 

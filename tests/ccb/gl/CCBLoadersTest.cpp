@@ -156,7 +156,7 @@ TEST_F(CCBLoaders, EachLoaderAppliesItsClassProperties)
     EXPECT_EQ(gradient->getEndColor(), engine::Color3B(0, 0, 200));
     EXPECT_EQ(gradient->getStartOpacity(), 250);
     EXPECT_EQ(gradient->getEndOpacity(), 5);
-    EXPECT_EQ(gradient->getVector(), Vec2(0, -1));
+    EXPECT_EQ(gradient->getVector(), Vec2(1, 0.5f)); // not the default (0, -1)
     EXPECT_EQ(gradient->getBlendFunc().src, 770u);
 
     auto* sprite = outlet<engine::Sprite>(owner, "sprite");
