@@ -239,11 +239,15 @@ TEST_F(CCBAnimation, TheNextSequenceResetsWhatItLeavesAlone)
     manager->getSequences().pushBack(sequence(0, "fade", 1.0f));
     manager->getSequences().pushBack(sequence(1, "still", 1.0f));
     manager->setBaseValue(Value(static_cast<unsigned char>(255)), child, "opacity");
+    // A colour value that holds no channels goes back to black.
+    manager->setBaseValue(Value(7), child, "color");
+    child->setColor(engine::Color3B(10, 20, 30));
     CCBAnimationManager::TracksBySequence tracks;
     tracks[0].insert("opacity", track("opacity", {{0.0f, 1, Value(static_cast<unsigned char>(0))}}));
     manager->addNode(child, tracks);
     manager->runAnimationsForSequenceIdTweenDuration(0, 0.0f);
     EXPECT_EQ(child->getOpacity(), 0);
+    EXPECT_EQ(child->getColor(), engine::Color3B(0, 0, 0));
     EXPECT_STREQ(manager->getRunningSequenceName(), "fade");
 
     // Over a tween, then at once.
