@@ -175,8 +175,10 @@ TEST_F(CCBRead, TheBaseLoaderAppliesWhatEveryNodeHas)
     EXPECT_EQ(node->getTag(), 7);
     EXPECT_FALSE(node->isVisible());
     EXPECT_EQ(node->getUserObject(), nullptr);
+    // Each record the loader has no use for is reported by name, and what follows it still reads.
     EXPECT_EQ(log.take(), "Unexpected property: 'offset'!\n\nUnexpected property: 'anchorLock'!\n\n"
-                          "Unexpected property: 'opacity'!\n\n");
+                          "Unexpected property: 'opacity'!\n\nUnexpected property: 'frame'!\n\n"
+                          "Unexpected property: 'caption'!\n\nUnexpected property: 'mirror'!\n\n");
     owner->release();
 }
 
