@@ -142,15 +142,23 @@ TEST_F(CCBAnimation, PositionsAndScalesFollowTheirStoredTypes)
     manager->setBaseValue(pair(1, 1, 1), child, "scale");    // times the resolution scale
     CCBAnimationManager::TracksBySequence tracks;
     tracks[0].insert("position", track("position", {{0.0f, 1, pair(10, 20)}}));
-    tracks[0].insert("scale", track("scale", {{0.0f, 1, pair(0.5f, 0.5f)}, {1.0f, 1, pair(1.5f, 1.5f)}}));
+    tracks[0].insert("scale", track("scale", {{0.0f, 1, pair(0.5f, 0.25f)}, {1.0f, 1, pair(1.5f, 1.25f)}}));
+    // Skews have no type: each axis takes its own value.
+    tracks[0].insert("skew", track("skew", {{0.0f, 1, pair(2, 4)}, {1.0f, 1, pair(10, 30)}}));
     manager->addNode(child, tracks);
     manager->runAnimationsForSequenceIdTweenDuration(0, 0.0f);
     start();
     EXPECT_FLOAT_EQ(child->getPositionX(), 10);
     EXPECT_FLOAT_EQ(child->getPositionY(), 80);
     EXPECT_FLOAT_EQ(child->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(child->getScaleY(), 0.5f);
+    EXPECT_FLOAT_EQ(child->getSkewX(), 2);
+    EXPECT_FLOAT_EQ(child->getSkewY(), 4);
     advance(1.0f);
-    EXPECT_NEAR(child->getScaleY(), 3.0f, 1e-4);
+    EXPECT_NEAR(child->getScaleX(), 3.0f, 1e-4);
+    EXPECT_NEAR(child->getScaleY(), 2.5f, 1e-4);
+    EXPECT_NEAR(child->getSkewX(), 10, 1e-3);
+    EXPECT_NEAR(child->getSkewY(), 30, 1e-3);
     builder::CCBReader::setResolutionScale(1.0f);
 }
 
@@ -239,11 +247,15 @@ TEST_F(CCBAnimation, TheNextSequenceResetsWhatItLeavesAlone)
     manager->getSequences().pushBack(sequence(0, "fade", 1.0f));
     manager->getSequences().pushBack(sequence(1, "still", 1.0f));
     manager->setBaseValue(Value(static_cast<unsigned char>(255)), child, "opacity");
+    // A colour value that holds no channels goes back to black.
+    manager->setBaseValue(Value(7), child, "color");
+    child->setColor(engine::Color3B(10, 20, 30));
     CCBAnimationManager::TracksBySequence tracks;
     tracks[0].insert("opacity", track("opacity", {{0.0f, 1, Value(static_cast<unsigned char>(0))}}));
     manager->addNode(child, tracks);
     manager->runAnimationsForSequenceIdTweenDuration(0, 0.0f);
     EXPECT_EQ(child->getOpacity(), 0);
+    EXPECT_EQ(child->getColor(), engine::Color3B(0, 0, 0));
     EXPECT_STREQ(manager->getRunningSequenceName(), "fade");
 
     // Over a tween, then at once.

@@ -1,7 +1,8 @@
 // Documents read into node trees: file names with and without the extension, the properties the
 // base loader applies and the custom properties it hands out, member variables for the root and
-// the owner, auto-play, script-controlled outlets and callbacks, embedded documents with their
-// overridable properties, and the documents the reader refuses with one line.
+// the owner, auto-play, script-controlled outlets and callbacks, the listener told of each node,
+// embedded documents with their overridable properties, and the documents the reader refuses with
+// one line.
 #include <gtest/gtest.h>
 
 #include "CCBTestSupport.h"
@@ -174,7 +175,10 @@ TEST_F(CCBRead, TheBaseLoaderAppliesWhatEveryNodeHas)
     EXPECT_EQ(node->getTag(), 7);
     EXPECT_FALSE(node->isVisible());
     EXPECT_EQ(node->getUserObject(), nullptr);
-    EXPECT_EQ(log.take(), "Unexpected property: 'opacity'!\n\n");
+    // Each record the loader has no use for is reported by name, and what follows it still reads.
+    EXPECT_EQ(log.take(), "Unexpected property: 'offset'!\n\nUnexpected property: 'anchorLock'!\n\n"
+                          "Unexpected property: 'opacity'!\n\nUnexpected property: 'frame'!\n\n"
+                          "Unexpected property: 'caption'!\n\nUnexpected property: 'mirror'!\n\n");
     owner->release();
 }
 
@@ -283,6 +287,35 @@ TEST_F(CCBRead, EmbeddedDocumentsTakeThePlaceholdersPlace)
     EXPECT_NE(inner, reader->getAnimationManager());
     EXPECT_EQ(root->getUserObject(), reader->getAnimationManager());
     EXPECT_EQ(reader->getAnimationManagerMap()->size(), 2u);
+}
+
+TEST_F(CCBRead, EachNodeIsAnnouncedOnceAfterItsChildren)
+{
+    class Listener : public builder::NodeLoaderListener {
+    public:
+        void onNodeLoaded(engine::Node* node, builder::NodeLoader*) override { loaded.push_back(node); }
+        std::vector<engine::Node*> loaded;
+    };
+    Listener listener;
+    reader = new CCBReader(library, nullptr, nullptr, &listener);
+    reader->setCCBRootPath((test::fixturesDir() + "/ccb/").c_str());
+    engine::Node* root =
+        reader->readNodeGraphFromData(ccbtest::dataOf(fixture("outer.ccbi")), nullptr, engine::Size(100, 50));
+    ASSERT_NE(root, nullptr);
+    engine::Node* embedded = root->getChildren().at(0);
+    ASSERT_EQ(embedded->getChildren().size(), 1u);
+    // The embedded document's reader announces its own nodes; the placeholder is not announced.
+    EXPECT_EQ(listener.loaded, (std::vector<engine::Node*>{embedded->getChildren().at(0), embedded, root}));
+
+    // A document the reader cannot go on from announces nothing.
+    listener.loaded.clear();
+    test::LogCapture log;
+    reader->release();
+    reader = new CCBReader(library, nullptr, nullptr, &listener);
+    EXPECT_EQ(reader->readNodeGraphFromData(ccbtest::dataOf(fixture("unknown_class.ccbi")), nullptr,
+                                            engine::Size(100, 50)),
+              nullptr);
+    EXPECT_TRUE(listener.loaded.empty());
 }
 
 TEST_F(CCBRead, NamesResolveUnderRelativeSearchPathsInTheBundle)

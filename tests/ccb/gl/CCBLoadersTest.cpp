@@ -135,8 +135,9 @@ TEST_F(CCBLoaders, EachLoaderAppliesItsClassProperties)
     test::LogCapture log;
     Node* root = read("loaders.ccbi");
     ASSERT_NE(root, nullptr);
-    // Keyboard and mouse records are taken and dropped silently; no record is unexpected.
-    EXPECT_EQ(log.take(), "");
+    // Keyboard and mouse records are taken and dropped silently; the only unexpected record is the
+    // button's font for a fourth state, which buttons do not have.
+    EXPECT_EQ(log.take(), "Unexpected property: 'titleTTF|4'!\n\n");
     auto* layer = dynamic_cast<engine::Layer*>(root);
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(layer->isTouchEnabled());
@@ -156,8 +157,9 @@ TEST_F(CCBLoaders, EachLoaderAppliesItsClassProperties)
     EXPECT_EQ(gradient->getEndColor(), engine::Color3B(0, 0, 200));
     EXPECT_EQ(gradient->getStartOpacity(), 250);
     EXPECT_EQ(gradient->getEndOpacity(), 5);
-    EXPECT_EQ(gradient->getVector(), Vec2(0, -1));
+    EXPECT_EQ(gradient->getVector(), Vec2(1, 0.5f)); // not the default (0, -1)
     EXPECT_EQ(gradient->getBlendFunc().src, 770u);
+    EXPECT_EQ(gradient->getBlendFunc().dst, 1u); // not the default 771
 
     auto* sprite = outlet<engine::Sprite>(owner, "sprite");
     ASSERT_NE(sprite, nullptr);
@@ -278,7 +280,10 @@ TEST_F(CCBLoaders, CutOrFlippedDocumentsOfEveryClassFailCleanly)
         test::LogCapture log;
         EXPECT_EQ(readBytes(whole.substr(0, length)), nullptr) << "cut at " << length;
         const std::string text = log.take();
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "cut at " << length << ": " << text;
+        // The button's unexpected record, when read before the cut, comes first; the cut is one line.
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n') - 2 * std::count(text.begin(), text.end(), '!'),
+                  1)
+            << "cut at " << length << ": " << text;
         owner->nodes.clear();
     }
     // Each byte with one of its bits flipped, every bit position in turn.
