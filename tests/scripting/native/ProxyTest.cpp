@@ -1,5 +1,8 @@
 // Proxies, the type registry, the container conversions, the handle records and the script-side
 // references, seen from native code.
+#include <memory>
+#include <string>
+
 #include "ScriptNativeFixture.h"
 #include "ScriptTestBindings.h"
 #include "TestSupport.h"
@@ -44,10 +47,11 @@ protected:
     void startRefCounting()
     {
         JS::RootedValue ignored(cx());
-        eval("var refCalls = {add: 0, remove: 0};"
+        eval("var refCalls = {add: 0, remove: 0, added: []};"
              "if (!jsb.__realRegister) { jsb.__realRegister = jsb.registerNativeRef;"
              "  jsb.__realUnregister = jsb.unregisterNativeRef; }"
-             "jsb.registerNativeRef = function (o, t) { refCalls.add++; jsb.__realRegister(o, t); };"
+             "jsb.registerNativeRef = function (o, t) { refCalls.add++; refCalls.added.push([o, t]);"
+             "  jsb.__realRegister(o, t); };"
              "jsb.unregisterNativeRef = function (o, t) { refCalls.remove++; jsb.__realUnregister(o, t); };",
              &ignored);
     }
@@ -291,6 +295,39 @@ TEST_F(ProxyTest, ScriptSideReferences)
     EXPECT_EQ(refCalls(), std::make_pair(3, 0));
     holder->release();
     stopRefCounting();
+}
+
+// A function wrapper calls its function with its this, and holds both through its owner (the one
+// given, or jsb._root): each reference names the owner first and what it keeps second.
+TEST_F(ProxyTest, FunctionWrappersCallWithTheirThisAndHoldItThroughTheOwner)
+{
+    for (bool ownOwner : {false, true}) {
+        startRefCounting();
+        JS::RootedValue owner(cx()), thisVal(cx()), fn(cx());
+        eval(ownOwner ? "var wrapperOwner = {}; wrapperOwner" : "var wrapperOwner = jsb._root; wrapperOwner",
+             &owner);
+        eval("var wrapperThis = {k: 40}; wrapperThis", &thisVal);
+        eval("var wrapperFn = function (a) { return this.k + a; }; wrapperFn", &fn);
+        JS::RootedObject jsthis(cx(), &thisVal.toObject());
+        auto wrapper = ownOwner ? std::make_unique<JSFunctionWrapper>(cx(), jsthis, fn, owner)
+                                : std::make_unique<JSFunctionWrapper>(cx(), jsthis, fn);
+        JS::RootedValue held(cx());
+        eval(
+            "refCalls.added.map(function (p) { return [p[0] === wrapperOwner, p[1] === wrapperThis ? 'this' :"
+            " p[1] === wrapperFn ? 'fn' : '?'].join(); }).join(' ')",
+            &held);
+        std::string pairs;
+        jsval_to_std_string(cx(), held, &pairs);
+        EXPECT_EQ(pairs, "true,this true,fn") << "own owner: " << ownOwner;
+
+        JS::RootedValueArray<1> args(cx());
+        args[0].setInt32(2);
+        JS::RootedValue result(cx());
+        ASSERT_TRUE(wrapper->invoke(args, &result)) << ownOwner;
+        EXPECT_EQ(result.toNumber(), 42.0) << "called with its this; own owner: " << ownOwner;
+        wrapper.reset();
+        stopRefCounting();
+    }
 }
 
 TEST_F(ProxyTest, RootingBeforeTheScriptSideExistsMakesTheNamespace)
