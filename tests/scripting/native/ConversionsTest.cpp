@@ -19,7 +19,9 @@
 #include "platform/Device.h"
 #include "renderer/GLProgram.h"
 #include "renderer/RenderTypes.h"
+#include "scene/AABB.h"
 #include "scene/Node.h"
+#include "scene/Ray.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
 #include "widgets/ResourceData.h"
@@ -404,6 +406,24 @@ TEST_F(ConversionsTest, PointsSizesAndColours)
     EXPECT_FALSE(convert("({x: 1, y: 2})", jsval_to_Vec3, &v3, &error));
     EXPECT_TRUE(convert("({x: 1, y: 2, z: 3})", jsval_to_Vec3, &v3, &error));
     EXPECT_EQ(v3, engine::Vec3(1, 2, 3));
+    // Every named vector lands in its own field; a missing z fails the whole box.
+    const char* const kBox =
+        "({center: {x: 1, y: 2, z: 3}, xAxis: {x: 4, y: 0, z: 0}, yAxis: {x: 0, y: 5, z: 0},"
+        " zAxis: {x: 0, y: 0, z: 6}, extents: {x: 7, y: 8, z: 9}, extentX: {x: 10, y: 0, z: 0},"
+        " extentY: {x: 0, y: 11, z: 0}, extentZ: {x: 0, y: 0, z: 12}})";
+    engine::OBB box;
+    ASSERT_TRUE(convert(kBox, jsval_to_OBB, &box, &error));
+    EXPECT_EQ(
+        std::vector<engine::Vec3>({box.center, box.xAxis, box.yAxis, box.zAxis, box.extents, box.extentX,
+                                   box.extentY, box.extentZ}),
+        std::vector<engine::Vec3>(
+            {{1, 2, 3}, {4, 0, 0}, {0, 5, 0}, {0, 0, 6}, {7, 8, 9}, {10, 0, 0}, {0, 11, 0}, {0, 0, 12}}));
+    EXPECT_FALSE(convert("({center: {x: 1, y: 2, z: 3}, xAxis: {x: 4, y: 0}})", jsval_to_OBB, &box, &error));
+    engine::Ray ray;
+    ASSERT_TRUE(
+        convert("({origin: {x: 1, y: 2, z: 3}, direction: {x: 0, y: 4, z: 0}})", jsval_to_Ray, &ray, &error));
+    EXPECT_EQ(ray.origin, engine::Vec3(1, 2, 3));
+    EXPECT_EQ(ray.direction, engine::Vec3(0, 1, 0)) << "normalized";
     engine::Vec4 v4;
     EXPECT_TRUE(convert("({x: 1, y: 2, z: 3, w: 4})", jsval_to_Vec4, &v4, &error));
     EXPECT_EQ(v4, engine::Vec4(1, 2, 3, 4));
