@@ -273,6 +273,7 @@ TEST_F(ConversionsTest, Wtf8KeepsLoneSurrogatesBothWays)
         {"'\\uffff'", true, "\xEF\xBF\xBF"},
         {"'\\uD800\\uDC00'", true, "\xF0\x90\x80\x80"},
         {"'\\uD83D\\uDE00!'", true, "\xF0\x9F\x98\x80!"},
+        {"'\\uE000\\uD83D\\uDE00\\uE000'", true, "\xEE\x80\x80\xF0\x9F\x98\x80\xEE\x80\x80"},
         {"'\\uDBFF\\uDFFF'", true, "\xF4\x8F\xBF\xBF"},
         {"'\\uD800'", true, "\xED\xA0\x80"},
         {"'x\\uD800y'", true, "x\xED\xA0\x80y"},
