@@ -829,6 +829,24 @@ TEST_F(ConversionsTest, CyclesAndHugeLengthsEndCleanly)
     EXPECT_FALSE(jsval_to_Vec2_array(cx(), sparse, &points, &numPoints)) << "holes are not points";
     EXPECT_EQ(takeException(), "");
 
+    // The length limit itself: an array as long as the limit is read, one element more is refused.
+    struct LengthCase {
+        uint32_t length;
+        bool ok;
+    };
+    for (const LengthCase& c : {LengthCase{0, true}, LengthCase{kJsbConversionMaxLength, true},
+                                LengthCase{kJsbConversionMaxLength + 1, false}}) {
+        JS::RootedValue array(cx());
+        ASSERT_TRUE(
+            eval(("(function () { var a = []; a.length = " + std::to_string(c.length) + "; return a; })()")
+                     .c_str(),
+                 &array));
+        JS::RootedObject arrayObj(cx(), &array.toObject());
+        uint32_t length = 7;
+        EXPECT_EQ(jsb_array_length(cx(), arrayObj, &length), c.ok) << c.length;
+        EXPECT_EQ(length, c.length);
+    }
+
     // Lists of engine objects and of points are held to the same length: none walks 2^32 - 1
     // holes or reserves room for them.
     JS::RootedValue huge(cx());
