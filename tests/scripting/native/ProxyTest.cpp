@@ -11,6 +11,7 @@
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_context.h"
 #include "scripting/js-bindings/manual/jsb_object_registry.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
 
@@ -297,6 +298,50 @@ TEST_F(ProxyTest, ScriptSideReferences)
     stopRefCounting();
 }
 
+// A reference or a root is removed only between objects that both stand for native ones: a plain
+// object's never reaches the script side's unregistering. A wrapper made for an owner holds its
+// callback through that owner.
+TEST_F(ProxyTest, OnlyReferencesBetweenBoundObjectsAreRemoved)
+{
+    JS::RootedValue bound(cx()), otherBound(cx()), plain(cx());
+    eval("new test.TestObject(1)", &bound);
+    eval("new test.TestObject(2)", &otherBound);
+    eval("({})", &plain);
+    struct Case {
+        JS::HandleValue owner;
+        JS::HandleValue target;
+        int removed;
+    };
+    const Case cases[] = {{bound, otherBound, 1}, {bound, plain, 0}, {plain, bound, 0}};
+    for (const Case& c : cases) {
+        startRefCounting();
+        js_remove_object_reference(c.owner, c.target);
+        EXPECT_EQ(refCalls().second, c.removed) << "owner bound: " << (c.owner.get() == bound.get())
+                                                << ", target bound: " << (c.target.get() != plain.get());
+    }
+    for (const auto& [target, removed] : {std::make_pair(bound.get(), 1), std::make_pair(plain.get(), 0)}) {
+        startRefCounting();
+        JS::RootedValue root(cx(), target);
+        js_remove_object_root(root);
+        EXPECT_EQ(refCalls().second, removed) << "a root of a bound object is removed, of a plain one not";
+    }
+
+    startRefCounting();
+    JS::RootedValue fn(cx());
+    eval("var callbackOwner = {}; var callbackFn = function () {}; callbackFn", &fn);
+    JS::RootedValue owner(cx());
+    eval("callbackOwner", &owner);
+    auto* holder = new JSCallbackWrapper(owner);
+    holder->setJSCallbackFunc(fn);
+    JS::RootedValue held(cx());
+    eval("refCalls.added.length === 1 && refCalls.added[0][0] === callbackOwner && "
+         "refCalls.added[0][1] === callbackFn",
+         &held);
+    EXPECT_TRUE(held.toBoolean()) << "the callback is held through the wrapper's owner";
+    holder->release();
+    stopRefCounting();
+}
+
 // A function wrapper calls its function with its this, and holds both through its owner (the one
 // given, or jsb._root): each reference names the owner first and what it keeps second.
 TEST_F(ProxyTest, FunctionWrappersCallWithTheirThisAndHoldItThroughTheOwner)
@@ -362,6 +407,43 @@ TEST_F(ProxyTest, RootedObjectsFollowCompaction)
     EXPECT_EQ(read.toInt32(), 77);
     object->release();
     EXPECT_EQ(jsb_get_js_proxy(found), nullptr);
+}
+
+// What a module's holder keeps: traced on every collection (so compaction moves it, and the
+// holder sees where to), and swept after each.
+JS::Heap<JSObject*> s_heldByHolder;
+int s_holderSweeps = 0;
+
+void traceHeldByHolder(JSTracer* trc)
+{
+    JS::TraceEdge(trc, &s_heldByHolder, "test holder");
+}
+
+void sweepHolder(JSTracer*)
+{
+    ++s_holderSweeps;
+}
+
+TEST_F(ProxyTest, ScriptHoldersAreTracedAndSweptOnEveryCollection)
+{
+    static const bool added = [] {
+        jsb_add_script_holder({traceHeldByHolder, sweepHolder, nullptr});
+        return true;
+    }();
+    ASSERT_TRUE(added);
+    JS::RootedValue made(cx());
+    eval("({marker: 78})", &made);
+    s_heldByHolder = &made.toObject();
+    made.setUndefined();
+    const int sweepsBefore = s_holderSweeps;
+    for (int i = 0; i < 3; ++i)
+        forceCompaction();
+    EXPECT_GE(s_holderSweeps - sweepsBefore, 3) << "one sweep per collection at least";
+    JS::RootedObject held(cx(), s_heldByHolder);
+    JS::RootedValue read(cx());
+    ASSERT_TRUE(JS_GetProperty(cx(), held, "marker", &read));
+    EXPECT_EQ(read.toInt32(), 78) << "kept alive and followed by the holder's trace";
+    s_heldByHolder = nullptr;
 }
 
 } // namespace
