@@ -13,6 +13,7 @@
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_context.h"
 #include "scripting/js-bindings/manual/jsb_object_registry.h"
+#include "scripting/js-bindings/manual/jsb_proxy.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
 
 namespace {
@@ -407,6 +408,33 @@ TEST_F(ProxyTest, RootedObjectsFollowCompaction)
     EXPECT_EQ(read.toInt32(), 77);
     object->release();
     EXPECT_EQ(jsb_get_js_proxy(found), nullptr);
+}
+
+// A script's hook takes its first argument as its owner, whatever follows it; null, undefined or
+// nothing make a hook without one.
+TEST_F(ProxyTest, AFinalizeHookTakesItsFirstArgumentAsItsOwner)
+{
+    JS::RootedValue ignored(cx());
+    eval("var hookOwner = {};", &ignored);
+    const struct {
+        const char* source;
+        bool owned;
+    } cases[] = {
+        {"new jsb.FinalizeHook(hookOwner)", true},
+        {"new jsb.FinalizeHook(hookOwner, undefined)", true},
+        {"new jsb.FinalizeHook(hookOwner, null, 3)", true},
+        {"new jsb.FinalizeHook(null, hookOwner)", false},
+        {"new jsb.FinalizeHook(undefined, hookOwner)", false},
+        {"new jsb.FinalizeHook()", false},
+    };
+    JS::RootedValue owner(cx());
+    eval("hookOwner", &owner);
+    for (const auto& c : cases) {
+        JS::RootedValue hook(cx());
+        ASSERT_TRUE(eval(c.source, &hook)) << c.source;
+        JSObject* taken = jsb_take_finalize_hook_owner(&hook.toObject());
+        EXPECT_EQ(taken, c.owned ? &owner.toObject() : nullptr) << c.source;
+    }
 }
 
 // What a module's holder keeps: traced on every collection (so compaction moves it, and the
