@@ -79,6 +79,8 @@ TEST_F(LoaderTest, RefusedCompiledFilesFallBackToTheSourceWithOneLogLine)
         {flipped, "checksum"},
         {good.substr(0, good.size() - 1), "length"},
         {good.substr(0, 20), "header"},
+        {good.substr(0, 12), "header"},
+        {good.substr(0, 11), "bad magic"},
         {good + "x", "length"},
         {otherBuild, "another engine build"},
         {magic, "bad magic"},

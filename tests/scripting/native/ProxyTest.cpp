@@ -11,6 +11,7 @@
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_census.h"
 #include "scripting/js-bindings/manual/jsb_context.h"
 #include "scripting/js-bindings/manual/jsb_object_registry.h"
 #include "scripting/js-bindings/manual/jsb_proxy.h"
@@ -435,6 +436,22 @@ TEST_F(ProxyTest, AFinalizeHookTakesItsFirstArgumentAsItsOwner)
         JSObject* taken = jsb_take_finalize_hook_owner(&hook.toObject());
         EXPECT_EQ(taken, c.owned ? &owner.toObject() : nullptr) << c.source;
     }
+}
+
+// The census reads the script proxies and each module's count (a name added twice keeps its
+// first count), and its difference names each count that changed, with both values.
+TEST_F(ProxyTest, TheCensusReadsProxiesAndModuleCounts)
+{
+    static long counted = 3;
+    census::addCount("test counted", [] { return counted; });
+    census::addCount("test counted", [] { return 99L; });
+    const census::Census before = census::take();
+    EXPECT_EQ(before.counts.at("script proxies"), static_cast<long>(ScriptingCore::proxyCount()));
+    EXPECT_EQ(before.counts.at("test counted"), 3);
+    counted = 5;
+    const census::Census after = census::take();
+    EXPECT_EQ(census::difference(before, after), "test counted 3 -> 5\n");
+    counted = 3;
 }
 
 // What a module's holder keeps: traced on every collection (so compaction moves it, and the
