@@ -391,6 +391,27 @@ TEST_F(ProxyTest, RootingBeforeTheScriptSideExistsMakesTheNamespace)
     object->release();
 }
 
+// The core roots and unroots a native object's record on request; a native without one is left
+// as it is.
+TEST_F(ProxyTest, TheCoreRootsAndUnrootsANativeObjectsRecord)
+{
+    auto* object = new scripttest::TestObject(6);
+    JS::RootedObject jsobj(cx(), objectOf(object));
+    js_proxy_t* proxy = jsb_get_native_proxy(object);
+    ASSERT_NE(proxy, nullptr);
+    core()->unrootObject(object);
+    EXPECT_FALSE(proxy->rooted);
+    core()->rootObject(object);
+    EXPECT_TRUE(proxy->rooted);
+    core()->unrootObject(object);
+    EXPECT_FALSE(proxy->rooted);
+    auto* unbound = new scripttest::TestObject(7);
+    core()->rootObject(unbound);
+    EXPECT_EQ(jsb_get_native_proxy(unbound), nullptr);
+    unbound->release();
+    object->release();
+}
+
 TEST_F(ProxyTest, RootedObjectsFollowCompaction)
 {
     auto* object = new scripttest::TestObject(5);
