@@ -12,6 +12,7 @@
 #include "jsb_engine_auto.h"
 #include "platform/FileUtils.h"
 #include "scripting/js-bindings/manual/engine/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/jsb_file_sandbox.h"
 #include "scripting/js-bindings/manual/jsb_proxy.h"
 
 namespace {
@@ -157,6 +158,29 @@ TEST_F(ManualFilesTest, LinksLeavingTheWritableFolderAreRefused)
     EXPECT_NE(::access(outside.file("made.txt").c_str(), F_OK), 0)
         << "nothing written through the dangling link";
     EXPECT_NE(::access(outside.file("x.bin").c_str(), F_OK), 0);
+}
+
+// A writable folder not made yet (the engine may name one): a name under it may be written only
+// where what exists of it lies in the game's data folder, so a link on the way that leads out
+// makes it outside.
+TEST_F(ManualFilesTest, AWritableFolderNotMadeYetTakesOnlyNamesInsideTheDataFolder)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    test::TempDir outside;
+    const std::string data = tempDir() + "/";
+    ASSERT_EQ(files->getWritablePath(), data);
+    ASSERT_EQ(::symlink(outside.path().c_str(), (data + "away").c_str()), 0);
+    const struct {
+        const char* folder;
+        bool may;
+    } cases[] = {{"fresh/saves/", true}, {"away/saves/", false}};
+    for (const auto& c : cases) {
+        files->setWritablePath(data + c.folder);
+        test::LogCapture log;
+        EXPECT_EQ(ScriptFileSandbox::mayWrite(files, data + c.folder + "x.bin", "test"), c.may) << c.folder;
+    }
+    files->setWritablePath(data);
+    ::unlink((data + "away").c_str());
 }
 
 } // namespace
