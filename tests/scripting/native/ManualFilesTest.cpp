@@ -1,9 +1,11 @@
 // The search-path and byte natives of cc.FileUtils seen on their own: the generated class may
 // bind natives of the same names, so these run on a script object of their own bound to the file
-// utilities singleton. The fixture's temporary folder is the writable folder.
+// utilities singleton, and the sandbox's rules for the writable folder itself. The fixture's
+// temporary folder is the writable folder.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,23 @@ TEST_F(ManualFilesTest, AWritableFolderNotMadeYetTakesOnlyNamesInsideTheDataFold
     }
     files->setWritablePath(data);
     ::unlink((data + "away").c_str());
+}
+
+// A relative name never moves the writable folder, even one that lies in the game's data folder
+// seen from where the program runs.
+TEST_F(ManualFilesTest, TheWritableFolderMovesOnlyToAnAbsoluteName)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string data = tempDir() + "/";
+    ASSERT_EQ(files->getWritablePath(), data);
+    char* cwd = ::getcwd(nullptr, 0);
+    ASSERT_NE(cwd, nullptr);
+    ASSERT_EQ(::chdir(data.c_str()), 0);
+    test::LogCapture log;
+    EXPECT_FALSE(ScriptFileSandbox::mayMoveWritablePath(files, "saves/"));
+    EXPECT_TRUE(ScriptFileSandbox::mayMoveWritablePath(files, data + "saves/"));
+    EXPECT_EQ(::chdir(cwd), 0);
+    std::free(cwd);
 }
 
 } // namespace
