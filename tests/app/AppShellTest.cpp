@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,14 @@ TEST(AppShellTest, ResigningActiveAndNotificationsLowerTheBadgeAndDeepLinksReach
          at = lines.find("onReceiveDeepLink", at + 1))
         ++links;
     EXPECT_EQ(links, 2u) << lines;
+    // Each event is one line of JSON, its time in milliseconds last.
+    const std::regex line(
+        R"(\{"side":"[a-z]+","event":"onReceiveDeepLink","url":"[^"]+","time":[0-9]{13}\})");
+    size_t whole = 0;
+    for (size_t at = 0, end = lines.find('\n'); end != std::string::npos;
+         at = end + 1, end = lines.find('\n', at))
+        whole += std::regex_match(lines.substr(at, end - at), line) ? 1 : 0;
+    EXPECT_EQ(whole, 2u) << lines;
 
     notifications->setApplicationIconBadgeNumber(0);
     files->setWritablePath(previousWritable);

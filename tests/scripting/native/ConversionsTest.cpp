@@ -7,17 +7,24 @@
 // [Engine values] [Cycles, shared graphs and huge lengths] [Standard library and font definitions]
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
+#include "3d/Bundle3DData.h"
 #include "ScriptNativeFixture.h"
 #include "TestSupport.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/Acceleration.h"
 #include "platform/Device.h"
+#include "renderer/GLProgram.h"
 #include "renderer/RenderTypes.h"
+#include "scene/AABB.h"
 #include "scene/Node.h"
+#include "scene/Ray.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
+#include "widgets/ResourceData.h"
 
 namespace {
 
@@ -121,6 +128,12 @@ TEST_F(ConversionsTest, IntegersAtTheirEdges)
         if (c.ok) {
             EXPECT_EQ(out, c.expected) << c.source;
         }
+    }
+    const IntCase ulongCases[] = {{"7.5", true, 7}, {"-1", true, 4294967295LL}, {"'5'", false, 0}};
+    for (const IntCase& c : ulongCases) {
+        unsigned long out = 99;
+        EXPECT_EQ(convert(c.source, jsval_to_ulong, &out, &error), c.ok) << c.source;
+        EXPECT_EQ(out, c.ok ? static_cast<unsigned long>(c.expected) : 99ul) << c.source;
     }
 }
 
@@ -247,6 +260,56 @@ TEST_F(ConversionsTest, StringsKeepNulsAndSurrogatePairs)
     EXPECT_STREQ(fromString.get(), "h\xC3\xA9llo");
 }
 
+// Each string at the edges of the UTF-8 forms (one byte below 0x80, two below 0x800, three below
+// 0x10000, four up to 0x10FFFF) and the lone surrogates, which keep their three-byte form; the way
+// back gives exactly the string written.
+TEST_F(ConversionsTest, Wtf8KeepsLoneSurrogatesBothWays)
+{
+    const StringCase cases[] = {
+        {"'A\\u007f'", true, "A\x7F"},
+        {"'\\u0080'", true, "\xC2\x80"},
+        {"'\\u07ff'", true, "\xDF\xBF"},
+        {"'\\u0800'", true, "\xE0\xA0\x80"},
+        {"'\\uffff'", true, "\xEF\xBF\xBF"},
+        {"'\\uD800\\uDC00'", true, "\xF0\x90\x80\x80"},
+        {"'\\uD83D\\uDE00!'", true, "\xF0\x9F\x98\x80!"},
+        {"'\\uE000\\uD83D\\uDE00\\uE000'", true, "\xEE\x80\x80\xF0\x9F\x98\x80\xEE\x80\x80"},
+        {"'\\uDBFF\\uDFFF'", true, "\xF4\x8F\xBF\xBF"},
+        {"'\\uD800'", true, "\xED\xA0\x80"},
+        {"'x\\uD800y'", true, "x\xED\xA0\x80y"},
+        {"'\\uDC00\\uD800'", true, "\xED\xB0\x80\xED\xA0\x80"},
+        {"'a\\0b'", true, std::string("a\0b", 3)},
+        {"''", true, ""},
+        {"2.5", true, "2.5"},
+        {"true", false, ""},
+        {"({})", false, ""},
+    };
+    for (const StringCase& c : cases) {
+        std::string out = "unchanged";
+        std::string error;
+        EXPECT_EQ(convert(c.source, jsval_to_wtf8, &out, &error), c.ok) << c.source;
+        EXPECT_EQ(out, c.ok ? c.expected : std::string("unchanged")) << c.source;
+        if (!c.ok || c.source[0] != '\'')
+            continue;
+        JS::RootedValue back(cx(), wtf8_to_jsval(cx(), c.expected));
+        ASSERT_TRUE(back.isString()) << c.source;
+        ASSERT_TRUE(JS_SetProperty(cx(), global(), "wtf8Back", back));
+        JS::RootedValue same(cx());
+        ASSERT_TRUE(eval(("wtf8Back === " + std::string(c.source)).c_str(), &same));
+        EXPECT_TRUE(same.toBoolean()) << c.source << ": the way back";
+    }
+
+    // Bytes that no string writes: overlong forms, past U+10FFFF, leads that start nothing, cut
+    // sequences and continuation bytes that are not.
+    const char* const bad[] = {"\xC1\xBF",         "\xE0\x9F\xBF",     "\xF0\x8F\xBF\xBF",
+                               "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80",
+                               "ab\xE2\x82",       "\xC3\x28",         "\xF0\x9F\x98"};
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        JS::RootedValue v(cx(), wtf8_to_jsval(cx(), bad[i]));
+        EXPECT_TRUE(v.isNull()) << "not WTF-8: bytes " << i;
+    }
+}
+
 // ---- [Typed arrays and sequences] ---------------------------------------------------------------
 
 TEST_F(ConversionsTest, TypedArraysAndSequences)
@@ -296,9 +359,15 @@ TEST_F(ConversionsTest, TypedArraysAndSequences)
     EXPECT_EQ(floats[0], 1.0f);
     EXPECT_EQ(floats[1], 2.5f);
     EXPECT_EQ(floats[2], 3.0f);
-    ASSERT_TRUE(eval("[-1, 3000000000]", &sequence));
+    ASSERT_TRUE(eval("[-1, 3000000000, 7.9]", &sequence));
     ASSERT_TRUE(JSB_jsval_typedarray_to_dataptr(cx(), sequence, &count, &data, JS::Scalar::Uint32));
-    EXPECT_EQ(static_cast<const uint32_t*>(data)[1], 3000000000u);
+    const uint32_t* words = static_cast<const uint32_t*>(data);
+    EXPECT_EQ(std::vector<uint32_t>(words, words + count), (std::vector<uint32_t>{0, 3000000000u, 7}));
+    ASSERT_TRUE(eval("[-1, 2.9, 3e9, NaN, -3e9]", &sequence));
+    ASSERT_TRUE(JSB_jsval_typedarray_to_dataptr(cx(), sequence, &count, &data, JS::Scalar::Int32));
+    const int32_t* ints = static_cast<const int32_t*>(data);
+    EXPECT_EQ(std::vector<int32_t>(ints, ints + count),
+              (std::vector<int32_t>{-1, 2, 2147483647, 0, std::numeric_limits<int32_t>::min()}));
 
     JS::RootedValue view(cx());
     ASSERT_TRUE(eval("new DataView(new ArrayBuffer(12), 4)", &view));
@@ -333,23 +402,57 @@ TEST_F(ConversionsTest, PointsSizesAndColours)
     EXPECT_EQ(size.height, 4.0f);
     engine::Rect rect;
     EXPECT_TRUE(convert("({x: 1, y: 2, width: 3, height: 4})", jsval_to_Rect, &rect, &error));
-    EXPECT_EQ(rect.size.height, 4.0f);
+    EXPECT_TRUE(rect.equals(engine::Rect(1, 2, 3, 4)));
     engine::Vec3 v3;
     EXPECT_FALSE(convert("({x: 1, y: 2})", jsval_to_Vec3, &v3, &error));
+    EXPECT_TRUE(convert("({x: 1, y: 2, z: 3})", jsval_to_Vec3, &v3, &error));
+    EXPECT_EQ(v3, engine::Vec3(1, 2, 3));
+    // Every named vector lands in its own field; a missing z fails the whole box.
+    const char* const kBox =
+        "({center: {x: 1, y: 2, z: 3}, xAxis: {x: 4, y: 0, z: 0}, yAxis: {x: 0, y: 5, z: 0},"
+        " zAxis: {x: 0, y: 0, z: 6}, extents: {x: 7, y: 8, z: 9}, extentX: {x: 10, y: 0, z: 0},"
+        " extentY: {x: 0, y: 11, z: 0}, extentZ: {x: 0, y: 0, z: 12}})";
+    engine::OBB box;
+    ASSERT_TRUE(convert(kBox, jsval_to_OBB, &box, &error));
+    EXPECT_EQ(
+        std::vector<engine::Vec3>({box.center, box.xAxis, box.yAxis, box.zAxis, box.extents, box.extentX,
+                                   box.extentY, box.extentZ}),
+        std::vector<engine::Vec3>(
+            {{1, 2, 3}, {4, 0, 0}, {0, 5, 0}, {0, 0, 6}, {7, 8, 9}, {10, 0, 0}, {0, 11, 0}, {0, 0, 12}}));
+    EXPECT_FALSE(convert("({center: {x: 1, y: 2, z: 3}, xAxis: {x: 4, y: 0}})", jsval_to_OBB, &box, &error));
+    engine::Ray ray;
+    ASSERT_TRUE(
+        convert("({origin: {x: 1, y: 2, z: 3}, direction: {x: 0, y: 4, z: 0}})", jsval_to_Ray, &ray, &error));
+    EXPECT_EQ(ray.origin, engine::Vec3(1, 2, 3));
+    EXPECT_EQ(ray.direction, engine::Vec3(0, 1, 0)) << "normalized";
+    engine::Vec4 v4;
+    EXPECT_TRUE(convert("({x: 1, y: 2, z: 3, w: 4})", jsval_to_Vec4, &v4, &error));
+    EXPECT_EQ(v4, engine::Vec4(1, 2, 3, 4));
+    EXPECT_FALSE(convert("({x: 1, y: 2, z: 3})", jsval_to_Vec4, &v4, &error)) << "w is NaN";
     engine::Quaternion q;
-    EXPECT_TRUE(convert("({x: 0, y: 0, z: 0, w: 1})", jsval_to_Quaternion, &q, &error));
+    EXPECT_TRUE(convert("({x: 0.5, y: -1, z: 2, w: 3})", jsval_to_Quaternion, &q, &error));
+    EXPECT_EQ(q, engine::Quaternion(0.5f, -1, 2, 3));
+    EXPECT_FALSE(convert("({x: 0, y: 0, z: 0})", jsval_to_Quaternion, &q, &error)) << "w is NaN";
 
     engine::Color3B c3;
     EXPECT_TRUE(convert("({r: 256, g: -1, b: 300.7})", jsval_to_Color3B, &c3, &error));
     EXPECT_EQ(c3, engine::Color3B(0, 0, 44));
     EXPECT_TRUE(convert("({})", jsval_to_Color3B, &c3, &error));
     EXPECT_EQ(c3, engine::Color3B(0, 0, 0)) << "missing fields are NaN, which gives 0";
+    engine::Color4B c4b;
+    EXPECT_TRUE(convert("({r: 1, g: 2, b: 3, a: 300})", jsval_to_Color4B, &c4b, &error));
+    EXPECT_EQ(c4b, engine::Color4B(1, 2, 3, 44));
+    EXPECT_TRUE(convert("({r: 4, g: 5, b: 6})", jsval_to_Color4B_opaque, &c4b, &error));
+    EXPECT_EQ(c4b, engine::Color4B(4, 5, 6, 255)) << "no alpha: opaque";
+    EXPECT_TRUE(convert("({r: 4, g: 5, b: 6, a: 7})", jsval_to_Color4B_opaque, &c4b, &error));
+    EXPECT_EQ(c4b, engine::Color4B(4, 5, 6, 7));
+    EXPECT_FALSE(convert("5", jsval_to_Color4B_opaque, &c4b, &error));
     engine::Color4F c4f;
-    EXPECT_TRUE(convert("({r: 255, g: 0, b: 0, a: 127.5})", jsval_to_Color4F, &c4f, &error));
-    EXPECT_EQ(c4f, engine::Color4F(1.0f, 0.0f, 0.0f, 0.5f));
+    EXPECT_TRUE(convert("({r: 255, g: 51, b: 102, a: 127.5})", jsval_to_Color4F, &c4f, &error));
+    EXPECT_EQ(c4f, engine::Color4F(1.0f, 0.2f, 0.4f, 0.5f));
     JS::RootedValue back(cx(), Color4F_to_jsval(cx(), c4f));
     JS::RootedValue expected(cx());
-    ASSERT_TRUE(eval("JSON.stringify({r: 255, g: 0, b: 0, a: 127})", &expected));
+    ASSERT_TRUE(eval("JSON.stringify({r: 255, g: 51, b: 102, a: 127})", &expected));
     JS::RootedObject backObj(cx(), &back.toObject());
     JS::RootedValue json(cx());
     ASSERT_TRUE(JS_GetProperty(cx(), global(), "JSON", &json));
@@ -366,13 +469,16 @@ TEST_F(ConversionsTest, PointsSizesAndColours)
     EXPECT_EQ(blend.src, 770u);
     EXPECT_EQ(blend.dst, 0u);
     engine::AffineTransform t;
+    EXPECT_TRUE(convert("({a: 1, b: 2, c: 3, d: 4, tx: 5, ty: 6})", jsval_to_AffineTransform, &t, &error));
+    EXPECT_EQ(std::vector<float>({t.a, t.b, t.c, t.d, t.tx, t.ty}), std::vector<float>({1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(convert("5", jsval_to_AffineTransform, &t, &error)) << "a number converts to an object";
     EXPECT_TRUE(std::isnan(t.a));
     EXPECT_FALSE(convert("null", jsval_to_AffineTransform, &t, &error));
     engine::Acceleration acceleration;
     EXPECT_TRUE(
         convert("({x: 1, y: 2, z: 3, timestamp: 1e12})", jsval_to_Acceleration, &acceleration, &error));
-    EXPECT_EQ(acceleration.timestamp, 1e12);
+    EXPECT_EQ(std::vector<double>({acceleration.x, acceleration.y, acceleration.z, acceleration.timestamp}),
+              std::vector<double>({1, 2, 3, 1e12}));
 }
 
 // The fields of an object made by a *_to_jsval, as JSON, in their definition order.
@@ -401,6 +507,31 @@ TEST_F(ConversionsTest, NativeValuesBecomeObjectsWithFieldsInOrder)
         m.m[i] = static_cast<float>(i);
     v = Mat4_to_jsval(cx(), m);
     EXPECT_EQ(conversionJson(cx(), global(), v), "[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15]");
+    engine::Uniform uniform;
+    uniform.location = 3;
+    uniform.size = 2;
+    uniform.type = 0x8B5C;
+    uniform.name = "u_matrix";
+    v = Uniform_to_jsval(cx(), &uniform);
+    EXPECT_EQ(conversionJson(cx(), global(), v),
+              "{\"location\":3,\"size\":2,\"type\":35676,\"name\":\"u_matrix\"}");
+    v = Uniform_to_jsval(cx(), nullptr);
+    EXPECT_TRUE(v.isNull());
+    engine::MeshVertexAttrib attrib;
+    attrib.size = 3;
+    attrib.type = 0x1406;
+    attrib.vertexAttrib = 6;
+    attrib.attribSizeBytes = 12;
+    v = MeshVertexAttrib_to_jsval(cx(), attrib);
+    EXPECT_EQ(conversionJson(cx(), global(), v),
+              "{\"size\":3,\"type\":5126,\"vertexAttrib\":6,\"attribSizeBytes\":12}");
+    engine::ResourceData resource;
+    resource.type = 1;
+    resource.file = "frame.png";
+    resource.plist = "sheet.plist";
+    v = ResourceData_to_jsval(cx(), resource);
+    EXPECT_EQ(conversionJson(cx(), global(), v),
+              "{\"type\":1,\"file\":\"frame.png\",\"plist\":\"sheet.plist\"}");
     JS::RootedObject obj(cx(), &Vec2_to_jsval(cx(), engine::Vec2(1, 2)).toObject());
     JS::RootedValue field(cx());
     EXPECT_TRUE(JS_GetProperty(cx(), obj, "x", &field));
@@ -455,8 +586,9 @@ TEST_F(ConversionsTest, StructureResultsLookLikeFieldsDefinedOneByOne)
          [](JSContext* cx) { return Color3B_to_jsval(cx, engine::Color3B(255, 0, 7)); }},
         {"['r', 'g', 'b', 'a'], [1, 2, 3, 4]",
          [](JSContext* cx) { return Color4B_to_jsval(cx, engine::Color4B(1, 2, 3, 4)); }},
-        {"['r', 'g', 'b', 'a'], [255, 0, 0, 127]",
-         [](JSContext* cx) { return Color4F_to_jsval(cx, engine::Color4F(1, 0, 0, 0.5f)); }},
+        // Each channel just below a whole number of 255ths: truncated, not rounded.
+        {"['r', 'g', 'b', 'a'], [253, 151, 100, 201]",
+         [](JSContext* cx) { return Color4F_to_jsval(cx, engine::Color4F(0.996f, 0.596f, 0.396f, 0.792f)); }},
         {"['src', 'dst'], [1, 771]",
          [](JSContext* cx) {
              return BlendFunc_to_jsval(cx, engine::BlendFunc{1, 771});
@@ -697,6 +829,24 @@ TEST_F(ConversionsTest, CyclesAndHugeLengthsEndCleanly)
     EXPECT_FALSE(jsval_to_Vec2_array(cx(), sparse, &points, &numPoints)) << "holes are not points";
     EXPECT_EQ(takeException(), "");
 
+    // The length limit itself: an array as long as the limit is read, one element more is refused.
+    struct LengthCase {
+        uint32_t length;
+        bool ok;
+    };
+    for (const LengthCase& c : {LengthCase{0, true}, LengthCase{kJsbConversionMaxLength, true},
+                                LengthCase{kJsbConversionMaxLength + 1, false}}) {
+        JS::RootedValue array(cx());
+        ASSERT_TRUE(
+            eval(("(function () { var a = []; a.length = " + std::to_string(c.length) + "; return a; })()")
+                     .c_str(),
+                 &array));
+        JS::RootedObject arrayObj(cx(), &array.toObject());
+        uint32_t length = 7;
+        EXPECT_EQ(jsb_array_length(cx(), arrayObj, &length), c.ok) << c.length;
+        EXPECT_EQ(length, c.length);
+    }
+
     // Lists of engine objects and of points are held to the same length: none walks 2^32 - 1
     // holes or reserves room for them.
     JS::RootedValue huge(cx());
@@ -708,6 +858,89 @@ TEST_F(ConversionsTest, CyclesAndHugeLengthsEndCleanly)
     std::vector<engine::Vec2> walked;
     EXPECT_FALSE(jsb_points_from_jsval(cx(), huge, &walked));
     EXPECT_TRUE(nodes.empty());
+}
+
+// The containers below a level, each holding the next as "n" (a map) or as its one element.
+int nestedLevels(const engine::Value& value)
+{
+    if (value.getType() == engine::Value::Type::MAP) {
+        const engine::ValueMap& map = value.asValueMap();
+        return 1 + (map.count("n") ? nestedLevels(map.at("n")) : 0);
+    }
+    if (value.getType() == engine::Value::Type::VECTOR) {
+        const engine::ValueVector& vector = value.asValueVector();
+        return 1 + (vector.empty() ? 0 : nestedLevels(vector[0]));
+    }
+    return 0;
+}
+
+// A value converts down to the depth cap counted from itself, a map's or a vector's elements down
+// to the cap counted from them, and what lies deeper is dropped; the whole conversions refuse a
+// value that nests deeper than that instead, leaving the output as it was.
+TEST_F(ConversionsTest, NestingStopsAtTheDepthCap)
+{
+    JS::RootedValue unused(cx());
+    ASSERT_TRUE(eval("function nest(n, array) { var o = array ? [] : {};"
+                     " for (var i = 1; i < n; ++i) o = array ? [o] : {n: o}; return o; }",
+                     &unused));
+    ASSERT_EQ(kJsbConversionMaxDepth, 64);
+    struct Case {
+        const char* source;
+        int levels;
+    };
+    const Case valueCases[] = {{"nest(63)", 63}, {"nest(64)", 64}, {"nest(70)", 64}};
+    for (const Case& c : valueCases) {
+        engine::Value value;
+        std::string error;
+        ASSERT_TRUE(convert(c.source, jsval_to_Value, &value, &error)) << c.source;
+        EXPECT_EQ(nestedLevels(value), c.levels) << c.source;
+    }
+    const Case mapCases[] = {{"nest(65)", 65}, {"nest(70)", 65}};
+    for (const Case& c : mapCases) {
+        engine::ValueMap map;
+        std::string error;
+        ASSERT_TRUE(convert(c.source, jsval_to_ValueMap, &map, &error)) << c.source;
+        EXPECT_EQ(nestedLevels(engine::Value(map)), c.levels) << c.source;
+    }
+    const Case vectorCases[] = {{"nest(65, true)", 65}, {"nest(70, true)", 65}};
+    for (const Case& c : vectorCases) {
+        engine::ValueVector vector;
+        std::string error;
+        ASSERT_TRUE(convert(c.source, jsval_to_ValueVector, &vector, &error)) << c.source;
+        EXPECT_EQ(nestedLevels(engine::Value(vector)), c.levels) << c.source;
+    }
+
+    struct WholeCase {
+        const char* map;
+        const char* vector;
+        bool ok;
+    };
+    const WholeCase wholeCases[] = {
+        {"nest(65)", "nest(65, true)", true},
+        {"nest(66)", "nest(66, true)", false},
+        {"(function () { var a = {k: 1}; a.n = {back: a}; return a; })()",
+         "(function () { var a = [1]; a.push([a]); return a; })()", false},
+    };
+    for (const WholeCase& c : wholeCases) {
+        JS::RootedValue map(cx()), vector(cx());
+        ASSERT_TRUE(eval(c.map, &map));
+        ASSERT_TRUE(eval(c.vector, &vector));
+        test::LogCapture log;
+        engine::ValueMap mapOut{{"kept", engine::Value(1)}};
+        bool refused = c.ok;
+        EXPECT_EQ(jsval_to_ValueMap_whole(cx(), map, &mapOut, "mapWhole", &refused), c.ok) << c.map;
+        EXPECT_EQ(refused, !c.ok) << c.map;
+        EXPECT_EQ(mapOut.size(), c.ok ? 2u : 1u) << c.map;
+        engine::ValueVector vectorOut;
+        refused = c.ok;
+        EXPECT_EQ(jsval_to_ValueVector_whole(cx(), vector, &vectorOut, "vectorWhole", &refused), c.ok)
+            << c.vector;
+        EXPECT_EQ(refused, !c.ok) << c.vector;
+        EXPECT_EQ(vectorOut.size(), c.ok ? 1u : 0u) << c.vector;
+        const std::string logged = log.take();
+        EXPECT_EQ(logged.find("mapWhole: the value nests deeper") != std::string::npos, !c.ok) << logged;
+        EXPECT_EQ(takeException(), "") << c.map;
+    }
 }
 
 // The walk meets each object once per path to it: a reference back into the path is dropped
@@ -838,6 +1071,33 @@ TEST_F(ConversionsTest, StandardLibraryContainers)
     std::vector<engine::Vec2> none;
     EXPECT_TRUE(convert("[]", jsval_to_std_vector_Vec2, &none, &error));
 
+    struct Vec3Case {
+        uint32_t limit;
+        bool ok;
+        std::vector<engine::Vec3> expected;
+    };
+    const Vec3Case vec3Cases[] = {
+        {4,
+         true,
+         {engine::Vec3(1, 2, 3), engine::Vec3(0, 0, 0), engine::Vec3(0, 0, 0), engine::Vec3(4, 5, 6)}},
+        {3, false, {}},
+    };
+    for (const Vec3Case& c : vec3Cases) {
+        JS::RootedValue list(cx());
+        ASSERT_TRUE(eval(
+            "[{x: 1, y: 2, z: 3}, {x: 9, y: 9}, {get x() { throw new Error('x'); }}, {x: 4, y: 5, z: 6}]",
+            &list));
+        std::vector<engine::Vec3> read;
+        EXPECT_EQ(jsval_to_std_vector_Vec3(cx(), list, &read, c.limit), c.ok) << c.limit;
+        EXPECT_EQ(read, c.expected) << "an element without z, or whose getter throws, is the origin; limit "
+                                    << c.limit;
+        EXPECT_EQ(takeException(), "") << c.limit;
+    }
+    std::vector<engine::Vec3> notList;
+    JS::RootedValue object(cx());
+    ASSERT_TRUE(eval("({length: 1, 0: {x: 1, y: 2, z: 3}})", &object));
+    EXPECT_FALSE(jsval_to_std_vector_Vec3(cx(), object, &notList, 10));
+
     JS::RootedValue array(cx());
     ASSERT_TRUE(eval("[{x: 1, y: 2}, {x: 3, y: NaN}]", &array));
     engine::Vec2* raw = nullptr;
@@ -887,12 +1147,31 @@ TEST_F(ConversionsTest, FontDefinitions)
     EXPECT_EQ(stroke._dimensions.width, 0.0f) << "only both bounding sizes set the dimensions";
 
     engine::FontDefinition full;
-    ASSERT_TRUE(convert("({fontName: 'Serif', fillStyle: {r: 1, g: 2, b: 3}, strokeEnabled: 1, "
-                        "strokeStyle: {r: 9}, lineWidth: 4})",
-                        jsval_to_FontDefinition, &full, &error));
+    const char* const kFull = "({fontName: 'Serif', fontSize: 20, textAlign: 2, verticalAlign: 1, "
+                              "fillStyle: {r: 1, g: 2, b: 3}, boundingWidth: 30, boundingHeight: 40, "
+                              "shadowEnabled: 'yes', shadowOffsetX: 2, shadowOffsetY: -3, shadowBlur: 6, "
+                              "shadowOpacity: 0.5, strokeEnabled: 1, strokeStyle: {r: 9}, lineWidth: 4})";
+    ASSERT_TRUE(convert(kFull, jsval_to_FontDefinition, &full, &error));
+    EXPECT_EQ(full._fontName, "Serif");
+    EXPECT_EQ(static_cast<int>(full._alignment), 2);
+    EXPECT_EQ(static_cast<int>(full._vertAlignment), 1);
     EXPECT_EQ(full._fontFillColor, engine::Color3B(1, 2, 3));
+    EXPECT_TRUE(full._dimensions.equals(engine::Size(30, 40)));
+    EXPECT_TRUE(full._shadow._shadowEnabled);
+    EXPECT_TRUE(full._shadow._shadowOffset.equals(engine::Size(2, -3)));
+    EXPECT_EQ(full._shadow._shadowBlur, 6.0f);
+    EXPECT_EQ(full._shadow._shadowOpacity, 0.5f);
     EXPECT_EQ(full._stroke._strokeColor, engine::Color3B(9, 0, 0));
     EXPECT_EQ(full._stroke._strokeSize, 4.0f);
+
+    // The way out names every field, in this order, and reads back as the same definition.
+    JS::RootedValue out(cx(), FontDefinition_to_jsval(cx(), full));
+    EXPECT_EQ(conversionJson(cx(), global(), out),
+              "{\"fontName\":\"Serif\",\"fontSize\":20,\"textAlign\":2,\"verticalAlign\":1,"
+              "\"fillStyle\":{\"r\":1,\"g\":2,\"b\":3},\"boundingWidth\":30,\"boundingHeight\":40,"
+              "\"shadowEnabled\":true,\"shadowOffsetX\":2,\"shadowOffsetY\":-3,\"shadowBlur\":6,"
+              "\"shadowOpacity\":0.5,\"strokeEnabled\":true,\"strokeStyle\":{\"r\":9,\"g\":0,\"b\":0},"
+              "\"lineWidth\":4}");
 
     test::LogCapture log;
     EXPECT_FALSE(convert("null", jsval_to_FontDefinition, &font, &error));

@@ -284,8 +284,24 @@ TEST_F(EventsTest, TouchHandlersDropTheRecordsOfTheirArguments)
     JS::RootedObject nobody(cx());
     EXPECT_TRUE(core()->executeCustomTouchEvent(0, nullptr, nobody)) << "no touch: nothing called";
     EXPECT_FALSE(core()->handleTouchEvent(touch, 0, touch, nullptr, &result)) << "a target without a record";
+
+    // A script's own target: one argument, the touch or the list of touches, by the phase's name.
+    JS::RootedValue custom(cx());
+    ASSERT_TRUE(eval("({onTouchEnded: function () { customSeen = 'one:' + arguments.length; },"
+                     " onTouchesCancelled: function (list) {"
+                     " customSeen = 'list:' + arguments.length + ':' + list.length; }})",
+                     &custom));
+    JS::RootedObject customTarget(cx(), &custom.toObject());
+    auto* second = new engine::Touch();
+    second->setTouchInfo(4, 5, 6);
+    EXPECT_TRUE(core()->executeCustomTouchEvent(2, touch, customTarget, &result));
+    EXPECT_EQ(globalText("customSeen"), "one:1");
+    EXPECT_TRUE(core()->executeCustomTouchesEvent(3, {touch, second}, customTarget));
+    EXPECT_EQ(globalText("customSeen"), "list:1:2");
+    EXPECT_EQ(jsb_get_native_proxy(second), nullptr) << "the list's records are dropped after the call";
     JS::RootedValue ignored(cx());
-    eval("delete touchSeen", &ignored);
+    eval("delete touchSeen; delete customSeen", &ignored);
+    second->release();
     touch->release();
     target->release();
 }

@@ -25,6 +25,10 @@ bool loggedHere(JSContext* cx, JsbLoggedFailure* failure)
     return failure(cx, "native/FailuresTest.cpp", 7, "js_probe");
 }
 
+// A name long enough that its text passes the formatter's first buffer.
+const std::string kLongScript = std::string(600, 'n') + ".js";
+const std::string kLongScriptText = "Error running script: " + kLongScript;
+
 const FailureCase kFailureCases[] = {
     {"js_probe : Invalid Native Object", Form::logged,
      [](JSContext* cx) { return jsb_fail_this(cx, "FailuresTest.cpp", 7, "js_probe"); }},
@@ -68,6 +72,12 @@ const FailureCase kFailureCases[] = {
      [](JSContext* cx) { return loggedHere(cx, jsb_fail_not_buffer_view); }},
     {"wrong number of arguments: 3, was expecting 1", Form::logged,
      [](JSContext* cx) { return jsb_fail_count_logged(cx, "FailuresTest.cpp", 7, "js_probe", 3, 1); }},
+    {"Error calling collision callback: begin", Form::logged,
+     [](JSContext* cx) { return jsb_fail_cp_callback(cx, "FailuresTest.cpp", 7, "js_probe", 0); }},
+    {"Error calling collision callback: Separate", Form::logged,
+     [](JSContext* cx) { return jsb_fail_cp_callback(cx, "FailuresTest.cpp", 7, "js_probe", 3); }},
+    {"Error calling collision callback: ", Form::logged,
+     [](JSContext* cx) { return jsb_fail_cp_callback(cx, "FailuresTest.cpp", 7, "js_probe", 4); }},
 
     {"Invalid Native Object", Form::bare, jsb_fail_invalid_object},
     {"js_probe : Invalid Native Object", Form::bare,
@@ -112,6 +122,8 @@ const FailureCase kFailureCases[] = {
     {"Invalid global object: main", Form::bare,
      [](JSContext* cx) { return jsb_fail_global_object(cx, "main"); }},
     {"Error running script: a.js", Form::bare, [](JSContext* cx) { return jsb_fail_run_script(cx, "a.js"); }},
+    {kLongScriptText.c_str(), Form::bare,
+     [](JSContext* cx) { return jsb_fail_run_script(cx, kLongScript.c_str()); }},
     {"get file(a.txt) data fails", Form::bare, [](JSContext* cx) { return jsb_fail_file_data(cx, "a.txt"); }},
     {"js_engine_ActionInterval_repeat : Repeat times must be greater than 0", Form::bare,
      jsb_fail_repeat_times},

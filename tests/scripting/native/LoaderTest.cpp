@@ -79,6 +79,8 @@ TEST_F(LoaderTest, RefusedCompiledFilesFallBackToTheSourceWithOneLogLine)
         {flipped, "checksum"},
         {good.substr(0, good.size() - 1), "length"},
         {good.substr(0, 20), "header"},
+        {good.substr(0, 12), "header"},
+        {good.substr(0, 11), "bad magic"},
         {good + "x", "length"},
         {otherBuild, "another engine build"},
         {magic, "bad magic"},
@@ -99,6 +101,39 @@ TEST_F(LoaderTest, RefusedCompiledFilesFallBackToTheSourceWithOneLogLine)
     write("bad.jsc", flipped);
     EXPECT_EQ(require("bad.js"), "(failed)") << "no source to fall back on";
     remove("bad.jsc");
+}
+
+// A start-up script the game holds runs in the global and tells that it ran; one that throws, or
+// that neither the game nor the engine holds, tells that it did not, with its log line.
+TEST_F(LoaderTest, StartupScriptsTellWhetherTheyRan)
+{
+    write("startup_probe.js", "var startupProbeRan = 41 + 1;");
+    write("startup_throws.js", "throw new Error('probe');");
+    const struct {
+        const char* path;
+        bool ran;
+        const char* logged;
+    } cases[] = {
+        {"startup_probe.js", true, nullptr},
+        {"startup_throws.js", false, "failed; what it defines is missing"},
+        {"startup_missing.js", false, "neither the game nor the engine"},
+    };
+    for (const auto& c : cases) {
+        test::LogCapture log;
+        EXPECT_EQ(core()->runStartupScript(c.path), c.ran) << c.path;
+        const std::string logged = log.take();
+        if (c.logged) {
+            EXPECT_NE(logged.find(c.logged), std::string::npos) << c.path << ": " << logged;
+        } else {
+            EXPECT_EQ(logged, "") << c.path;
+        }
+        takeException();
+    }
+    JS::RootedValue ran(cx());
+    ASSERT_TRUE(eval("startupProbeRan", &ran));
+    EXPECT_EQ(ran.toNumber(), 42.0);
+    remove("startup_probe.js");
+    remove("startup_throws.js");
 }
 
 TEST_F(LoaderTest, EachPathCompilesOnceUntilCleaned)

@@ -1,9 +1,11 @@
 // The search-path and byte natives of cc.FileUtils seen on their own: the generated class may
 // bind natives of the same names, so these run on a script object of their own bound to the file
-// utilities singleton. The fixture's temporary folder is the writable folder.
+// utilities singleton, and the sandbox's rules for the writable folder itself. The fixture's
+// temporary folder is the writable folder.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "jsb_engine_auto.h"
 #include "platform/FileUtils.h"
 #include "scripting/js-bindings/manual/engine/jsb_engine_manual.h"
+#include "scripting/js-bindings/manual/jsb_file_sandbox.h"
 #include "scripting/js-bindings/manual/jsb_proxy.h"
 
 namespace {
@@ -157,6 +160,46 @@ TEST_F(ManualFilesTest, LinksLeavingTheWritableFolderAreRefused)
     EXPECT_NE(::access(outside.file("made.txt").c_str(), F_OK), 0)
         << "nothing written through the dangling link";
     EXPECT_NE(::access(outside.file("x.bin").c_str(), F_OK), 0);
+}
+
+// A writable folder not made yet (the engine may name one): a name under it may be written only
+// where what exists of it lies in the game's data folder, so a link on the way that leads out
+// makes it outside.
+TEST_F(ManualFilesTest, AWritableFolderNotMadeYetTakesOnlyNamesInsideTheDataFolder)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    test::TempDir outside;
+    const std::string data = tempDir() + "/";
+    ASSERT_EQ(files->getWritablePath(), data);
+    ASSERT_EQ(::symlink(outside.path().c_str(), (data + "away").c_str()), 0);
+    const struct {
+        const char* folder;
+        bool may;
+    } cases[] = {{"fresh/saves/", true}, {"away/saves/", false}};
+    for (const auto& c : cases) {
+        files->setWritablePath(data + c.folder);
+        test::LogCapture log;
+        EXPECT_EQ(ScriptFileSandbox::mayWrite(files, data + c.folder + "x.bin", "test"), c.may) << c.folder;
+    }
+    files->setWritablePath(data);
+    ::unlink((data + "away").c_str());
+}
+
+// A relative name never moves the writable folder, even one that lies in the game's data folder
+// seen from where the program runs.
+TEST_F(ManualFilesTest, TheWritableFolderMovesOnlyToAnAbsoluteName)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string data = tempDir() + "/";
+    ASSERT_EQ(files->getWritablePath(), data);
+    char* cwd = ::getcwd(nullptr, 0);
+    ASSERT_NE(cwd, nullptr);
+    ASSERT_EQ(::chdir(data.c_str()), 0);
+    test::LogCapture log;
+    EXPECT_FALSE(ScriptFileSandbox::mayMoveWritablePath(files, "saves/"));
+    EXPECT_TRUE(ScriptFileSandbox::mayMoveWritablePath(files, data + "saves/"));
+    EXPECT_EQ(::chdir(cwd), 0);
+    std::free(cwd);
 }
 
 } // namespace

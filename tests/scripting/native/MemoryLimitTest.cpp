@@ -39,4 +39,17 @@ TEST_F(MemoryLimitTest, TheCollectedHeapsCapLiesWellPastEveryLimit)
     core()->setMemoryLimit(before);
 }
 
+// Starting the watcher again, as a restart does, replaces the running one with the new limit.
+TEST_F(MemoryLimitTest, StartingAgainReplacesTheRunningWatcher)
+{
+    const size_t before = core()->getMemoryLimit();
+    ScriptMemoryLimit::start(cx(), 200 * kMiB);
+    EXPECT_EQ(JS_GetGCParameter(cx(), JSGC_MAX_BYTES), uint64_t(800 * kMiB)) << "four times the limit";
+    ScriptMemoryLimit::setLimit(300 * kMiB);
+    EXPECT_EQ(JS_GetGCParameter(cx(), JSGC_MAX_BYTES), uint64_t(1200 * kMiB))
+        << "the running watcher's context";
+    ScriptMemoryLimit::start(cx(), before);
+    EXPECT_GT(JS_GetGCParameter(cx(), JSGC_MAX_BYTES), uint64_t(before) + before / 4);
+}
+
 } // namespace

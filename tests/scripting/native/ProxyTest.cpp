@@ -1,5 +1,8 @@
 // Proxies, the type registry, the container conversions, the handle records and the script-side
 // references, seen from native code.
+#include <memory>
+#include <string>
+
 #include "ScriptNativeFixture.h"
 #include "ScriptTestBindings.h"
 #include "TestSupport.h"
@@ -8,7 +11,10 @@
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_census.h"
+#include "scripting/js-bindings/manual/jsb_context.h"
 #include "scripting/js-bindings/manual/jsb_object_registry.h"
+#include "scripting/js-bindings/manual/jsb_proxy.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
 
 namespace {
@@ -44,10 +50,11 @@ protected:
     void startRefCounting()
     {
         JS::RootedValue ignored(cx());
-        eval("var refCalls = {add: 0, remove: 0};"
+        eval("var refCalls = {add: 0, remove: 0, added: []};"
              "if (!jsb.__realRegister) { jsb.__realRegister = jsb.registerNativeRef;"
              "  jsb.__realUnregister = jsb.unregisterNativeRef; }"
-             "jsb.registerNativeRef = function (o, t) { refCalls.add++; jsb.__realRegister(o, t); };"
+             "jsb.registerNativeRef = function (o, t) { refCalls.add++; refCalls.added.push([o, t]);"
+             "  jsb.__realRegister(o, t); };"
              "jsb.unregisterNativeRef = function (o, t) { refCalls.remove++; jsb.__realUnregister(o, t); };",
              &ignored);
     }
@@ -293,6 +300,83 @@ TEST_F(ProxyTest, ScriptSideReferences)
     stopRefCounting();
 }
 
+// A reference or a root is removed only between objects that both stand for native ones: a plain
+// object's never reaches the script side's unregistering. A wrapper made for an owner holds its
+// callback through that owner.
+TEST_F(ProxyTest, OnlyReferencesBetweenBoundObjectsAreRemoved)
+{
+    JS::RootedValue bound(cx()), otherBound(cx()), plain(cx());
+    eval("new test.TestObject(1)", &bound);
+    eval("new test.TestObject(2)", &otherBound);
+    eval("({})", &plain);
+    struct Case {
+        JS::HandleValue owner;
+        JS::HandleValue target;
+        int removed;
+    };
+    const Case cases[] = {{bound, otherBound, 1}, {bound, plain, 0}, {plain, bound, 0}};
+    for (const Case& c : cases) {
+        startRefCounting();
+        js_remove_object_reference(c.owner, c.target);
+        EXPECT_EQ(refCalls().second, c.removed) << "owner bound: " << (c.owner.get() == bound.get())
+                                                << ", target bound: " << (c.target.get() != plain.get());
+    }
+    for (const auto& [target, removed] : {std::make_pair(bound.get(), 1), std::make_pair(plain.get(), 0)}) {
+        startRefCounting();
+        JS::RootedValue root(cx(), target);
+        js_remove_object_root(root);
+        EXPECT_EQ(refCalls().second, removed) << "a root of a bound object is removed, of a plain one not";
+    }
+
+    startRefCounting();
+    JS::RootedValue fn(cx());
+    eval("var callbackOwner = {}; var callbackFn = function () {}; callbackFn", &fn);
+    JS::RootedValue owner(cx());
+    eval("callbackOwner", &owner);
+    auto* holder = new JSCallbackWrapper(owner);
+    holder->setJSCallbackFunc(fn);
+    JS::RootedValue held(cx());
+    eval("refCalls.added.length === 1 && refCalls.added[0][0] === callbackOwner && "
+         "refCalls.added[0][1] === callbackFn",
+         &held);
+    EXPECT_TRUE(held.toBoolean()) << "the callback is held through the wrapper's owner";
+    holder->release();
+    stopRefCounting();
+}
+
+// A function wrapper calls its function with its this, and holds both through its owner (the one
+// given, or jsb._root): each reference names the owner first and what it keeps second.
+TEST_F(ProxyTest, FunctionWrappersCallWithTheirThisAndHoldItThroughTheOwner)
+{
+    for (bool ownOwner : {false, true}) {
+        startRefCounting();
+        JS::RootedValue owner(cx()), thisVal(cx()), fn(cx());
+        eval(ownOwner ? "var wrapperOwner = {}; wrapperOwner" : "var wrapperOwner = jsb._root; wrapperOwner",
+             &owner);
+        eval("var wrapperThis = {k: 40}; wrapperThis", &thisVal);
+        eval("var wrapperFn = function (a) { return this.k + a; }; wrapperFn", &fn);
+        JS::RootedObject jsthis(cx(), &thisVal.toObject());
+        auto wrapper = ownOwner ? std::make_unique<JSFunctionWrapper>(cx(), jsthis, fn, owner)
+                                : std::make_unique<JSFunctionWrapper>(cx(), jsthis, fn);
+        JS::RootedValue held(cx());
+        eval(
+            "refCalls.added.map(function (p) { return [p[0] === wrapperOwner, p[1] === wrapperThis ? 'this' :"
+            " p[1] === wrapperFn ? 'fn' : '?'].join(); }).join(' ')",
+            &held);
+        std::string pairs;
+        jsval_to_std_string(cx(), held, &pairs);
+        EXPECT_EQ(pairs, "true,this true,fn") << "own owner: " << ownOwner;
+
+        JS::RootedValueArray<1> args(cx());
+        args[0].setInt32(2);
+        JS::RootedValue result(cx());
+        ASSERT_TRUE(wrapper->invoke(args, &result)) << ownOwner;
+        EXPECT_EQ(result.toNumber(), 42.0) << "called with its this; own owner: " << ownOwner;
+        wrapper.reset();
+        stopRefCounting();
+    }
+}
+
 TEST_F(ProxyTest, RootingBeforeTheScriptSideExistsMakesTheNamespace)
 {
     JS::RootedValue saved(cx());
@@ -304,6 +388,27 @@ TEST_F(ProxyTest, RootingBeforeTheScriptSideExistsMakesTheNamespace)
     eval("typeof jsb === 'object' && typeof jsb._root === 'object'", &check);
     EXPECT_TRUE(check.toBoolean());
     eval("jsb = __savedJsb; delete __savedJsb;", &check);
+    object->release();
+}
+
+// The core roots and unroots a native object's record on request; a native without one is left
+// as it is.
+TEST_F(ProxyTest, TheCoreRootsAndUnrootsANativeObjectsRecord)
+{
+    auto* object = new scripttest::TestObject(6);
+    JS::RootedObject jsobj(cx(), objectOf(object));
+    js_proxy_t* proxy = jsb_get_native_proxy(object);
+    ASSERT_NE(proxy, nullptr);
+    core()->unrootObject(object);
+    EXPECT_FALSE(proxy->rooted);
+    core()->rootObject(object);
+    EXPECT_TRUE(proxy->rooted);
+    core()->unrootObject(object);
+    EXPECT_FALSE(proxy->rooted);
+    auto* unbound = new scripttest::TestObject(7);
+    core()->rootObject(unbound);
+    EXPECT_EQ(jsb_get_native_proxy(unbound), nullptr);
+    unbound->release();
     object->release();
 }
 
@@ -325,6 +430,86 @@ TEST_F(ProxyTest, RootedObjectsFollowCompaction)
     EXPECT_EQ(read.toInt32(), 77);
     object->release();
     EXPECT_EQ(jsb_get_js_proxy(found), nullptr);
+}
+
+// A script's hook takes its first argument as its owner, whatever follows it; null, undefined or
+// nothing make a hook without one.
+TEST_F(ProxyTest, AFinalizeHookTakesItsFirstArgumentAsItsOwner)
+{
+    JS::RootedValue ignored(cx());
+    eval("var hookOwner = {};", &ignored);
+    const struct {
+        const char* source;
+        bool owned;
+    } cases[] = {
+        {"new jsb.FinalizeHook(hookOwner)", true},
+        {"new jsb.FinalizeHook(hookOwner, undefined)", true},
+        {"new jsb.FinalizeHook(hookOwner, null, 3)", true},
+        {"new jsb.FinalizeHook(null, hookOwner)", false},
+        {"new jsb.FinalizeHook(undefined, hookOwner)", false},
+        {"new jsb.FinalizeHook()", false},
+    };
+    JS::RootedValue owner(cx());
+    eval("hookOwner", &owner);
+    for (const auto& c : cases) {
+        JS::RootedValue hook(cx());
+        ASSERT_TRUE(eval(c.source, &hook)) << c.source;
+        JSObject* taken = jsb_take_finalize_hook_owner(&hook.toObject());
+        EXPECT_EQ(taken, c.owned ? &owner.toObject() : nullptr) << c.source;
+    }
+}
+
+// The census reads the script proxies and each module's count (a name added twice keeps its
+// first count), and its difference names each count that changed, with both values.
+TEST_F(ProxyTest, TheCensusReadsProxiesAndModuleCounts)
+{
+    static long counted = 3;
+    census::addCount("test counted", [] { return counted; });
+    census::addCount("test counted", [] { return 99L; });
+    const census::Census before = census::take();
+    EXPECT_EQ(before.counts.at("script proxies"), static_cast<long>(ScriptingCore::proxyCount()));
+    EXPECT_EQ(before.counts.at("test counted"), 3);
+    counted = 5;
+    const census::Census after = census::take();
+    EXPECT_EQ(census::difference(before, after), "test counted 3 -> 5\n");
+    counted = 3;
+}
+
+// What a module's holder keeps: traced on every collection (so compaction moves it, and the
+// holder sees where to), and swept after each.
+JS::Heap<JSObject*> s_heldByHolder;
+int s_holderSweeps = 0;
+
+void traceHeldByHolder(JSTracer* trc)
+{
+    JS::TraceEdge(trc, &s_heldByHolder, "test holder");
+}
+
+void sweepHolder(JSTracer*)
+{
+    ++s_holderSweeps;
+}
+
+TEST_F(ProxyTest, ScriptHoldersAreTracedAndSweptOnEveryCollection)
+{
+    static const bool added = [] {
+        jsb_add_script_holder({traceHeldByHolder, sweepHolder, nullptr});
+        return true;
+    }();
+    ASSERT_TRUE(added);
+    JS::RootedValue made(cx());
+    eval("({marker: 78})", &made);
+    s_heldByHolder = &made.toObject();
+    made.setUndefined();
+    const int sweepsBefore = s_holderSweeps;
+    for (int i = 0; i < 3; ++i)
+        forceCompaction();
+    EXPECT_GE(s_holderSweeps - sweepsBefore, 3) << "one sweep per collection at least";
+    JS::RootedObject held(cx(), s_heldByHolder);
+    JS::RootedValue read(cx());
+    ASSERT_TRUE(JS_GetProperty(cx(), held, "marker", &read));
+    EXPECT_EQ(read.toInt32(), 78) << "kept alive and followed by the holder's trace";
+    s_heldByHolder = nullptr;
 }
 
 } // namespace
