@@ -497,9 +497,12 @@ TEST_F(TerrainTest, TheTerrainIsDrawnWithTheOpaque3DCommandsBeforeThe2DOnes)
     MiddleReader* reader = MiddleReader::create();
     scene->addChild(reader);
     scene->addChild(terrain);
+    // Held past the frame: the scene and the pool let go of it when the frame is over.
+    reader->retain();
     test::showForOneFrame(scene, [] {});
-    ASSERT_TRUE(reader->ran);
+    EXPECT_TRUE(reader->ran);
     EXPECT_TRUE(pixelNear(reader->seen, Pixel{255, 0, 0, 255}));
+    reader->release();
 }
 
 TEST_F(TerrainTest, FrustumCullingSkipsChunksOutOfView)
