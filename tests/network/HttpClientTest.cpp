@@ -174,6 +174,18 @@ TEST_F(HttpClientTest, ConnectionReportsBadStatusAsResponseErrorAndKeepsTheBody)
     EXPECT_NE(connection.getStatusString(), "OK");
 }
 
+TEST(HttpStatusTextTest, KnownCodesHaveTheirPhraseAndOthersTheirClass)
+{
+    // Codes next to each other in the table, and unlisted ones just inside each class's bounds.
+    const std::pair<int, const char*> cases[] = {
+        {304, "not modified"}, {305, "needs proxy"},   {306, "redirected"}, {405, "method not allowed"},
+        {406, "unacceptable"}, {199, "informational"}, {299, "success"},    {399, "redirected"},
+        {499, "client error"}, {599, "server error"},
+    };
+    for (const auto& [code, text] : cases)
+        EXPECT_EQ(engine::network::HttpAsynConnection::localizedStringForStatusCode(code), text) << code;
+}
+
 TEST_F(HttpClientTest, QueuedRequestsAnswerInOrderOnePerDispatch)
 {
     std::vector<int> order;
