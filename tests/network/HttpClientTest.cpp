@@ -1,5 +1,7 @@
 // HTTP client against the local HTTP(S) peer: the callback contract, statuses and headers,
 // request shaping, redirects, faults, server trust and the body cap.
+//
+// Sections: [Transfers that never end on their own] [Memory of responses]
 #include <gtest/gtest.h>
 
 #include <cstdlib>
