@@ -255,6 +255,21 @@ TEST_F(WebSocketTest, TextAndBinaryMessagesComeBackWhole)
     EXPECT_EQ(recorder.errors, 0);
 }
 
+TEST_F(WebSocketTest, NamedProtocolsOfAnyLengthAreOffered)
+{
+    // The names are copied for the library: one longer than the smallest copy it is given.
+    Recorder recorder;
+    const std::vector<std::string> protocols = {"p", "a-protocol-whose-name-is-forty-chars-long"};
+    auto* ws = new WebSocket();
+    ASSERT_TRUE(ws->init(recorder, url("/echo"), &protocols));
+    ASSERT_TRUE(settled(recorder));
+    ASSERT_EQ(recorder.opens, 1) << recorder.text();
+    ws->send(std::string("named"));
+    ASSERT_TRUE(messagesCame(recorder, 1));
+    EXPECT_EQ(recorder.messages[0], "named");
+    closeAndDelete(ws, recorder);
+}
+
 // ---- [Frames on the wire] -----------------------------------------------------------------------
 
 TEST(WebSocketFramesTest, OutgoingMessagesLeaveInFramesOfAtMost65536Bytes)
