@@ -72,6 +72,17 @@ protected:
 
     std::string floorBytes() const { return test::readFile(test::fixture("navmesh", "floor.bin")); }
 
+    // The floor's tile-cache file with one header field set, as an integer or a float.
+    std::string floorWith(size_t offset, bool isFloat, uint32_t value, float floatValue) const
+    {
+        std::string bytes = floorBytes();
+        if (isFloat)
+            putFloat(bytes, offset, floatValue);
+        else
+            put32(bytes, offset, value);
+        return bytes;
+    }
+
     NavMesh* load(const std::string& tileCacheBytes,
                   const std::string& geom = test::fixture("navmesh", "floor.geom"))
     {
@@ -181,11 +192,7 @@ TEST_F(NavMeshLoadTest, BadHeadersAndOutOfRangeParametersGiveNoMesh)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string bytes = floorBytes();
-        if (c.isFloat)
-            putFloat(bytes, c.offset, c.floatValue);
-        else
-            put32(bytes, c.offset, c.value);
+        const std::string bytes = floorWith(c.offset, c.isFloat, c.value, c.floatValue);
         test::LogCapture log;
         EXPECT_EQ(load(bytes), nullptr);
         const std::string text = log.take();
@@ -234,11 +241,7 @@ TEST_F(NavMeshLoadTest, TheTileCachesLimitsAndTheWalkableRadiusLoadAtTheirCaps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string bytes = floorBytes();
-        if (c.isFloat)
-            putFloat(bytes, c.offset, c.floatValue);
-        else
-            put32(bytes, c.offset, c.value);
+        const std::string bytes = floorWith(c.offset, c.isFloat, c.value, c.floatValue);
         test::LogCapture log;
         NavMesh* mesh = load(bytes);
         ASSERT_NE(mesh, nullptr) << log.take();

@@ -69,6 +69,16 @@ protected:
         return system;
     }
 
+    // Half a second of a loaded system, its first technique stepped with it.
+    static void playHalfASecond(PUParticleSystem3D* system, PUParticleSystem3D* first)
+    {
+        system->startParticleSystem();
+        for (int frame = 0; frame < 10; ++frame) {
+            system->update(0.05f);
+            first->update(0.05f);
+        }
+    }
+
     PUParticleSystem3D* technique = nullptr;
     test::TempDir dir;
 };
@@ -637,11 +647,7 @@ TEST_F(EmitterTest, ScriptedSystemEmitsFromItsEmitters)
 )",
                                       &first);
     ASSERT_TRUE(system && first);
-    system->startParticleSystem();
-    for (int frame = 0; frame < 10; ++frame) {
-        system->update(0.05f);
-        first->update(0.05f);
-    }
+    playHalfASecond(system, first);
     EXPECT_EQ(first->getAliveParticleCount(), 50) << "the quota holds";
     system->stopParticleSystem();
 }
@@ -670,11 +676,7 @@ TEST_F(EmitterTest, EmittedEmittersCountAmongTheAliveParticles)
 )",
                                       &first);
     ASSERT_TRUE(system && first);
-    system->startParticleSystem();
-    for (int frame = 0; frame < 10; ++frame) {
-        system->update(0.05f);
-        first->update(0.05f);
-    }
+    playHalfASecond(system, first);
     EXPECT_EQ(first->getAliveParticleCount(), 4) << "the emitted emitters, up to their quota";
     system->stopParticleSystem();
 }
