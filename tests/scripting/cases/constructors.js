@@ -49,7 +49,7 @@ var STRINGS = {
 
 // Getters whose value is the object's own whatever made it: counters and identities.
 var OWN_VALUES = ["getOrderOfArrival", "getDescription", "getID", "getUniqueID", "getObjectID", "getReferenceCount",
-                  "_getID", "getTimestamp", "getName"];
+                  "_getID", "getTimestamp"];
 
 var natives = [], classes = [];
 manifests.forEach(function (m) {
@@ -499,6 +499,9 @@ testCase("the classes without a create: each form of new makes what its init nat
         var what = path + "(" + row[1].length + " arguments)";
         var problems = [];
         var a = readAll(fresh), b = readAll(made), c = readAll(bare);
+        // A texture's GL name is its own, whatever made it.
+        if (path === "cc.Texture2D")
+            [a, b, c].forEach(function (read) { delete read.getName; });
         if (then) {
             b.then = plain(then(made), 0);
             a.then = plain(then(fresh), 0);
