@@ -181,7 +181,7 @@ RESERVED_LOCALS = {"cx", "args", "argc", "vp", "cobj", "ok", "result", "function
 CLASS_KEYS = {"script", "native", "header", "parent", "constructor", "constructor_args", "extend", "ctor",
               "is_ref", "debug_name", "class_name", "functions", "static_functions", "sample",
               "constructor_check", "constructor_call", "finalize", "ready", "ready_report", "fields",
-              "field_natives", "constructor_forms"}
+              "field_natives", "constructor_forms", "new_by_create"}
 FUNCTION_KEYS = {"script", "native", "args", "call", "result", "forms", "arity", "count_report", "manual",
                  "check", "access", "property", "before_ready"}
 # A hand-written native is named, counted and placed by its entry; everything else is its own.
@@ -597,6 +597,7 @@ class Module:
         if c.ctor and c.constructor != "native":
             raise BindgenError("%s: a ctor native needs a constructible class (constructor \"native\")" % where)
         c.is_ref = bool(spec.get("is_ref", True))
+        c.new_by_create = bool(spec.get("new_by_create", True))
         if c.constructor == "weak" and c.is_ref:
             raise BindgenError("%s: the weak constructor is for classes not derived from engine::Ref" % where)
         if c.constructor == "native" and not c.is_ref:
@@ -1866,9 +1867,10 @@ def create_function(c):
 
 def makes_by_create(c):
     """Whether new makes a class's objects through its create (jsb_bind_script_half): not where the
-    native constructor takes the arguments itself."""
+    native constructor takes the arguments itself, nor where the table keeps new to the engine's
+    constructor ("new_by_create": False)."""
     return (c.constructor == "native" and c.is_ref and create_function(c) is not None
-            and not c.constructor_args and not c.constructor_forms)
+            and not c.constructor_args and not c.constructor_forms and c.new_by_create)
 
 
 def root_class(c):
@@ -1949,7 +1951,8 @@ def script_half(m):
         "        Object.defineProperty(root.prototype, \"_ctor\", {value: ctor, writable: true, configurable: true});",
         "        return madeByClass;",
         "    }",
-        "    // new X(args) makes the object X.create(args) makes: the object of new takes that one over.",
+        "    // new X(args) makes the object X.create(args) makes: the object of new takes that one over",
+        "    // (a create that makes nothing leaves it as it is, with a log line naming the arguments).",
         "    // counts: the argument counts the create takes (null: a hand-written create's, any but none).",
         "    // Without arguments a create that needs some leaves the object for an init to follow; a",
         "    // create that takes none makes it whatever new was given (a subclass's own arguments).",
@@ -1962,7 +1965,7 @@ def script_half(m):
         "                else if (args.length === 0)",
         "                    return;",
         "            }",
-        "            adopt(this, cls.create.apply(cls, args), name);",
+        "            adopt(this, cls.create.apply(cls, args), name, args);",
         "        });",
         "    }",
         "    // cc.moveTo(...) is cc.MoveTo.create(...).",
@@ -2113,7 +2116,7 @@ def generate_manifest(m):
             })
     classes = [{"className": c.script, "native": c.native, "prototype": script_path(c), "classNameValue": c.class_name,
                 "isRef": c.is_ref, "constructor": c.constructor, "extend": c.extend, "ctor": c.ctor,
-                "constructorArgs": len(c.constructor_args),
+                "constructorArgs": len(c.constructor_args), "newByCreate": makes_by_create(c),
                 "constructorCounts": sorted({len(f.args) for f in c.constructor_forms}),
                 "constructorForms": (manifest_forms(c.constructor_forms) if c.constructor_forms else
                                      [[manifest_kind(a) for a in c.constructor_args]]),

@@ -178,7 +178,13 @@ cc.rectIntersectsRect = function (a, b) {
 // from (or takes more than its create: a callback's target, optional trailing values): the native
 // constructor makes the engine object and then calls the _ctor of the class's root, which runs the
 // one given here for the object's own class (the generated ones, of the classes with a create,
-// are given there too, so a class below keeps its own).
+// are given there too, so a class below keeps its own). Each form is one of the class's init
+// natives with the arguments of new (trailing undefined ones left out, as a subclass's ctor passes
+// its own on). New without arguments runs the class's init of none where it has one (cc.Sprite,
+// cc.Animation, cc.LayerMultiplex, cc.MenuItemImage) and otherwise leaves the object as the
+// engine's constructor made it. An init that makes nothing of the arguments (a file it cannot
+// read) leaves the object so too, with one log line naming the class and the arguments; the
+// object is still what new gives.
 (function () {
     function ctorsOf(cls) {
         var root = cls.prototype;
@@ -196,19 +202,52 @@ cc.rectIntersectsRect = function (a, b) {
         else
             Object.defineProperty(cls.prototype, "_ctor", {value: ctor, writable: true, configurable: true});
     }
+    // An argument as the log line names it: strings quoted and cut, plain values as written, the
+    // rest by kind (nothing of an object is read, so no getter of a game's runs).
+    function shown(value) {
+        if (typeof value === "string") {
+            var cut = value.length > 64;
+            return "\"" + value.slice(0, 64).replace(/[\x00-\x1f]/g, "?") + (cut ? "...\"" : "\"");
+        }
+        if (typeof value === "number" || typeof value === "boolean" || value === null || value === undefined)
+            return String(value);
+        if (typeof value === "function")
+            return "a function";
+        return typeof value === "object" ? "an object" : "a " + typeof value;
+    }
+    // Runs the init native `init` of `object` with `args` (made of `given`, new's arguments).
+    function initialise(object, className, init, args, given) {
+        var passed = Array.prototype.slice.call(args);
+        while (passed.length > 0 && passed[passed.length - 1] === undefined)
+            passed.pop();
+        if (object[init].apply(object, passed) !== false)
+            return;
+        given = given || args;
+        var list = Array.prototype.slice.call(given, 0, 8).map(shown);
+        if (given.length > 8)
+            list.push("...");
+        log("new " + className + "(" + list.join(", ") + "): " + init +
+            " made nothing of these arguments, the object stays empty");
+    }
+    function isA(value, cls) {
+        return !!cls && value instanceof cls;
+    }
 
-    // new cc.Sprite("file.png"), new cc.Sprite("#frame name"), new cc.Sprite(texture, rect).
-    ownCtor(cc.Sprite, function (source, rect) {
+    // new cc.Sprite("file.png"[, rect]), new cc.Sprite("#frame name"), new cc.Sprite(spriteFrame),
+    // new cc.Sprite(polygonInfo), new cc.Sprite(texture[, rect[, rotated]]).
+    ownCtor(cc.Sprite, function (source) {
         if (source === undefined)
             return this.init();
         if (typeof source === "string") {
             if (source.charAt(0) === "#")
-                return this.initWithSpriteFrameName(source.slice(1));
-            return rect ? this.initWithFile(source, rect) : this.initWithFile(source);
+                return initialise(this, "cc.Sprite", "initWithSpriteFrameName", [source.slice(1)], arguments);
+            return initialise(this, "cc.Sprite", "initWithFile", arguments);
         }
-        if (cc.SpriteFrame && source instanceof cc.SpriteFrame)
-            return this.initWithSpriteFrame(source);
-        return rect ? this.initWithTexture(source, rect) : this.initWithTexture(source);
+        if (isA(source, cc.SpriteFrame))
+            return initialise(this, "cc.Sprite", "initWithSpriteFrame", arguments);
+        if (typeof jsb !== "undefined" && isA(source, jsb.PolygonInfo))
+            return initialise(this, "cc.Sprite", "initWithPolygon", arguments);
+        initialise(this, "cc.Sprite", "initWithTexture", arguments);
     });
     // The generated _ctor of a class (its create's), for one given here that adds forms to it.
     function byCreate(cls) {
@@ -223,15 +262,66 @@ cc.rectIntersectsRect = function (a, b) {
         ownCtor(cc.SpriteFrame, function (source) {
             if (typeof source === "string" || source === undefined)
                 return spriteFrameByCreate.apply(this, arguments);
-            if (!this.initWithTexture.apply(this, arguments))
-                throw new Error("new cc.SpriteFrame: its create made no object of these arguments");
+            initialise(this, "cc.SpriteFrame", "initWithTexture", arguments);
         });
     }
+    // new cc.Animation() (no frames, one loop), new cc.Animation(spriteFrames[, delay[, loops]]) and
+    // new cc.Animation(animationFrames[, delay[, loops]]): the delay per unit 0 and one loop unless
+    // given. An array of animation frames is told by its first element.
+    ownCtor(cc.Animation, function (frames, delay, loops) {
+        if (arguments.length === 0)
+            return this.init();
+        var args = [frames, delay === undefined ? 0 : delay, loops === undefined ? 1 : loops];
+        var ofAnimationFrames = Array.isArray(frames) && frames.length > 0 && isA(frames[0], cc.AnimationFrame);
+        initialise(this, "cc.Animation", ofAnimationFrames ? "initWithAnimationFrames" : "initWithSpriteFrames", args,
+                   arguments);
+    });
+    // new cc.Texture2D(image[, pixelFormat]) and new cc.Texture2D(text, fontName, fontSize[, ...]) or
+    // (text, fontDefinition).
+    ownCtor(cc.Texture2D, function (source) {
+        if (arguments.length === 0)
+            return;
+        initialise(this, "cc.Texture2D", typeof source === "string" ? "initWithString" : "initWithImage", arguments);
+    });
+    // new cc.Image(file).
+    ownCtor(cc.Image, function () {
+        if (arguments.length > 0)
+            initialise(this, "cc.Image", "initWithImageFile", arguments);
+    });
+    // new cc.GLProgram(vertexShaderFile, fragmentShaderFile[, defines]).
+    ownCtor(cc.GLProgram, function () {
+        if (arguments.length > 0)
+            initialise(this, "cc.GLProgram", "init", arguments);
+    });
+    // new cc.ParticleData(count).
+    ownCtor(cc.ParticleData, function () {
+        if (arguments.length > 0)
+            initialise(this, "cc.ParticleData", "init", arguments);
+    });
+    // new cc.LabelAtlas(text, fntFile) and new cc.LabelAtlas(text, charMapFile or texture,
+    // itemWidth, itemHeight, startChar); the start character may be given as a one-character text.
+    ownCtor(cc.LabelAtlas, function () {
+        if (arguments.length === 0)
+            return;
+        var args = Array.prototype.slice.call(arguments);
+        if (typeof args[4] === "string" && args[4].length > 0)
+            args[4] = args[4].charCodeAt(0);
+        initialise(this, "cc.LabelAtlas", "initWithString", args, arguments);
+    });
+    // new cc.LayerMultiplex(layer, layer, ...) or new cc.LayerMultiplex([layers]); without layers
+    // it shows none until a switch.
+    ownCtor(cc.LayerMultiplex, function () {
+        if (arguments.length === 0)
+            return this.init();
+        var layers = arguments.length === 1 && Array.isArray(arguments[0]) ? arguments[0]
+                                                                            : Array.prototype.slice.call(arguments);
+        initialise(this, "cc.LayerMultiplex", "initWithArray", [layers], arguments);
+    });
     // new cc.Menu(item, item, ...) or new cc.Menu([items]).
     ownCtor(cc.Menu, function () {
         var items = arguments.length === 1 && Array.isArray(arguments[0]) ? arguments[0]
                                                                            : Array.prototype.slice.call(arguments);
-        this.initWithArray(items);
+        initialise(this, "cc.Menu", "initWithArray", [items], arguments);
     });
     // Menu items: (label or images..., callback, target). The engine calls the callback with the
     // item; the target, when given, becomes `this`.
@@ -240,24 +330,71 @@ cc.rectIntersectsRect = function (a, b) {
             return null;
         return target ? function (sender) { return callback.call(target, sender); } : callback;
     }
+    ownCtor(cc.MenuItem, function (callback, target) {
+        if (arguments.length > 0)
+            initialise(this, "cc.MenuItem", "initWithCallback", [itemCallback(callback, target)], arguments);
+    });
     ownCtor(cc.MenuItemLabel, function (label, callback, target) {
         if (label !== undefined)
-            this.initWithLabel(label, itemCallback(callback, target));
+            initialise(this, "cc.MenuItemLabel", "initWithLabel", [label, itemCallback(callback, target)],
+                       arguments);
     });
     ownCtor(cc.MenuItemFont, function (value, callback, target) {
         if (value !== undefined)
-            this.initWithString(String(value), itemCallback(callback, target));
+            initialise(this, "cc.MenuItemFont", "initWithString", [String(value), itemCallback(callback, target)],
+                       arguments);
     });
-    ownCtor(cc.MenuItemSprite, function (normal, selected, third, fourth, fifth) {
+    // new cc.MenuItemAtlasFont(text, charMapFile, itemWidth, itemHeight, startChar[, callback[,
+    // target]]); the start character may be given as a one-character text.
+    ownCtor(cc.MenuItemAtlasFont, function (value, charMapFile, itemWidth, itemHeight, startChar, callback, target) {
+        if (value === undefined)
+            return;
+        if (typeof startChar === "string" && startChar.length > 0)
+            startChar = startChar.charCodeAt(0);
+        initialise(this, "cc.MenuItemAtlasFont", "initWithString",
+                   [value, charMapFile, itemWidth, itemHeight, startChar, itemCallback(callback, target)], arguments);
+    });
+    // The images' items: (normal, selected[, disabled][, callback[, target]]); the disabled image is
+    // told from the callback by not being a function.
+    function imageArguments(args) {
+        var disabled = null, callback = args[2], target = args[3];
+        if (args[2] !== undefined && typeof args[2] !== "function") {
+            disabled = args[2];
+            callback = args[3];
+            target = args[4];
+        }
+        return {disabled: disabled, callback: itemCallback(callback, target)};
+    }
+    ownCtor(cc.MenuItemSprite, function (normal, selected) {
         if (normal === undefined)
             return;
-        var disabled = null, callback = third, target = fourth;
-        if (third !== undefined && typeof third !== "function") {
-            disabled = third;
-            callback = fourth;
-            target = fifth;
-        }
-        this.initWithNormalSprite(normal, selected || null, disabled, itemCallback(callback, target));
+        var rest = imageArguments(arguments);
+        initialise(this, "cc.MenuItemSprite", "initWithNormalSprite",
+                   [normal, selected || null, rest.disabled, rest.callback], arguments);
+    });
+    // new cc.MenuItemImage(normalFile, selectedFile[, disabledFile][, callback[, target]]); without
+    // arguments an item of no images.
+    ownCtor(cc.MenuItemImage, function (normal, selected) {
+        if (arguments.length === 0)
+            return this.init();
+        var rest = imageArguments(arguments);
+        initialise(this, "cc.MenuItemImage", "initWithNormalImage",
+                   [normal, selected || "", rest.disabled || "", rest.callback], arguments);
+    });
+    // new cc.MenuItemToggle(item, item, ...[, callback[, target]]): the first item shown.
+    ownCtor(cc.MenuItemToggle, function () {
+        var items = Array.prototype.slice.call(arguments);
+        var at = items.findIndex(function (value) { return typeof value === "function"; });
+        var callback = at < 0 ? null : itemCallback(items[at], items[at + 1]);
+        if (at >= 0)
+            items = items.slice(0, at);
+        if (items.length === 0 && at < 0)
+            return;
+        initialise(this, "cc.MenuItemToggle", "initWithItem", [items.length ? items[0] : null], arguments);
+        for (var i = 1; i < items.length; i++)
+            this.addSubItem(items[i]);
+        if (callback)
+            this.setCallback(callback);
     });
     if (cc.Menu && cc.Menu._create) {
         // cc.Menu.create(item, item, ...) or cc.Menu.create([items]).
@@ -276,9 +413,11 @@ cc.rectIntersectsRect = function (a, b) {
         ownCtor(ccui.Scale9Sprite, function (source, capInsets) {
             var none = {x: 0, y: 0, width: 0, height: 0};
             if (typeof source === "string" && source.charAt(0) === "#")
-                return this.initWithSpriteFrameName(source.slice(1), capInsets || none);
-            if (cc.SpriteFrame && source instanceof cc.SpriteFrame)
-                return this.initWithSpriteFrame(source, capInsets || none);
+                return initialise(this, "ccui.Scale9Sprite", "initWithSpriteFrameName",
+                                  [source.slice(1), capInsets || none], arguments);
+            if (isA(source, cc.SpriteFrame))
+                return initialise(this, "ccui.Scale9Sprite", "initWithSpriteFrame", [source, capInsets || none],
+                                  arguments);
             return scale9ByCreate.apply(this, arguments);
         });
     }
@@ -291,6 +430,11 @@ cc.rectIntersectsRect = function (a, b) {
             return editBoxByCreate.apply(this, arguments);
         });
     }
+    // new ccui.RichElement(tag, colour, opacity).
+    ownCtor(ccui.RichElement, function () {
+        if (arguments.length > 0)
+            initialise(this, "ccui.RichElement", "init", arguments);
+    });
     // new ccui.RichElementText(tag, colour, opacity, text, fontName, fontSize[, flags[, url]]).
     ownCtor(ccui.RichElementText, function (tag, color, opacity, text, fontName, fontSize, flags, url) {
         if (fontSize !== undefined)

@@ -115,7 +115,7 @@ testCase("animations from sprite frames: one unit each, with the defaults", func
     assertEq(one.getFrames().length, 1, "what is not a bound sprite frame is skipped");
     assertEq(one.getDelayPerUnit(), 0, "the delay defaults to 0");
     var made = new cc.Animation();
-    assertEq(made.getLoops(), 0, "nothing set before an initialiser");
+    assertEq([made.getFrames().length, made.getLoops()], [0, 1], "new runs init: no frames, one loop");
     assertEq(made.initWithSpriteFrames([]), true);
     assertEq(made.getFrames().length, 0);
     assertEq(made.initWithSpriteFrames([blankFrame(0)], 0.5, 3), true);

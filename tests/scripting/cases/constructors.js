@@ -1,8 +1,10 @@
 // new X(args) against X.create(args), for every class of the binding tables that has a create:
 // with arguments of each of the create's forms (values by kind, files for the classes that load
 // one), new gives an object whose getters read what the created object's read, or the failure
-// create gives (a create that makes nothing has new say so); never a silent empty object.
-// Classes whose new refuses by design (silent or unavailable constructors) are left out.
+// create gives (a create that makes nothing has new give its object empty, with a log line naming
+// the class and the arguments); never a silent empty object. Classes whose new refuses by design
+// (silent or unavailable constructors) are left out. Then the classes without a create: each form
+// of their new against the init native it stands for, run on an object new made without arguments.
 
 var manifests = bindingManifests();
 
@@ -140,6 +142,18 @@ function plain(value, depth) {
     return out;
 }
 
+// What f logs (shown again too); the capture ends even when f throws.
+function logOf(f) {
+    test.captureLog();
+    var text;
+    try {
+        f();
+    } finally {
+        text = test.takeLog();
+    }
+    return text;
+}
+
 function failure(f) {
     try {
         f();
@@ -184,11 +198,20 @@ function compare(path, cls, kinds) {
     var created, made;
     test.captureLog();
     var createError = failure(function () { created = cls.create.apply(cls, argumentsFor(path, kinds)); });
-    var newError = failure(function () { made = Reflect.construct(cls, argumentsFor(path, kinds)); });
     test.takeLog();
-    var nothing = "new " + path + ": its create made no object of these arguments";
-    if (createError === null && (created === null || created === undefined))
-        return newError === nothing ? null : "create made nothing, new " + (newError === null ? "made an object" : newError);
+    test.captureLog();
+    var newError = failure(function () { made = Reflect.construct(cls, argumentsFor(path, kinds)); });
+    var newLog = test.takeLog();
+    if (createError === null && (created === null || created === undefined)) {
+        if (newError !== null)
+            return "create made nothing, new threw " + newError;
+        if (!(made instanceof cls))
+            return "create made nothing, new made no " + path;
+        var said = newLog.split("\n").filter(function (line) {
+            return line.indexOf("new " + path + "(") === 0 && / made nothing of these arguments/.test(line);
+        });
+        return said.length === 1 ? null : "create made nothing, new logged " + JSON.stringify(newLog);
+    }
     if (createError !== null || newError !== null) {
         if (createError === newError)
             return null;
@@ -213,15 +236,18 @@ testCase("new X(args) makes what X.create(args) makes, for every class of the ta
     var creates = natives.filter(function (n) { return n.isStatic && n.name === "create"; });
     var constructorOf = {};
     var ownArguments = {};
+    var byCreate = {};
     classes.forEach(function (entry) {
         constructorOf[entry[0] + "." + entry[1].className] = entry[1].constructor;
         ownArguments[entry[0] + "." + entry[1].className] = entry[1].constructorArgs > 0 ||
                                                              entry[1].constructorCounts.length > 0;
+        byCreate[entry[0] + "." + entry[1].className] = entry[1].newByCreate;
     });
     creates.forEach(function (n) {
         var path = n.owner;
-        // new refuses by design, or its native constructor takes the arguments itself.
-        if (constructorOf[path] !== "native" || ownArguments[path])
+        // new refuses by design, or its native constructor takes the arguments itself, or its table
+        // keeps new to the engine's constructor (the case below walks those).
+        if (constructorOf[path] !== "native" || ownArguments[path] || byCreate[path] === false)
             return;
         var cls;
         try {
@@ -295,9 +321,272 @@ testCase("the classes games build most: new with their create's arguments is who
     assert(render.getSprite() !== null, "a render texture has its sprite");
     var clipping = new cc.ClippingNode(cc.Node.create());
     assert(clipping.getStencil() !== null, "a clipping node has its stencil");
-    assertEq(error(function () { new cc.LabelBMFont("AB", fixture("fonts/no_such.fnt")); }),
-             "new cc.LabelBMFont: its create made no object of these arguments",
-             "a file create cannot read: new says so");
+});
+
+testCase("a create that makes nothing: new gives its object empty and names the class and the file", function () {
+    var missing = fixture("no_such_file");
+    var rows = [
+        [cc.ParticleSystem, "cc.ParticleSystem", [missing + ".plist"], "getTotalParticles", 0],
+        [cc.TMXTiledMap, "cc.TMXTiledMap", [missing + ".tmx"], "getMapSize", {width: 0, height: 0}],
+        [cc.LabelBMFont, "cc.LabelBMFont", ["AB", missing + ".fnt"], "getString", ""],
+    ];
+    rows.forEach(function (row) {
+        var cls = row[0], made;
+        assertEq(cls.create.apply(cls, row[2]), null, row[1] + ": its create makes nothing");
+        var thrown;
+        var lines = logOf(function () {
+            thrown = failure(function () { made = Reflect.construct(cls, row[2]); });
+        }).split("\n").filter(function (line) { return line.indexOf("new " + row[1]) === 0; });
+        assertEq(thrown, null, row[1] + ": new does not throw");
+        assert(made instanceof cls, row[1] + ": new gives its object");
+        assertEq(made[row[3]](), row[4], row[1] + ": empty");
+        assertEq(lines, ["new " + row[1] + "(" + row[2].map(function (a) { return JSON.stringify(a); }).join(", ") +
+                         "): its create made nothing of these arguments, the object stays empty"],
+                 row[1] + ": one line naming the class and the arguments");
+    });
+    // The scene goes on being built after a misnamed file.
+    var built = [];
+    (function buildScene() {
+        var layer = new cc.Layer();
+        layer.addChild(new cc.ParticleSystem(missing + ".plist"));
+        built.push("particles");
+        layer.addChild(new cc.Sprite(PNG));
+        built.push("sprite");
+    })();
+    assertEq(built, ["particles", "sprite"], "the function building the scene runs to its end");
+    // What new is given is named short: long texts cut, objects by kind, at most eight.
+    var line = logOf(function () { new cc.ParticleSystem(new Array(200).join("x")); }).split("\n").filter(function (l) {
+        return l.indexOf("new cc.ParticleSystem(") === 0;
+    })[0];
+    assertEq(line, "new cc.ParticleSystem(\"" + new Array(65).join("x") +
+                   "...\"): its create made nothing of these arguments, the object stays empty", "a long name cut");
+});
+
+// The classes without a create: new X(args) against the init native the form stands for, run on
+// an object new made without arguments. CALLBACK and TARGET stand in the arguments for a menu
+// item's callback and its target: new takes the pair, the init native the callback bound to the
+// target (or the callback alone), and activating each item calls the callback once, with the
+// target (else the item) as this and the item as sender.
+var CALLBACK = {}, TARGET = {};
+var CHARMAP = fixture("fonts/bmfont/charmap.png");
+var PNG2 = fixture("images/rgb8.png");
+testCase("the classes without a create: each form of new makes what its init native makes", function () {
+    var texture = cc.textureCache.addImage(PNG);
+    var frameA = cc.SpriteFrame.create(PNG, cc.rect(0, 0, 2, 3)), frameB = cc.SpriteFrame.create(PNG, cc.rect(1, 0, 3, 1));
+    var stepA = cc.AnimationFrame.create(frameA, 2, {}), stepB = cc.AnimationFrame.create(frameB, 3, {});
+    var image = new cc.Image();
+    image.initWithImageFile(PNG2);
+    var vertex = test.writeFile("ctor_shader.vsh", "attribute vec4 a_position; void main() { gl_Position = a_position; }");
+    var fragment = test.writeFile("ctor_shader.fsh", "precision mediump float; void main() { gl_FragColor = vec4(1.0); }");
+    function label(text) { return cc.LabelTTF.create(text, TTF, 12); }
+    function font(text) { return new cc.MenuItemFont(text); }
+    function layer(width) { var l = new cc.LayerColor(cc.color(1, 2, 3, 255), width, 5); test.hold(l); return l; }
+    // Nodes a form adds as children: one set for new, one for the init native.
+    var items = [font("A"), font("BB"), font("CCC")], layers = [layer(7), layer(9)];
+    var itemsToo = [font("A"), font("BB"), font("CCC")], layersToo = [layer(7), layer(9)];
+    var polygon = jsb.AutoPolygon.generatePolygon(PNG);
+    // What a reading of the getters does not show: a program's GL object, the item a toggle shows
+    // once activated (which calls its callback too: the check below counts it).
+    function programOf(o) { return o.getProgram() > 0; }
+    function selectedOf(o) {
+        o.activate();
+        var shown = o.getSelectedItem();
+        return [o.getSelectedIndex(), shown && shown.getString()];
+    }
+    // [class, new's arguments, the init native, its arguments, what else to read of both, what
+    // else the init native's object is given after it]
+    var rows = [
+        ["cc.Sprite", [], "init", []],
+        ["cc.Sprite", [PNG], "initWithFile", [PNG]],
+        ["cc.Sprite", [PNG, cc.rect(1, 1, 2, 3)], "initWithFile", [PNG, cc.rect(1, 1, 2, 3)]],
+        ["cc.Sprite", [PNG, undefined], "initWithFile", [PNG]],
+        ["cc.Sprite", [frameB], "initWithSpriteFrame", [frameB]],
+        ["cc.Sprite", [texture], "initWithTexture", [texture]],
+        ["cc.Sprite", [texture, cc.rect(0, 1, 3, 2)], "initWithTexture", [texture, cc.rect(0, 1, 3, 2)]],
+        ["cc.Sprite", [texture, cc.rect(0, 1, 3, 2), true], "initWithTexture", [texture, cc.rect(0, 1, 3, 2), true]],
+        ["cc.Sprite", [polygon], "initWithPolygon", [polygon]],
+        ["cc.SpriteFrame", [texture, cc.rect(1, 2, 3, 1)], "initWithTexture", [texture, cc.rect(1, 2, 3, 1)]],
+        ["cc.SpriteFrame", [texture, cc.rect(1, 2, 3, 1), true, cc.p(1, 2), cc.size(5, 6)], "initWithTexture",
+         [texture, cc.rect(1, 2, 3, 1), true, cc.p(1, 2), cc.size(5, 6)]],
+        ["cc.Animation", [], "init", []],
+        ["cc.Animation", [[frameA, frameB]], "initWithSpriteFrames", [[frameA, frameB], 0, 1]],
+        ["cc.Animation", [[frameA, frameB], 0.25], "initWithSpriteFrames", [[frameA, frameB], 0.25, 1]],
+        ["cc.Animation", [[frameA, frameB], 0.25, 3], "initWithSpriteFrames", [[frameA, frameB], 0.25, 3]],
+        ["cc.Animation", [[stepA, stepB], 0.25], "initWithAnimationFrames", [[stepA, stepB], 0.25, 1]],
+        ["cc.Animation", [[stepA, stepB], 0.25, 4], "initWithAnimationFrames", [[stepA, stepB], 0.25, 4]],
+        ["cc.Texture2D", [image], "initWithImage", [image]],
+        ["cc.Texture2D", [image, 3], "initWithImage", [image, 3]],
+        ["cc.Texture2D", [image, undefined], "initWithImage", [image]],
+        ["cc.Texture2D", ["AB", TTF, 20], "initWithString", ["AB", TTF, 20]],
+        ["cc.Texture2D", ["AB", TTF, 20, cc.size(60, 30), 2], "initWithString", ["AB", TTF, 20, cc.size(60, 30), 2]],
+        ["cc.Image", [PNG2], "initWithImageFile", [PNG2]],
+        ["cc.GLProgram", [vertex, fragment], "init", [vertex, fragment], programOf],
+        ["cc.GLProgram", [vertex, fragment, "LIT 1;DIM 2"], "init", [vertex, fragment, "LIT 1;DIM 2"], programOf],
+        ["cc.ParticleData", [7], "init", [7]],
+        ["cc.LabelAtlas", ["123", fixture("fonts/bmfont/charmap.plist")], "initWithString",
+         ["123", fixture("fonts/bmfont/charmap.plist")]],
+        ["cc.LabelAtlas", ["123", CHARMAP, 8, 12, 48], "initWithString", ["123", CHARMAP, 8, 12, 48]],
+        ["cc.LabelAtlas", ["123", CHARMAP, 8, 12, "0"], "initWithString", ["123", CHARMAP, 8, 12, 48]],
+        ["cc.LabelAtlas", ["123", texture, 1, 2, 49], "initWithString", ["123", texture, 1, 2, 49]],
+        ["cc.LayerMultiplex", [], "init", []],
+        ["cc.LayerMultiplex", [layers[0], layers[1]], "initWithArray", [layersToo], function (o) { o.switchTo(1); }],
+        ["cc.LayerMultiplex", [[layer(3), layer(4)]], "initWithArray", [[layer(3), layer(4)]],
+         function (o) { o.switchTo(1); }],
+        ["cc.Menu", [items[0], items[1]], "initWithArray", [[itemsToo[0], itemsToo[1]]]],
+        ["cc.Menu", [[items[2]]], "initWithArray", [[itemsToo[2]]]],
+        ["cc.MenuItem", [CALLBACK], "initWithCallback", [CALLBACK]],
+        ["cc.MenuItem", [CALLBACK, TARGET], "initWithCallback", [CALLBACK]],
+        ["cc.MenuItemLabel", [label("L")], "initWithLabel", [label("L"), null]],
+        ["cc.MenuItemLabel", [label("L"), CALLBACK, TARGET], "initWithLabel", [label("L"), CALLBACK]],
+        ["cc.MenuItemFont", ["Go"], "initWithString", ["Go", null]],
+        ["cc.MenuItemFont", ["Go", CALLBACK], "initWithString", ["Go", CALLBACK]],
+        ["cc.MenuItemFont", ["Go", CALLBACK, TARGET], "initWithString", ["Go", CALLBACK]],
+        ["cc.MenuItemAtlasFont", ["12", CHARMAP, 8, 12, 48], "initWithString", ["12", CHARMAP, 8, 12, 48, null]],
+        ["cc.MenuItemAtlasFont", ["12", CHARMAP, 8, 12, "0", CALLBACK], "initWithString",
+         ["12", CHARMAP, 8, 12, 48, CALLBACK]],
+        ["cc.MenuItemAtlasFont", ["12", CHARMAP, 8, 12, 48, CALLBACK, TARGET], "initWithString",
+         ["12", CHARMAP, 8, 12, 48, CALLBACK]],
+        ["cc.MenuItemSprite", [new cc.Sprite(PNG), new cc.Sprite(PNG2)], "initWithNormalSprite",
+         [new cc.Sprite(PNG), new cc.Sprite(PNG2), null, null]],
+        ["cc.MenuItemSprite", [new cc.Sprite(PNG), new cc.Sprite(PNG2), CALLBACK, TARGET], "initWithNormalSprite",
+         [new cc.Sprite(PNG), new cc.Sprite(PNG2), null, CALLBACK]],
+        ["cc.MenuItemSprite", [new cc.Sprite(PNG), new cc.Sprite(PNG2), new cc.Sprite(PNG2), CALLBACK, TARGET],
+         "initWithNormalSprite", [new cc.Sprite(PNG), new cc.Sprite(PNG2), new cc.Sprite(PNG2), CALLBACK]],
+        ["cc.MenuItemImage", [], "init", []],
+        ["cc.MenuItemImage", [PNG, PNG2], "initWithNormalImage", [PNG, PNG2, "", null]],
+        ["cc.MenuItemImage", [PNG, PNG2, CALLBACK], "initWithNormalImage", [PNG, PNG2, "", CALLBACK]],
+        ["cc.MenuItemImage", [PNG, PNG2, CALLBACK, TARGET], "initWithNormalImage", [PNG, PNG2, "", CALLBACK]],
+        ["cc.MenuItemImage", [PNG2, PNG, PNG, CALLBACK], "initWithNormalImage", [PNG2, PNG, PNG, CALLBACK]],
+        ["cc.MenuItemImage", [PNG2, PNG, PNG, CALLBACK, TARGET], "initWithNormalImage", [PNG2, PNG, PNG, CALLBACK]],
+        // A toggle's init native takes its first item; the others and the callback follow it.
+        ["cc.MenuItemToggle", [font("A"), font("BB")], "initWithItem", [font("A")], selectedOf,
+         function (o) { o.addSubItem(font("BB")); }],
+        ["cc.MenuItemToggle", [font("A"), font("BB"), font("CCC"), CALLBACK], "initWithItem", [font("A")], selectedOf,
+         function (o, callback) { o.addSubItem(font("BB")); o.addSubItem(font("CCC")); o.setCallback(callback); }],
+        ["cc.MenuItemToggle", [font("A"), font("BB"), CALLBACK, TARGET], "initWithItem", [font("A")], selectedOf,
+         function (o, callback) { o.addSubItem(font("BB")); o.setCallback(callback); }],
+    ];
+    var failing = [];
+    rows.forEach(function (row) {
+        var thrown = failure(function () { walkRow(row); });
+        if (thrown !== null)
+            failing.push(row[0] + "(" + row[1].length + " arguments): throws " + thrown);
+    });
+    function walkRow(row) {
+        var path = row[0], cls = valueOf(path), then = row[4], more = row[5];
+        var calls = [];
+        var target = row[1].indexOf(TARGET) >= 0 ? {name: "target"} : null;
+        var callback = function (sender) { calls.push([this, sender]); };
+        var newArguments = row[1].filter(function (a) { return a !== TARGET; }).map(function (a) {
+            return a === CALLBACK ? callback : a;
+        });
+        if (target)
+            newArguments.push(target);
+        var bound = target ? function (sender) { return callback.call(target, sender); } : callback;
+        var initArguments = row[3].map(function (a) { return a === CALLBACK ? bound : a; });
+        // The engine's constructor alone: a subclass whose _ctor does nothing (where the class has
+        // subclasses; the others' new without arguments does nothing).
+        function bareObject() {
+            return cls.extend ? new (cls.extend({_ctor: function () {}}))() : new cls();
+        }
+        var made = Reflect.construct(cls, newArguments);
+        var fresh = bareObject(), bare = bareObject();
+        if (cls.prototype.__is_ref)
+            [made, fresh, bare].forEach(function (o) { test.hold(o); });
+        fresh[row[2]].apply(fresh, initArguments);
+        if (more)
+            more(fresh, bound);
+        var what = path + "(" + row[1].length + " arguments)";
+        var problems = [];
+        var a = readAll(fresh), b = readAll(made), c = readAll(bare);
+        // A texture's GL name is its own, whatever made it.
+        if (path === "cc.Texture2D")
+            [a, b, c].forEach(function (read) { delete read.getName; });
+        if (then) {
+            b.then = plain(then(made), 0);
+            a.then = plain(then(fresh), 0);
+            c.then = plain(then(bare), 0);
+        }
+        Object.keys(a).forEach(function (k) {
+            if (JSON.stringify(a[k]) !== JSON.stringify(b[k]))
+                problems.push(k + " " + JSON.stringify(b[k]) + " (" + row[2] + ": " + JSON.stringify(a[k]) + ")");
+        });
+        var told = JSON.stringify(a) !== JSON.stringify(c);
+        if (row[1].indexOf(CALLBACK) >= 0) {
+            if (!then) {
+                made.activate();
+                fresh.activate();
+            }
+            var expected = [[target || made, made], [target || fresh, fresh]];
+            var right = calls.map(function (c, i) {
+                return !!expected[i] && c[0] === expected[i][0] && c[1] === expected[i][1];
+            });
+            if (calls.length !== 2 || right.indexOf(false) >= 0)
+                problems.push("activate calls " + calls.length + " (this and sender as given: " + right + ")");
+            told = true;
+        }
+        if (!told)
+            problems.push(row[2] + " reads as the engine's constructor left it: the row tells nothing");
+        if (problems.length)
+            failing.push(what + ": " + problems.slice(0, 4).join(", "));
+    }
+    log("constructors: " + rows.length + " forms of new without a create, " + failing.length + " differ");
+    failing.forEach(function (line) { log("constructors: " + line); });
+    assertEq(failing, [], "forms of new that differ from their init native");
+});
+
+testCase("without a create: new gives the object even when its init makes nothing, and says so", function () {
+    var missing = fixture("no_such_file.png");
+    var rows = [
+        [cc.Sprite, "cc.Sprite", [missing], "initWithFile"],
+        [cc.Sprite, "cc.Sprite", ["#no such frame"], "initWithSpriteFrameName", ["no such frame"]],
+        [cc.Image, "cc.Image", [missing], "initWithImageFile"],
+        [cc.GLProgram, "cc.GLProgram", [missing, missing], "init"],
+        [cc.LabelAtlas, "cc.LabelAtlas", ["12", missing, 8, 12, 48], "initWithString"],
+    ];
+    rows.forEach(function (row) {
+        var fresh = new row[0](), answer;
+        logOf(function () { answer = fresh[row[3]].apply(fresh, row[4] || row[2]); });
+        assertEq(answer, false, row[1] + ": " + row[3] + " makes nothing");
+        var made, thrown;
+        var lines = logOf(function () {
+            thrown = failure(function () { made = Reflect.construct(row[0], row[2]); });
+        }).split("\n").filter(function (line) { return line.indexOf("new " + row[1]) === 0; });
+        assertEq(thrown, null, row[1] + ": new does not throw");
+        assert(made instanceof row[0], row[1] + ": new gives its object");
+        var given = row[2].map(function (a) { return typeof a === "string" ? JSON.stringify(a) : String(a); });
+        assertEq(lines, ["new " + row[1] + "(" + given.join(", ") + "): " + row[3] +
+                         " made nothing of these arguments, the object stays empty"],
+                 row[1] + ": one line naming the class and the arguments");
+    });
+});
+
+testCase("without a create: an argument the init native refuses, new refuses alike", function () {
+    var rows = [
+        [ccui.RichElement, [1, cc.color(1, 2, 3), 4], "init", ["x", cc.color(1, 2, 3), 4]],
+        [cc.Animation, [[], 0.5, 2], "initWithSpriteFrames", [[], "slow", 2]],
+        [cc.MenuItemAtlasFont, ["1", CHARMAP, 8, 12, 48, null], "initWithString",
+         ["1", CHARMAP, "wide", 12, 48, null]],
+        [cc.LabelAtlas, ["1", CHARMAP, 8, 12, 48], "initWithString", ["1", CHARMAP, 8, {}, 48]],
+        [cc.ParticleData, [3], "init", ["many"]],
+        [cc.MenuItemToggle, [new cc.MenuItemFont("A")], "initWithItem", [5]],
+    ];
+    rows.forEach(function (row) {
+        var fresh = new row[0]();
+        assertEq(failure(function () { fresh[row[2]].apply(fresh, row[1]); }), null,
+                 row[2] + " takes the good arguments");
+        var byInit = failure(function () { fresh[row[2]].apply(fresh, row[3]); });
+        assert(byInit !== null, row[2] + " refuses " + JSON.stringify(row[3]));
+        assertEq(failure(function () { Reflect.construct(row[0], row[3]); }), byInit,
+                 "new refuses as " + row[2] + " does");
+    });
+});
+
+testCase("new without arguments where the table keeps new to the engine's constructor", function () {
+    var frame = new ccs.EventFrame();
+    assertEq(frame.isEnterWhenPassed(), false, "new ccs.EventFrame(): not initialised");
+    frame.init();
+    assertEq(frame.isEnterWhenPassed(), ccs.EventFrame.create().isEnterWhenPassed(), "until its init has run");
 });
 
 // The studio's audio component starts the simple audio engine, a singleton the run must end.

@@ -79,7 +79,9 @@ testCase("scale, position and event frames beyond their one value", function () 
 
     assertEq(ccs.EventFrame.create().isEnterWhenPassed(), true, "create runs init");
     var made = new ccs.EventFrame();
-    assertEq(made.isEnterWhenPassed(), true, "new makes what create makes");
+    assertEq(made.isEnterWhenPassed(), false, "new leaves enter-when-passed off");
+    made.init();
+    assertEq(made.isEnterWhenPassed(), true, "until its init has run");
     made.setEvent("step");
     made.setFrameIndex(8);
     made.setTween(true);

@@ -3,6 +3,7 @@
 #include "jsb_bind_frame.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "jsb_job_queue.h"
@@ -211,20 +212,93 @@ void jsb_bind_extend(JSContext* cx, JS::HandleObject ns, const char* nsName, con
 
 namespace {
 
+// A script value as a log line names it, without running script code: strings quoted and cut,
+// numbers and the constants as written, bound objects by their class, others by their kind.
+std::string bindFrameDescribe(JSContext* cx, JS::HandleValue value)
+{
+    constexpr size_t kShown = 64;
+    if (value.isString()) {
+        JS::RootedString str(cx, value.toString());
+        const size_t length = JS_GetStringLength(str);
+        if (length > kShown)
+            str = JS_NewDependentString(cx, str, 0, kShown);
+        JS::UniqueChars bytes = str ? JS_EncodeStringToUTF8(cx, str) : nullptr;
+        if (!bytes) {
+            JS_ClearPendingException(cx);
+            return "a string";
+        }
+        std::string text = bytes.get();
+        for (char& c : text) {
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = '?';
+        }
+        return "\"" + text + (length > kShown ? "...\"" : "\"");
+    }
+    if (value.isNumber() || value.isBoolean() || value.isNullOrUndefined()) {
+        JS::RootedString str(cx, JS::ToString(cx, value));
+        JS::UniqueChars bytes = str ? JS_EncodeStringToUTF8(cx, str) : nullptr;
+        if (!bytes) {
+            JS_ClearPendingException(cx);
+            return "a number";
+        }
+        return bytes.get();
+    }
+    if (value.isObject()) {
+        JS::RootedObject object(cx, &value.toObject());
+        js_proxy_t* proxy = jsb_get_js_proxy(object);
+        if (proxy && proxy->ptr)
+            return std::string("a ") + JS::GetClass(object)->name;
+        return JS_ObjectIsFunction(object) ? "a function" : "an object";
+    }
+    return value.isSymbol() ? "a symbol" : "a big integer";
+}
+
+// The arguments new was given (an arguments object), as the log line of a create that made nothing
+// names them: the first eight, then "...".
+std::string bindFrameDescribeArguments(JSContext* cx, JS::HandleValue given)
+{
+    constexpr uint32_t kShown = 8;
+    if (!given.isObject())
+        return std::string();
+    JS::RootedObject list(cx, &given.toObject());
+    JS::RootedValue lengthValue(cx);
+    uint32_t length = 0;
+    if (!JS_GetProperty(cx, list, "length", &lengthValue) || !lengthValue.isInt32() ||
+        lengthValue.toInt32() < 0) {
+        JS_ClearPendingException(cx);
+        return "...";
+    }
+    length = static_cast<uint32_t>(lengthValue.toInt32());
+    std::string text;
+    JS::RootedValue element(cx);
+    for (uint32_t i = 0; i < length && i < kShown; ++i) {
+        if (!JS_GetElement(cx, list, i, &element)) {
+            JS_ClearPendingException(cx);
+            element.setUndefined();
+        }
+        text += (i ? ", " : "") + bindFrameDescribe(cx, element);
+    }
+    if (length > kShown)
+        text += ", ...";
+    return text;
+}
+
 bool bindFrameAdopt(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     args.rval().setUndefined();
-    if (argc != 3 || !args[0].isObject() || !args[2].isString())
+    if (argc != 4 || !args[0].isObject() || !args[2].isString())
         return jsb_fail_invalid_object(cx);
     JS::RootedObject self(cx, &args[0].toObject());
     js_proxy_t* selfProxy = jsb_get_js_proxy(self);
     if (!selfProxy || !selfProxy->ptr || !selfProxy->isRef)
         return jsb_fail_invalid_object(cx);
     if (!args[1].isObject()) {
+        // The object of new stays as the engine's constructor made it; the game goes on.
         std::string className;
         jsval_to_std_string(cx, args[2], &className);
-        return jsb_fail_nothing_created(cx, className.c_str());
+        jsb_log_nothing_created(className.c_str(), bindFrameDescribeArguments(cx, args[3]).c_str());
+        return true;
     }
     JS::RootedObject made(cx, &args[1].toObject());
     js_proxy_t* madeProxy = jsb_get_js_proxy(made);
@@ -249,7 +323,7 @@ void jsb_bind_script_half(JSContext* cx, JS::HandleObject global, const char* so
     js_evaluate_snippet(cx, global, source, &half);
     if (!half.isObject())
         return;
-    JSFunction* adopt = JS_NewFunction(cx, bindFrameAdopt, 3, 0, "adopt");
+    JSFunction* adopt = JS_NewFunction(cx, bindFrameAdopt, 4, 0, "adopt");
     if (!adopt) {
         jsb_report_pending_exception(cx);
         return;

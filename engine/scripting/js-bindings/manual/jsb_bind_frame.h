@@ -556,10 +556,11 @@ void jsb_bind_extend(JSContext* cx, JS::HandleObject ns, const char* nsName, con
 // Runs a module's generated script half, the source of a function "(function (adopt) {...})",
 // once its classes are registered: the classes' _ctor functions, which make `new X(args)` the
 // object `X.create(args)` makes, and the core module's ease descriptors and action shortcuts.
-// Inside it, adopt(object, made, className) makes object (made by new, or by a subclass's ctor)
-// stand for the engine object of made (a create function's result) from then on: made is left
-// without one, and the engine object object stood for goes with its autorelease pool. A made
-// that is null (the create refused the arguments) throws jsb_fail_nothing_created.
+// Inside it, adopt(object, made, className, arguments) makes object (made by new, or by a
+// subclass's ctor) stand for the engine object of made (a create function's result) from then on:
+// made is left without one, and the engine object object stood for goes with its autorelease pool.
+// A made that is null (the create refused the arguments) leaves object as it is, with the line of
+// jsb_log_nothing_created naming the class and the arguments.
 void jsb_bind_script_half(JSContext* cx, JS::HandleObject global, const char* source);
 
 // The namespace object of a module register function: global[name], made when undefined.

@@ -1,6 +1,8 @@
 // The failure texts of the natives (see jsb_failures.h).
 #include "jsb_failures.h"
 
+#include "foundation/base/Log.h"
+
 namespace {
 
 // The text raised only while no exception is pending, without a log line.
@@ -396,9 +398,10 @@ bool jsb_fail_out_of_memory(JSContext* cx)
 
 // ---- [Classes and the runtime] ------------------------------------------------------------------
 
-bool jsb_fail_nothing_created(JSContext* cx, const char* className)
+void jsb_log_nothing_created(const char* className, const char* arguments)
 {
-    return jsb_report_bare(cx, "new %s: its create made no object of these arguments", className);
+    engine::log("new %s(%s): its create made nothing of these arguments, the object stays empty", className,
+                arguments);
 }
 
 bool jsb_fail_unavailable(JSContext* cx)

@@ -168,9 +168,11 @@ bool jsb_fail_unavailable(JSContext* cx);
 bool jsb_fail_silent(JSContext* cx);
 // Bare "<class> is not registered": a class's constructor called before its registration.
 bool jsb_fail_not_registered(JSContext* cx, const char* className);
-// Bare "new <class>: its create made no object of these arguments": the create function that new
-// stands for refused them without an argument failure (a file it could not read, say).
-bool jsb_fail_nothing_created(JSContext* cx, const char* className);
+// Logs "new <class>(<arguments>): its create made nothing of these arguments, the object stays
+// empty" and raises nothing: the create function that new stands for refused them without an
+// argument failure (a file it could not read, say), and new gives its object as the engine's
+// constructor made it. `arguments` is their short form (jsb_bind_frame.cpp).
+void jsb_log_nothing_created(const char* className, const char* arguments);
 // Bare "Invalid global object: <name>" and "Error running script: <path>".
 bool jsb_fail_global_object(JSContext* cx, const char* name);
 bool jsb_fail_run_script(JSContext* cx, const char* path);

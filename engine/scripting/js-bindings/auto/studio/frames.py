@@ -160,9 +160,10 @@
             "native": "studio::timeline::EventFrame",
             "header": "studio/timeline/Frame.h",
             "parent": "studio::timeline::Frame",
+            # new ccs.EventFrame() leaves enter-when-passed off until init has run; create runs it.
+            "new_by_create": False,
             "functions": [
                 {"script": "setEvent", "args": ["string event"]},
-                # new ccs.EventFrame() leaves enter-when-passed off until init has run; create runs it.
                 {"script": "init", "call": "init"},
                 {"script": "getEvent", "result": "string"},
             ],
