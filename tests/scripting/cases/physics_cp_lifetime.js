@@ -471,3 +471,58 @@ testCase("functions a space calls back keep nothing alive by themselves, and die
         assertEq(test.cpLiveObjects(), before, way + ": the space and its members went");
     });
 });
+
+testCase("the joints of sleeping bodies go with their space, and wait for their bodies as others do", function () {
+    var before = test.cpLiveObjects();
+    // [how the space goes]
+    var ends = [
+        ["dropped and collected", function (s) {}],
+        ["destroyed", function (s) { s.destroy(); }],
+        ["re-initialised, then dropped", function (s) { s.init(); }],
+    ];
+    ends.forEach(function (end) {
+        var jointId;
+        (function () {
+            var s = new cp.Space();
+            s.setSleepTimeThreshold(0.5);
+            var a = s.addBody(new cp.Body(1, 1)), b = s.addBody(new cp.Body(1, 1));
+            var joint = s.addConstraint(new cp.PinJoint(a, b, {x: 0, y: 0}, {x: 1, y: 0}));
+            jointId = joint.getHandle();
+            a.sleep();
+            end[1](s);
+        })();
+        if (end[0] !== "dropped and collected")
+            assertEq(cp.constraintGetSpace(jointId), 0, end[0] + ": the joint left the space");
+        collect();
+        assertEq(test.cpLiveObjects(), before, end[0]);
+    });
+    // A body sleeps with the dynamic bodies its joints tie it to, as the step sleeps them, or not at
+    // all: the step would meet an awake body joined to a sleeping one, and the library abort.
+    (function () {
+        var s = new cp.Space();
+        s.setSleepTimeThreshold(0.5);
+        var a = s.addBody(new cp.Body(1, 1)), b = s.addBody(new cp.Body(1, 1)), c = s.addBody(new cp.Body(1, 1));
+        var waiting = new cp.Body(1, 1), lone = s.addBody(new cp.Body(1, 1));
+        s.addConstraint(new cp.PinJoint(a, b, {x: 0, y: 0}, {x: 1, y: 0}));
+        s.addConstraint(new cp.SlideJoint(c, b, {x: 0, y: 0}, {x: 1, y: 0}, 1, 2));
+        var ahead = s.addConstraint(new cp.PinJoint(c, waiting, {x: 0, y: 0}, {x: 1, y: 0}));
+        s.addConstraint(new cp.PivotJoint(a, s.getStaticBody(), {x: 0, y: 0}));
+        assertEq(error(function () { a.sleep(); }), EPA + ": cp.bodySleep: body " + c.getHandle() + " is joined by joint " +
+                 ahead.getHandle() + " to body " + waiting.getHandle() + ", which is not in its space", "a body waiting to join");
+        assertEq(a.isSleeping() + b.isSleeping() + c.isSleeping(), 0, "none sleeps");
+        s.removeConstraint(ahead);
+        lone.sleep();
+        a.sleepWithGroup(lone);
+        assertEq([a.isSleeping(), b.isSleeping(), c.isSleeping()].join(), "1,1,1", "the joined bodies sleep with it");
+        s.addBody(waiting);
+        for (var i = 0; i < 3; i++)
+            s.step(1 / 60);
+        b.activate();
+        assertEq([a.isSleeping(), c.isSleeping(), lone.isSleeping()].join(), "0,0,0", "and wake with its group");
+        a.sleep();
+        assertEq([a.isSleeping(), b.isSleeping(), c.isSleeping(), lone.isSleeping()].join(), "1,1,1,0", "alone");
+        s.step(1 / 60);
+    })();
+    collect();
+    assertEq(test.cpLiveObjects(), before);
+});

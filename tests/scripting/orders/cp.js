@@ -13,13 +13,13 @@
 //                     ["seed=N"(, "ops=M")] runs seed N (M operations, 1,500 by default),
 //                                           noting each step before it runs and "done" last;
 //                     "log"                 also logs each step
-//                     "before-body"         also adds shapes and joints before their bodies
 
 // The fixed sample: seeds that once failed, then one drawn at random. 1, 7, 12 and 14 crashed (12
 // in a post-step callback that added a shape to a space being freed); 2 and 214 ended in the
 // library's assertions ("Cannot remove a constraint that was not added to the space", "The body
 // is already sleeping"); 45 never ended a step; 3, 4, 13 and 61 left objects alive (spaces their
-// handlers named, among others).
+// handlers named, among others); 1, once shapes and joints were added before their bodies, left
+// the joint of a sleeping body in its freed space (the library's list of joints leaves it out).
 var ORDERS_SEEDS = [1, 2, 3, 4, 7, 12, 13, 14, 45, 61, 214];
 var ORDERS_OPERATIONS = 1500;
 // How deep callbacks nest (a callback's operations may set up further callbacks), and how many
@@ -506,9 +506,7 @@ var OPERATIONS = [
     ["wrap again", 2, function () { rewrap(); }],
     ["move a shape", 2, function () { moveShape(); }],
     ["change a body", 2, function () { changeBody(); }],
-    // Drawn only with the argument "before-body": some seeds (1 of the fixed ones) end with cp
-    // objects alive that nothing holds once shapes and joints join before their bodies.
-    ["add a shape or joint before its body", ordersArgs["before-body"] ? 4 : 0, function () { addBeforeBody(); }],
+    ["add a shape or joint before its body", 4, function () { addBeforeBody(); }],
     ["make, move or free a debug node", 3, function () { debugNodeOp(); }],
     ["draw a frame", 2, function (depth) { drawFrame(depth); }],
 ];

@@ -73,6 +73,38 @@ bool bodyFits(cpSpace* space, cpBody* body)
     return cpBodyGetType(body) == CP_BODY_TYPE_STATIC || cpBodyGetSpace(body) == space;
 }
 
+// Every joint in the space: the library's list leaves out those of sleeping bodies, which still
+// name the space (and wake with them).
+std::vector<cpConstraint*> nativesJoints(cpSpace* space)
+{
+    std::vector<cpConstraint*> joints;
+    CpPostStepsHeld held(space);
+    cpSpaceEachConstraint(
+        space,
+        [](cpConstraint* c, void* data) { static_cast<std::vector<cpConstraint*>*>(data)->push_back(c); },
+        &joints);
+    std::vector<cpBody*> sleeping;
+    cpSpaceEachBody(
+        space,
+        [](cpBody* b, void* data) {
+            if (cpBodyIsSleeping(b))
+                static_cast<std::vector<cpBody*>*>(data)->push_back(b);
+        },
+        &sleeping);
+    for (cpBody* body : sleeping) {
+        cpBodyEachConstraint(
+            body,
+            [](cpBody* b, cpConstraint* c, void* data) {
+                auto* list = static_cast<std::vector<cpConstraint*>*>(data);
+                if (cpConstraintGetSpace(c) == cpBodyGetSpace(b) &&
+                    std::find(list->begin(), list->end(), c) == list->end())
+                    list->push_back(c);
+            },
+            &joints);
+    }
+    return joints;
+}
+
 // Whether a shape or joint may join the space with this body: it fits, or it is in no space yet
 // (the step waits until it joins).
 bool nativesMayJoin(cpSpace* space, cpBody* body)
@@ -195,20 +227,17 @@ bool steppable(cpSpace* space)
                 readiness->kinematic = readiness->kinematic || cpBodyGetType(b) == CP_BODY_TYPE_KINEMATIC;
             },
             &r);
-        cpSpaceEachConstraint(
-            space,
-            [](cpConstraint* c, void* data) {
-                auto* readiness = static_cast<StepReadiness*>(data);
-                for (cpBody* b : {cpConstraintGetBodyA(c), cpConstraintGetBodyB(c)}) {
-                    if (!bodyFits(readiness->space, b))
-                        nativesStepFault(readiness, "joint %d names body %d, which is not in the space",
-                                         nativesId(c, CpKind::Constraint), nativesBodyId(b));
-                }
-                if (!solvable(c))
-                    nativesStepFault(readiness, "joint %d joins no body that can follow it",
-                                     nativesId(c, CpKind::Constraint));
-            },
-            &r);
+        for (cpConstraint* c : nativesJoints(space)) {
+            auto* readiness = &r;
+            for (cpBody* b : {cpConstraintGetBodyA(c), cpConstraintGetBodyB(c)}) {
+                if (!bodyFits(readiness->space, b))
+                    nativesStepFault(readiness, "joint %d names body %d, which is not in the space",
+                                     nativesId(c, CpKind::Constraint), nativesBodyId(b));
+            }
+            if (!solvable(c))
+                nativesStepFault(readiness, "joint %d joins no body that can follow it",
+                                 nativesId(c, CpKind::Constraint));
+        }
         cpSpaceEachShape(
             space,
             [](cpShape* s, void* data) {
@@ -384,7 +413,8 @@ void takeOutMembers(cpSpace* space)
     std::vector<std::pair<int32_t, CpKind>> members;
     {
         CpPostStepsHeld held(space);
-        cpSpaceEachConstraint(space, collectId<cpConstraint>, &members);
+        for (cpConstraint* joint : nativesJoints(space))
+            members.emplace_back(cpids::idOf(joint), CpKind::Constraint);
         cpSpaceEachShape(space, collectId<cpShape>, &members);
         cpSpaceEachBody(space, collectId<cpBody>, &members);
         for (const auto& [id, kind] : members)
@@ -542,6 +572,50 @@ bool cpjsSleepable(cpBody* b)
     return cpjsUnlocked(space) && (std::isfinite(cpSpaceGetSleepTimeThreshold(space)) ||
                                    cpjsRefuse("space %d lets no body sleep", nativesSpaceId(space)));
 }
+namespace {
+
+// The awake dynamic bodies a body's joints tie it to, one joint after another: the library's step
+// sleeps and wakes them as one component, so a body sleeps only with them (in its group), and a
+// step that met an awake body joined to a sleeping one would abort ("Inconsistency detected in the
+// contact graph"). Refused when one of them is not in the body's space (it could not sleep) or
+// sleeps in another group.
+bool nativesJoinedToSleep(cpBody* body, cpBody* root, std::vector<cpBody*>* awake)
+{
+    struct Walk {
+        std::vector<cpBody*> seen;
+        std::vector<std::pair<cpConstraint*, cpBody*>> met;
+    } walk;
+    walk.seen.push_back(body);
+    for (size_t at = 0; at < walk.seen.size(); ++at) {
+        walk.met.clear();
+        cpBodyEachConstraint(
+            walk.seen[at],
+            [](cpBody* from, cpConstraint* c, void* data) {
+                cpBody* other =
+                    cpConstraintGetBodyA(c) == from ? cpConstraintGetBodyB(c) : cpConstraintGetBodyA(c);
+                static_cast<Walk*>(data)->met.emplace_back(c, other);
+            },
+            &walk);
+        for (const auto& [joint, other] : walk.met) {
+            if (cpBodyGetType(other) != CP_BODY_TYPE_DYNAMIC ||
+                std::find(walk.seen.begin(), walk.seen.end(), other) != walk.seen.end())
+                continue;
+            if (cpBodyGetSpace(other) != cpBodyGetSpace(body))
+                return cpjsRefuse("body %d is joined by joint %d to body %d, which is not in its space",
+                                  nativesBodyId(walk.seen[at]), cpids::idOf(joint), nativesBodyId(other));
+            if (cpBodyIsSleeping(other) && other->sleeping.root != root)
+                return cpjsRefuse("body %d is joined by joint %d to body %d, which sleeps in another group",
+                                  nativesBodyId(walk.seen[at]), cpids::idOf(joint), nativesBodyId(other));
+            walk.seen.push_back(other);
+            if (!cpBodyIsSleeping(other) && awake)
+                awake->push_back(other);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool cpjsSleepableWithGroup(cpBody* b, cpBody* group)
 {
     // A body asleep already may only be put to sleep again with a group it sleeps in.
@@ -550,7 +624,9 @@ bool cpjsSleepableWithGroup(cpBody* b, cpBody* group)
                ((group && cpBodyIsSleeping(group) && b->sleeping.root == group->sleeping.root) ||
                 cpjsRefuse("body %d is asleep in another group", nativesBodyId(b)));
     return cpjsSleepable(b) &&
-           (!group || cpBodyIsSleeping(group) || cpjsRefuse("group body %d is awake", nativesBodyId(group)));
+           (!group || cpBodyIsSleeping(group) ||
+            cpjsRefuse("group body %d is awake", nativesBodyId(group))) &&
+           nativesJoinedToSleep(b, group ? group->sleeping.root : nullptr, nullptr);
 }
 bool cpjsBodyFreeable(cpBody* body)
 {
@@ -724,6 +800,19 @@ void cpjsSpaceFree(cpSpace* space)
 void clearMass(cpBody* body)
 {
     body->m = 0;
+}
+
+void cpjsBodySleepWithGroup(cpBody* body, cpBody* group)
+{
+    if (cpBodyIsSleeping(body)) {
+        cpBodySleepWithGroup(body, group);
+        return;
+    }
+    std::vector<cpBody*> awake;
+    nativesJoinedToSleep(body, group ? group->sleeping.root : nullptr, &awake);
+    cpBodySleepWithGroup(body, group);
+    for (cpBody* other : awake)
+        cpBodySleepWithGroup(other, body);
 }
 
 cpBody* cpjsBodyInit(cpBody* body, cpFloat mass, cpFloat moment)

@@ -221,7 +221,8 @@ bool cpjsSimulable(cpBody* body);
 // its sleeping set, or crash making it static).
 bool cpjsTypeSettable(cpBody* body, cpBodyType type);
 // A dynamic body in an unlocked space that lets bodies sleep; a group that is null or asleep (for
-// a body asleep already, the group it sleeps in).
+// a body asleep already, the group it sleeps in); the dynamic bodies its joints tie it to in its
+// space and awake or asleep in that group (they sleep with it, cpjsBodySleepWithGroup).
 bool cpjsSleepable(cpBody* body);
 bool cpjsSleepableWithGroup(cpBody* body, cpBody* group);
 // A body is freed (or re-initialised) only out of every space with no shape or joint naming it;
@@ -263,6 +264,9 @@ void cpjsConstraintFree(cpConstraint* constraint);
 void cpjsSpaceFree(cpSpace* space);
 // A shape takes another body; the old one is freed when it was an orphan nothing else names.
 void cpjsShapeSetBody(cpShape* shape, cpBody* body);
+// Puts a body to sleep (in `group`, or a group of its own) with the awake dynamic bodies its joints
+// tie it to, as the library's step sleeps a component; cpjsSleepableWithGroup says when it may.
+void cpjsBodySleepWithGroup(cpBody* body, cpBody* group);
 // Re-initialises a body in place; the user data a script stored in it goes, as the library's goes.
 cpBody* cpjsBodyInit(cpBody* body, cpFloat mass, cpFloat moment);
 // Re-initialises a space in place: its members are taken out and what the library held for it is
