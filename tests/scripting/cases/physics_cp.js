@@ -154,6 +154,10 @@ testCase("a collision type keeps its 32 bits wherever a script gives it, and rea
         assertEq(cp.shapeGetCollisionType(s.ball), row[1], "the type set as " + row[0]);
     });
     assertEq(refusal(function () { cp.shapeSetCollisionType(s.ball, NaN); }), EPA);
+    // The class method is the same row.
+    var shape = new cp.CircleShape(new cp.Body(1, 1), 1, {x: 0, y: 0});
+    shape.setCollisionType(-1);
+    assertEq(shape.getCollisionType(), -1, "the class method");
     freeScene(s);
 });
 
