@@ -76,11 +76,19 @@ class Rows(CpCase):
             "return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);",
             "cpBody* body = nullptr;",
             "cpFloat m = 0;",
-            # Every conversion runs, whatever an earlier one gave.
-            "bool ok = jsval_to_cpBody(cx, args[0], &body);",
-            "ok &= jsval_to_cpFloat(cx, args[1], &m);",
-            "if (!ok || !cpjsFinite(m) || !cpjsMassSettable(body, m))",
-            "return JSB_FAIL_LOGGED(cx, jsb_fail_processing);",
+            # Every conversion runs, whatever an earlier one gave; then each refusal says what it
+            # refused: the argument, the number, the check (whose own reason replaces the text).
+            "const bool ok0 = jsval_to_cpBody(cx, args[0], &body);",
+            "const bool ok1 = jsval_to_cpFloat(cx, args[1], &m);",
+            "if (!ok0)",
+            'return JSB_FAIL_CP_REFUSED(cx, "cp.bodySetMass", "argument 1 (body) is not the id of a live body");',
+            "if (!ok1)",
+            'return JSB_FAIL_CP_REFUSED(cx, "cp.bodySetMass", "argument 2 (m) is not a number");',
+            "if (!cpjsFinite(m))",
+            'return JSB_FAIL_CP_REFUSED(cx, "cp.bodySetMass", "m is not finite");',
+            "cpjsRefusalClear();",
+            "if (!cpjsMassSettable(body, m))",
+            'return JSB_FAIL_CP_REFUSED(cx, "cp.bodySetMass", "%s", cpjsRefusal("cpjsMassSettable(body, m) does not hold"));',
             "cpBodySetMass(body, m);",
             "args.rval().setUndefined();",
             "return true;",
@@ -105,7 +113,7 @@ class Rows(CpCase):
             ]}
             """)
         source = self.generated()
-        self.assertIn("if (!ok)\n", self.native(source, "JSB_cpvadd"))
+        self.assertNotIn("cpjsFinite", self.native(source, "JSB_cpvadd"))
         self.assertNotIn("JSB_cpMessage(JSContext", source)
         defined = re.findall(r'JS_FN\("(\w+)", (\w+), (\d+), ([^)]*)\)', source)
         # Upper case before lower: the transforms come before fabs; the hand-written ones come last.
@@ -166,6 +174,8 @@ class Rows(CpCase):
             ('{"functions": [{"function": "cpA", "args": ["int n", "float n"]}]}', "'n' cannot name an argument"),
             ('{"functions": [{"function": "cpA", "size": "1"}]}', "unknown keys size"),
             ('{"functions": [{"function": "cpA", "numbers": "some"}]}', '"numbers" is one of'),
+            ('{"functions": [{"function": "cpA", "args": ["int n"], "check": "n % 2"}]}',
+             "no failure text says what the check 'n % 2' refused"),
             ('{"functions": [{"function": "cpA", "result": "pointer"}]}', "unknown result kind 'pointer'"),
             ('{"functions": [{"function": "cpA"}, {"function": "cpA"}]}', "JSB_cpA is defined twice"),
             ('{"functions": [{"manual": "jsb_a", "arity": 1}]}', "a hand-written row is"),

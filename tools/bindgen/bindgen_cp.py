@@ -40,7 +40,8 @@ CP_RESULTS = {
     "int": "JS::Int32Value({r})",
     "uint": "JS::NumberValue({r})",
     "flag": "JS::Int32Value({r} ? 1 : 0)",
-    "collisiontype": "JS::NumberValue(static_cast<uint32_t>({r}))",
+    # A collision type reads back as a signed 32-bit number: a type set to -1 reads -1.
+    "collisiontype": "JS::Int32Value(static_cast<int32_t>(static_cast<uint32_t>({r})))",
     "bodytype": "JS::Int32Value(static_cast<int32_t>({r}))",
     "vector": "cpVect_to_jsval(cx, {r})",
     "box": "cpBB_to_jsval(cx, {r})",
@@ -73,6 +74,7 @@ class CpFunction:
         self.check = None
         self.call = None
         self.numbers = "finite"
+        self.where = None      # "table file: function", for the generator's own errors
 
     @property
     def native(self):
@@ -125,6 +127,7 @@ def parse_function(spec, where):
     if not isinstance(name, str) or not name.startswith("cp"):
         raise CpError("%s: a row names its library function under \"function\"" % where)
     where = "%s: %s" % (where, name)
+    f.where = where
     unknown = set(spec) - ROW_KEYS
     if unknown:
         raise CpError("%s: unknown keys %s" % (where, ", ".join(sorted(unknown))))
@@ -257,7 +260,72 @@ def generate_manifest(m):
             "var jsbManifest_%s = %s;\n" % (m.name, m.object, m.name, json.dumps(manifest, indent=1, sort_keys=True)))
 
 
-def emit_native(e, f):
+# What a refused argument of each kind was not, for the failure text.
+CP_ARG_WANTED = {
+    "float": "a number", "int": "a number", "uint": "a number", "flag": "a number or boolean",
+    "collisiontype": "a number", "bodytype": "a body type (0 dynamic, 1 kinematic, 2 static)",
+    "vector": "a vector {x, y}", "box": "a box {l, b, r, t}", "filter": "a shape filter {group, categories, mask}",
+    "transform": "a transform {a, b, c, d, tx, ty}", "space": "the id of a live space",
+    "body": "the id of a live body", "shape": "the id of a live shape", "constraint": "the id of a live joint",
+    "arbiter": "the id of an arbiter of a running callback", "body?": "0 or the id of a live body",
+}
+
+
+def split_terms(check):
+    """The terms of a check joined by && outside parentheses."""
+    terms, depth, start = [], 0, 0
+    for i, ch in enumerate(check):
+        depth += ch == "("
+        depth -= ch == ")"
+        if depth == 0 and check.startswith("&&", i):
+            terms.append(check[start:i].strip())
+            start = i + 2
+    terms.append(check[start:].strip())
+    return terms
+
+
+def words(name):
+    return re.sub(r"(?<!^)([A-Z])", r" \1", name).lower()
+
+
+def term_refusal(f, term, where):
+    """A printf format and its arguments saying what a failed term refused. The checks of
+    jsb_cp_natives.h (cpjs...) give their own reason, which replaces this one."""
+    kinds = dict((n, k) for k, n in f.args)
+
+    def object_id(name):
+        return "cpids::idOf(%s)" % name
+    m = re.match(r"^cpConstraintIs(\w+)\((\w+)\)$", term)
+    if m:
+        return "joint %%d is not a %s" % words(m.group(1)), [object_id(m.group(2))]
+    m = re.match(r"^cpBodyGetType\((\w+)\) == CP_BODY_TYPE_STATIC$", term)
+    if m:
+        return "body %d is not static", [object_id(m.group(1))]
+    m = re.match(r"^!cpShapeGetSpace\((\w+)\)$", term)
+    if m:
+        return "shape %d is in a space", [object_id(m.group(1))]
+    m = re.match(r"^(\w+) (>=|>|!=|<=) (\w+)$", term)
+    if m and m.group(1) in kinds:
+        a, op, b = m.groups()
+        if kinds[a] in OBJECT_KINDS and kinds.get(b) == kinds[a] and op == "!=":
+            return "%s and %s are the same %s %%d" % (a, b, kinds[a]), [object_id(a)]
+        said = {">=": "below", ">": "not above", "!=": "equal to", "<=": "above"}[op]
+        if b in kinds:
+            return "%s %%g is %s %s %%g" % (a, said, b), ["static_cast<double>(%s)" % a,
+                                                          "static_cast<double>(%s)" % b]
+        if re.match(r"^-?[0-9.]+$", b):
+            return "%s %%g is %s %s" % (a, said, b), ["static_cast<double>(%s)" % a]
+        return "%s %%g is %s %%g" % (a, said), ["static_cast<double>(%s)" % a, "static_cast<double>(%s)" % b]
+    if re.match(r"^cpjs\w+\(.*\)$", term):
+        return "%s does not hold" % term.replace("%", "%%"), []
+    raise CpError("%s: no failure text says what the check %r refused (see tools/bindgen/README.md)" % (where, term))
+
+
+def emit_refusal(e, f, fmt, values):
+    e('        return JSB_FAIL_CP_REFUSED(cx, "cp.%s", %s);' % (f.script, ", ".join(['"%s"' % fmt] + values)))
+
+
+def emit_native(e, f, where):
     e("// cp.%s(%s)" % (f.script, ", ".join(n for _, n in f.args)))
     e("bool %s(JSContext* cx, unsigned argc, JS::Value* vp)" % f.native)
     e("{")
@@ -267,21 +335,27 @@ def emit_native(e, f):
     if f.args:
         for kind, name in f.args:
             e("    " + CP_ARG_KINDS[kind][0].format(n=name))
-        # Every argument is converted even after one fails, so that each valueOf hook runs.
+        # Every argument is converted even after one fails, so that each valueOf hook runs; the
+        # first that failed is named.
         for i, (kind, name) in enumerate(f.args):
-            conversion = CP_ARG_KINDS[kind][1].format(i=i, n=name)
-            e("    %s %s;" % ("bool ok =" if i == 0 else "ok &=", conversion))
-        conditions = ["!ok"]
+            e("    const bool ok%d = %s;" % (i, CP_ARG_KINDS[kind][1].format(i=i, n=name)))
+        for i, (kind, name) in enumerate(f.args):
+            e("    if (!ok%d)" % i)
+            emit_refusal(e, f, "argument %d (%s) is not %s" % (i + 1, name, CP_ARG_WANTED[kind]), [])
         test = CP_NUMBERS[f.numbers]
         for kind, name in f.args:
             if test and CP_ARG_KINDS[kind][2] and not (f.numbers == "not NaN" and kind != "float"):
-                conditions.append("!%s(%s)" % (test, name))
+                e("    if (!%s(%s))" % (test, name))
+                emit_refusal(e, f, "%s is %s" % (name, "NaN" if f.numbers == "not NaN" else "not finite"), [])
         if f.check:
-            # A single call needs no parentheses of its own.
-            simple = re.match(r"^[A-Za-z_]\w*\([^()]*\)$", f.check)
-            conditions.append(("!%s" if simple else "!(%s)") % f.check)
-        e("    if (%s)" % " || ".join(conditions))
-        e("        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);")
+            e("    cpjsRefusalClear();")
+            for term in split_terms(f.check):
+                fmt, values = term_refusal(f, term, where)
+                # A single call needs no parentheses of its own.
+                simple = re.match(r"^!?[A-Za-z_]\w*\([^()]*\)$", term)
+                e(("    if (!%s)" if simple and not term.startswith("!") else "    if (!(%s))") % term)
+                e('        return JSB_FAIL_CP_REFUSED(cx, "cp.%s", "%%s", cpjsRefusal(%s));'
+                  % (f.script, ", ".join(['"%s"' % fmt] + values)))
     call = f.call or "%s(%s)" % (f.function, ", ".join(n for _, n in f.args))
     if f.result == "void":
         e("    %s;" % call)
@@ -326,7 +400,7 @@ def generate(m, root, relpath, Emitter):
     source()
     for f in m.functions:
         if not f.manual:
-            emit_native(source, f)
+            emit_native(source, f, f.where)
 
     def kind_of(f):
         return "CpKind::" + OBJECT_KINDS[f.result] if f.result in OBJECT_KINDS else "CpKind::None"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/base/Log.h"
+#include "scene/physics/PhysicsPostSteps.h"
 
 namespace engine {
 namespace extension {
@@ -154,8 +155,13 @@ void PhysicsDebugNode::draw(Renderer* renderer, const Mat4& transform, uint32_t 
     if (!_spacePtr)
         return;
     clear();
-    cpSpaceEachShape(_spacePtr, physicsDebugDrawShape, this);
-    cpSpaceEachConstraint(_spacePtr, physicsDebugDrawConstraint, this);
+    {
+        // The walk's unlock would run the space's pending post-step callbacks, scripts among them,
+        // in the middle of the renderer's visit: they wait for the space's next step.
+        PhysicsPostStepsHeld held(_spacePtr);
+        cpSpaceEachShape(_spacePtr, physicsDebugDrawShape, this);
+        cpSpaceEachConstraint(_spacePtr, physicsDebugDrawConstraint, this);
+    }
     DrawNode::draw(renderer, transform, flags);
 }
 

@@ -2,7 +2,7 @@
 // library directly. Every frame it clears itself and draws each shape of the space (circles,
 // segments, polygons) and the common constraints (pin, slide, pivot and groove joints) as
 // coloured primitives. The space is not owned: whoever made it keeps it alive while the node uses
-// it.
+// it. The draw runs no post-step callback of the space (they wait for its next step).
 #pragma once
 
 #include <chipmunk/chipmunk.h>

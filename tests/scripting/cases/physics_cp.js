@@ -3,6 +3,12 @@
 // into script functions.
 
 var EPA = "Error processing arguments";
+// A cp refusal's text: the words above, then what refused and why ("...: cp.spaceStep: shape 5
+// names body 7, which is not in the space"); read as those words alone where only the refusal counts.
+function refusal(fn) {
+    var text = error(fn);
+    return /^Error processing arguments: [\w. ]+: \S/.test(text) ? EPA : text;
+}
 
 // A space with gravity, a static floor segment and a dynamic circle above it.
 function fallingScene(opts) {
@@ -103,11 +109,11 @@ testCase("filters given as objects saturate to unsigned 32 bits; a made filter's
     assertEq(cp.shapeFilterNew(-2147483648, 0, 0).group, 2147483648);
     assertEq(cp.shapeFilterNew(4294967295, 0, 0).group, 4294967295);
     assertEq(cp.shapeFilterNew(-7.9, 0, 0).group, 4294967289, "truncated toward zero");
-    assertEq(error(function () { cp.shapeFilterNew(NaN, 0, 0); }), EPA);
+    assertEq(refusal(function () { cp.shapeFilterNew(NaN, 0, 0); }), EPA);
     freeScene(s);
 });
 
-testCase("a collision type keeps its 32 bits wherever a script gives it: -1 is 4294967295", function () {
+testCase("a collision type keeps its 32 bits wherever a script gives it, and reads back signed: -1 is -1", function () {
     // [the type given to the floor, the handler's type for it, the form, whether the handler fires]
     // (the ball is of type 2).
     var rows = [
@@ -141,11 +147,17 @@ testCase("a collision type keeps its 32 bits wherever a script gives it: -1 is 4
         assertEq(begins > 0, row[3], what);
     });
     var s = fallingScene();
-    [[-1, 4294967295], [4294967295, 4294967295], [-2147483648, 2147483648], [7.9, 7]].forEach(function (row) {
+    // It reads back as a signed 32-bit number, whichever way it was given.
+    [[-1, -1], [4294967295, -1], [-2147483648, -2147483648], [2147483648, -2147483648], [2147483647, 2147483647],
+     [7.9, 7], [0, 0]].forEach(function (row) {
         cp.shapeSetCollisionType(s.ball, row[0]);
         assertEq(cp.shapeGetCollisionType(s.ball), row[1], "the type set as " + row[0]);
     });
-    assertEq(error(function () { cp.shapeSetCollisionType(s.ball, NaN); }), EPA);
+    assertEq(refusal(function () { cp.shapeSetCollisionType(s.ball, NaN); }), EPA);
+    // The class method is the same row.
+    var shape = new cp.CircleShape(new cp.Body(1, 1), 1, {x: 0, y: 0});
+    shape.setCollisionType(-1);
+    assertEq(shape.getCollisionType(), -1, "the class method");
     freeScene(s);
 });
 
@@ -209,7 +221,7 @@ testCase("collision phases arrive in order, each with a live arbiter id", functi
             var count = cp.arbiterGetCount(arbiter);
             assert(count >= 0);
             // The contacts are 0 .. count - 1.
-            assertEq(error(function () { cp.arbiterGetDepth(arbiter, count); }), EPA, "contact " + count);
+            assertEq(refusal(function () { cp.arbiterGetDepth(arbiter, count); }), EPA, "contact " + count);
             var bodies = cp.arbiterGetBodies(arbiter);
             assertEq(bodies.length, 2);
             return true;
@@ -229,7 +241,7 @@ testCase("collision phases arrive in order, each with a live arbiter id", functi
     for (var k = 1; k < phases.length - 1; k++)
         assertEq(phases[k], k % 2 ? "preSolve" : "postSolve", "phase " + k);
     // An arbiter id outlives nothing: once its callback returned it names no arbiter.
-    assertEq(error(function () { cp.arbiterGetCount(arbiters[0]); }), EPA);
+    assertEq(refusal(function () { cp.arbiterGetCount(arbiters[0]); }), EPA);
     cp.spaceRemoveCollisionHandler(s.space, 1, 2);
     freeScene(s);
 });
@@ -379,11 +391,11 @@ testCase("what the library would abort on is a catchable error, and the space go
         ["negative time step", function () { cp.spaceStep(s.space, -1); }],
     ];
     cases.forEach(function (c) {
-        assertEq(error(c[1]), EPA, c[0]);
+        assertEq(refusal(c[1]), EPA, c[0]);
     });
     assertEq(error(function () { cp.bodyGetMass(); }), "Invalid number of arguments");
     assertEq(error(function () { cp.bodyNewStatic(1); }), "Invalid number of arguments");
-    assertEq(error(function () { cp.recenterPoly([0, 0]); }), EPA);
+    assertEq(refusal(function () { cp.recenterPoly([0, 0]); }), EPA);
     assertEq(error(function () { cp.areaForPoly([1, 2, 3]); }), "Array lenght should be even");
     // The space is unharmed: it steps, and its body falls.
     cp.constraintFree(pin);
@@ -424,7 +436,7 @@ testCase("values the library would abort on, and steps it could not solve, are r
     ];
     values.forEach(function (row) {
         var target = row[0], name = row[1], args = row.slice(2);
-        assertEq(error(function () { target[name].apply(target, args); }), EPA, name + " " + JSON.stringify(args));
+        assertEq(refusal(function () { target[name].apply(target, args); }), EPA, name + " " + JSON.stringify(args));
     });
     assertEq(cp.spaceGetDamping(s.space), 1);
     assertEq(object.getDamping(), 1);
@@ -474,12 +486,12 @@ testCase("values the library would abort on, and steps it could not solve, are r
     ];
     steps.forEach(function (row) {
         row[1]();
-        assertEq(error(function () { cp.spaceStep(s.space, 1 / 60); }), EPA, row[0]);
+        assertEq(refusal(function () { cp.spaceStep(s.space, 1 / 60); }), EPA, row[0]);
         row[2]();
         cp.spaceStep(s.space, 1 / 60);
     });
     cp.spaceAddBody(object.getHandle(), massless);
-    assertEq(error(function () { object.step(1 / 60); }), EPA, "a cp.Space with a massless body");
+    assertEq(refusal(function () { object.step(1 / 60); }), EPA, "a cp.Space with a massless body");
     cp.spaceRemoveBody(object.getHandle(), massless);
     object.step(1 / 60);
 
@@ -501,11 +513,11 @@ testCase("a locked space refuses changes inside its callbacks", function () {
     var refused = [];
     cp.spaceAddCollisionHandler(s.space, 1, 2, function (arbiter, space) {
         assertEq(cp.spaceIsLocked(space), 1);
-        refused.push(error(function () { cp.spaceAddBody(space, extra); }));
-        refused.push(error(function () { cp.spaceRemoveShape(space, s.ball); }));
-        refused.push(error(function () { cp.spaceStep(space, 1 / 60); }));
-        refused.push(error(function () { cp.spaceFree(space); }));
-        refused.push(error(function () { cp.spaceAddCollisionHandler(space, 3, 4, null, null, null, null); }));
+        refused.push(refusal(function () { cp.spaceAddBody(space, extra); }));
+        refused.push(refusal(function () { cp.spaceRemoveShape(space, s.ball); }));
+        refused.push(refusal(function () { cp.spaceStep(space, 1 / 60); }));
+        refused.push(refusal(function () { cp.spaceFree(space); }));
+        refused.push(refusal(function () { cp.spaceAddCollisionHandler(space, 3, 4, null, null, null, null); }));
         return true;
     }, null, null, null);
     for (var i = 0; i < 60; i++)
@@ -523,7 +535,7 @@ testCase("a freed space takes its members out: their ids stay usable and freeabl
     cp.spaceFree(space);
     assertEq(cp.bodyGetSpace(s.body), 0);
     assertEq(cp.shapeGetSpace(s.ball), 0);
-    assertEq(error(function () { cp.spaceStep(space, 1 / 60); }), EPA);
+    assertEq(refusal(function () { cp.spaceStep(space, 1 / 60); }), EPA);
     cp.shapeFree(s.ball);
     cp.shapeFree(s.floor);
     cp.bodyFree(s.body);
@@ -534,8 +546,8 @@ testCase("a body sleeps alone (group 0) or with a sleeping group, never with an 
     cp.spaceSetSleepTimeThreshold(s.space, 0.5);
     var other = cp.bodyNew(1, 1);
     cp.spaceAddBody(s.space, other);
-    assertEq(error(function () { cp.bodySleepWithGroup(other, s.body); }), EPA, "an awake group");
-    assertEq(error(function () { cp.bodySleepWithGroup(other, 999999); }), EPA, "a forged group");
+    assertEq(refusal(function () { cp.bodySleepWithGroup(other, s.body); }), EPA, "an awake group");
+    assertEq(refusal(function () { cp.bodySleepWithGroup(other, 999999); }), EPA, "a forged group");
     cp.bodySleepWithGroup(s.body, 0);
     assertEq(cp.bodyIsSleeping(s.body), 1);
     cp.bodySleepWithGroup(other, s.body);
@@ -547,7 +559,7 @@ testCase("a body sleeps alone (group 0) or with a sleeping group, never with an 
     [["sleep", function () { cp.bodySleep(other); }],
      ["sleep with no group", function () { cp.bodySleepWithGroup(other, 0); }],
      ["sleep with another group", function () { cp.bodySleepWithGroup(other, third); }]].forEach(function (row) {
-        assertEq(error(row[1]), EPA, row[0] + ", asleep already");
+        assertEq(refusal(row[1]), EPA, row[0] + ", asleep already");
     });
     assertEq(cp.bodyIsSleeping(other), 1);
     cp.bodyActivate(third);
@@ -587,7 +599,11 @@ testCase("re-initialising a body or a space keeps its id and starts it afresh", 
     cp.spaceAddCollisionHandler(s.space, 1, 2, function () { handled++; return true; }, null, null, null);
     var refused = [
         ["a body in a space", function () { cp.bodyInit(s.body, 1, 1); }],
-        ["a body a shape names", function () { cp.spaceRemoveBody(s.space, s.body); cp.bodyInit(s.body, 1, 1); }],
+        ["a body a shape names", function () {
+            cp.spaceRemoveShape(s.space, s.ball);
+            cp.spaceRemoveBody(s.space, s.body);
+            cp.bodyInit(s.body, 1, 1);
+        }],
         ["a space's static body", function () { cp.bodyInit(cp.spaceGetStaticBody(s.space), 1, 1); }],
         ["a negative mass", function () { cp.bodyInit(body, -1, 1); }],
         ["an infinite mass", function () { cp.bodyInit(body, Infinity, 1); }],
@@ -595,13 +611,14 @@ testCase("re-initialising a body or a space keeps its id and starts it afresh", 
         ["a freed body", function () { var b = cp.bodyNew(1, 1); cp.bodyFree(b); cp.bodyInit(b, 1, 1); }],
         ["a space of another kind", function () { cp.spaceInit(body); }],
     ];
-    refused.forEach(function (c) { assertEq(error(c[1]), EPA, c[0]); });
+    refused.forEach(function (c) { assertEq(refusal(c[1]), EPA, c[0]); });
     cp.spaceAddBody(s.space, s.body);
+    cp.spaceAddShape(s.space, s.ball);
 
     // Inside its step the space is locked: it is not re-made under the library's feet.
     var inside = [];
     cp.spaceAddCollisionHandler(s.space, 1, 2, function (arbiter, space) {
-        inside.push(error(function () { cp.spaceInit(space); }));
+        inside.push(refusal(function () { cp.spaceInit(space); }));
         return true;
     }, null, null, null);
     for (var i = 0; i < 120 && !inside.length; i++)
@@ -650,7 +667,7 @@ testCase("ids name their objects both ways; cp.Base wraps any id", function () {
     cp.spaceFree(space);
     // The wrapper keeps its number after the free; the number names nothing any more.
     assertEq(wrapper.getHandle(), space);
-    assertEq(error(function () { cp.spaceGetGravity(space); }), EPA);
+    assertEq(refusal(function () { cp.spaceGetGravity(space); }), EPA);
 });
 
 testCase("cp.message logs a hard error and returns", function () {
@@ -684,7 +701,62 @@ testCase("a slot used past its last generation starts again at 1: no id is the b
         var body = cp.bodyNew(1, 1);
         assertEq(body & 0x7fffff, bare, "the freed slot is taken again");
         assertEq(cp.bodyGetMass(body), 1);
-        assertEq(error(function () { cp.bodyGetMass(bare); }), EPA, "turn " + i);
+        assertEq(refusal(function () { cp.bodyGetMass(bare); }), EPA, "turn " + i);
         cp.bodyFree(body);
     }
+});
+
+testCase("every refusal says what refused it and why, naming the objects by their ids", function () {
+    var s = fallingScene();
+    var space = new cp.Space();
+    var body = new cp.Body(1, 1), other = new cp.Body(1, 1);
+    var pin = cp.pinJointNew(body.getHandle(), other.getHandle(), {x: 0, y: 0}, {x: 0, y: 0});
+    var freed = cp.bodyNew(1, 1);
+    cp.bodyFree(freed);
+    var massless = cp.bodyNew(0, 0);
+    var node = new cc.PhysicsDebugNode();
+    var b = body.getHandle();
+    // [the call, the text after "Error processing arguments: "]
+    var rows = [
+        [function () { cp.bodyGetMass(freed); }, "cp.bodyGetMass: argument 1 (body) is not the id of a live body"],
+        [function () { cp.bodySetType(b, 5); }, "cp.bodySetType: argument 2 (type) is not a body type (0 dynamic, 1 kinematic, 2 static)"],
+        [function () { cp.bodySetPosition(b, {x: Infinity, y: 0}); }, "cp.bodySetPosition: pos is not finite"],
+        [function () { cp.pinJointGetDist(cp.slideJointNew(b, other.getHandle(), {x: 0, y: 0}, {x: 0, y: 0}, 1, 2)); },
+         /^cp\.pinJointGetDist: joint -?\d+ is not a pin joint$/],
+        [function () { cp.circleShapeNew(b, -2, {x: 0, y: 0}); }, "cp.circleShapeNew: radius -2 is below 0"],
+        [function () { cp.pinJointNew(b, b, {x: 0, y: 0}, {x: 0, y: 0}); }, "cp.pinJointNew: a and b are the same body " + b],
+        [function () { cp.spaceSetIterations(s.space, 5000); }, "cp.spaceSetIterations: iterations 5000 is above 1000"],
+        [function () { cp.circleShapeGetRadius(s.floor); }, "cp.circleShapeGetRadius: shape " + s.floor + " is not a circle shape"],
+        [function () { cp.bodySetMass(cp.spaceGetStaticBody(s.space), 2); },
+         "cp.bodySetMass: body " + cp.spaceGetStaticBody(s.space) + " is not dynamic"],
+        [function () { cp.bodyFree(s.body); }, "cp.bodyFree: body " + s.body + " is in space " + s.space],
+        [function () { cp.spaceRemoveShape(space.getHandle(), s.ball); },
+         "cp.spaceRemoveShape: shape " + s.ball + " is not in space " + space.getHandle()],
+        [function () { cp.spaceAddBody(s.space, s.body); }, "cp.spaceAddBody: body " + s.body + " is in space " + s.space + " already"],
+        [function () { cp.spaceAddBody(s.space, massless); cp.spaceStep(s.space, 1 / 60); },
+         "cp.spaceStep: body " + massless + " cannot be simulated: its mass or moment is 0"],
+        [function () { cp.spaceRemoveBody(s.space, massless); cp.spaceStep(s.space, -1); }, "cp.spaceStep: dt -1 is negative"],
+        [function () { cp.spaceAddConstraint(space.getHandle(), pin); cp.spaceStep(space.getHandle(), 1 / 60); },
+         "cp.spaceStep: joint " + pin + " names body " + b + ", which is not in the space"],
+        [function () { new cp.Body(-1, 1); }, "new cp.Body: mass -1 is not finite and at least 0"],
+        [function () { space.addCollisionHandler(1, 2, 5, null, null, null); }, "space.addCollisionHandler: a phase is neither a function nor null"],
+        [function () { space.eachShape(7); }, "an each method: argument 1 is not a function"],
+        [function () { space.addPostStepCallback(7); }, "space.addPostStepCallback: argument 1 is not a function"],
+        [function () { cp.recenterPoly([0, 0]); }, "cp.recenterPoly: the physics library has no such function"],
+        [function () { cp.arbiterGetBodies(12345); },
+         "cp.arbiterGetBodies: argument 1 (arbiter) is not the id of an arbiter of a running callback"],
+        [function () { node._setSpace(b); }, "node._setSpace: argument 1 is neither 0 nor the id of a live space"],
+    ];
+    rows.forEach(function (row, i) {
+        var text = error(row[0]);
+        var after = text.indexOf(EPA + ": ") === 0 ? text.slice(EPA.length + 2) : text;
+        if (row[1] instanceof RegExp)
+            assert(row[1].test(after), "row " + i + ": " + text);
+        else
+            assertEq(after, row[1], "row " + i);
+    });
+    cp.spaceRemoveConstraint(space.getHandle(), pin);
+    cp.constraintFree(pin);
+    cp.bodyFree(massless);
+    freeScene(s);
 });

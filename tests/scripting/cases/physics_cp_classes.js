@@ -2,6 +2,12 @@
 // objects, and finalization that frees nothing twice and nothing a space still uses.
 
 var EPA = "Error processing arguments";
+// A cp refusal's text: the words above, then what refused and why ("...: cp.spaceStep: shape 5
+// names body 7, which is not in the space"); read as those words alone where only the refusal counts.
+function refusal(fn) {
+    var text = error(fn);
+    return /^Error processing arguments: [\w. ]+: \S/.test(text) ? EPA : text;
+}
 
 function scene() {
     var space = new cp.Space();
@@ -34,7 +40,7 @@ testCase("classes derive from cp.Base; methods return the bound objects", functi
 
 testCase("a body refuses a mass or moment it cannot simulate", function () {
     [[-1, 1], [NaN, 1], [Infinity, 1], [1, -1], [1, NaN]].forEach(function (pair) {
-        assertEq(error(function () { new cp.Body(pair[0], pair[1]); }), EPA, "mass and moment " + pair);
+        assertEq(refusal(function () { new cp.Body(pair[0], pair[1]); }), EPA, "mass and moment " + pair);
     });
     assertEq(new cp.Body(1, Infinity).getMoment(), Infinity, "an infinite moment is a body that does not turn");
 });
@@ -44,7 +50,7 @@ testCase("a polygon keeps its vertices; a static body comes from infinite mass a
     assertEq(ground.getType(), 2);
     var box = new cp.PolyShape(ground, [0, 0, 0, 2, 2, 2, 2, 0], {x: 1, y: 1});
     assertEq(box.getVerts().length, 8);
-    assertEq(error(function () { new cp.PolyShape(ground, [], {x: 0, y: 0}); }), EPA);
+    assertEq(refusal(function () { new cp.PolyShape(ground, [], {x: 0, y: 0}); }), EPA);
     box.destroy();
     ground.destroy();
 });
@@ -97,12 +103,12 @@ testCase("destroy then collection frees once; a flat free leaves the wrapper har
     var body = new cp.Body(1, 1);
     var id = body.getHandle();
     body.destroy();
-    assertEq(error(function () { body.getMass(); }), EPA);
-    assertEq(error(function () { cp.bodyGetMass(id); }), EPA);
+    assertEq(refusal(function () { body.getMass(); }), EPA);
+    assertEq(refusal(function () { cp.bodyGetMass(id); }), EPA);
     body = null;
     var other = new cp.Body(2, 1);
     cp.bodyFree(other.getHandle());
-    assertEq(error(function () { other.getMass(); }), EPA);
+    assertEq(refusal(function () { other.getMass(); }), EPA);
     other = null;
     test.compactGC();
 });
@@ -164,8 +170,8 @@ testCase("iteration and post-step callbacks lose nothing to compacting collectio
                 test.compactGC();
                 ran++;
                 extra.ok = true;
-                refused.push(error(function () { s.space.step(1 / 60); }));
-                refused.push(error(function () { s.space.destroy(); }));
+                refused.push(refusal(function () { s.space.step(1 / 60); }));
+                refused.push(refusal(function () { s.space.destroy(); }));
                 if (ran === 1)
                     s.space.removeShape(s.ball);
             });
@@ -178,7 +184,7 @@ testCase("iteration and post-step callbacks lose nothing to compacting collectio
     assert(ran >= 1);
     refused.forEach(function (m) { assertEq(m, EPA); });
     assertEq(cp.spaceContainsShape(s.space.getHandle(), s.ball.getHandle()), 0);
-    assertEq(error(function () { s.space.addPostStepCallback(1); }), EPA);
+    assertEq(refusal(function () { s.space.addPostStepCallback(1); }), EPA);
 });
 
 testCase("a body's arbiters are objects only for the iteration", function () {
@@ -192,7 +198,7 @@ testCase("a body's arbiters are objects only for the iteration", function () {
         kept.push(arbiter);
     });
     assertEq(kept.length, 1);
-    assertEq(error(function () { kept[0].getCount(); }), EPA);
+    assertEq(refusal(function () { kept[0].getCount(); }), EPA);
 });
 
 testCase("object-form handlers get the arbiter and space objects; the default handler stands alone", function () {
@@ -212,7 +218,7 @@ testCase("object-form handlers get the arbiter and space objects; the default ha
     for (var i = 0; i < 90; i++)
         s.space.step(1 / 60);
     assertEq(met.join(), "true");
-    assertEq(error(function () { s.space.addCollisionHandler(1, 2, 5, null, null, null); }), EPA);
+    assertEq(refusal(function () { s.space.addCollisionHandler(1, 2, 5, null, null, null); }), EPA);
     s.space.removeCollisionHandler(1, 2);
 
     var other = scene();

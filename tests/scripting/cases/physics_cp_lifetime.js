@@ -3,6 +3,12 @@
 // an object collected while its space steps right after the step.
 
 var EPA = "Error processing arguments";
+// A cp refusal's text: the words above, then what refused and why ("...: cp.spaceStep: shape 5
+// names body 7, which is not in the space"); read as those words alone where only the refusal counts.
+function refusal(fn) {
+    var text = error(fn);
+    return /^Error processing arguments: [\w. ]+: \S/.test(text) ? EPA : text;
+}
 
 // Two collections free whatever was dropped: the first a space (taking its members out), the
 // second the members it let go.
@@ -31,13 +37,18 @@ var orders = {
             f.space.removeBody(p.body);
         }
     },
+    // A body is refused while its shapes and joints are in the space, naming the body: the
+    // order goes on once they have left.
     "body first": function (f) {
         for (var i = 0; i < f.pairs.length; i++) {
             var p = f.pairs[i];
-            f.space.removeBody(p.body);
+            var text = error(function () { f.space.removeBody(p.body); });
+            assertEq(text.indexOf("Error processing arguments: cp.spaceRemoveBody: body " + p.body.getHandle() +
+                                  " still has its "), 0, text);
             f.space.removeShape(p.shape);
             if (p.spring)
                 f.space.removeConstraint(p.spring);
+            f.space.removeBody(p.body);
         }
     },
     "space first": function () {},
@@ -85,12 +96,12 @@ testCase("a body collected while a shape or joint names it lives until the last 
         })();
         collect();
         assertEq(cp.bodyGetMass(bodyId), 2, what + ": the body outlives its script object");
-        assertEq(error(function () { cp.bodyFree(bodyId); }), EPA, what + ": nor can a script free it");
+        assertEq(refusal(function () { cp.bodyFree(bodyId); }), EPA, what + ": nor can a script free it");
         first.free(first.id);
         collect();
         assertEq(cp.bodyGetMass(bodyId), 2, what + ": one still names it");
         second.free(second.id);
-        assertEq(error(function () { cp.bodyGetMass(bodyId); }), EPA, what + ": the last one took it along");
+        assertEq(refusal(function () { cp.bodyGetMass(bodyId); }), EPA, what + ": the last one took it along");
         other = null;
         collect();
         assertEq(test.cpLiveObjects(), before, what);
@@ -112,11 +123,11 @@ testCase("a shape keeps the body it was moved to; a body met again is owned agai
     var givenId = given.getHandle();
     given = null;
     collect();
-    assertEq(error(function () { cp.bodyGetMass(givenId); }), EPA, "and frees it when collected");
+    assertEq(refusal(function () { cp.bodyGetMass(givenId); }), EPA, "and frees it when collected");
     var fourthId = cp.shapeGetBody(shape.getHandle());
     assertEq(cp.bodyGetMass(fourthId), 4);
     cp.shapeSetBody(shape.getHandle(), firstId);
-    assertEq(error(function () { cp.bodyGetMass(fourthId); }), EPA, "its last namer moved away");
+    assertEq(refusal(function () { cp.bodyGetMass(fourthId); }), EPA, "its last namer moved away");
     shape = null;
     collect();
     assertEq(test.cpLiveObjects(), before);
@@ -173,16 +184,16 @@ testCase("a space's static body stays while shapes or joints name it, after the 
             kept.floor.setMass(2);
             assertEq(kept.floor.getMass(), 2);
             assertEq(kept.ground.getMass(), Infinity, "a static body's mass is not its shapes'");
-            assertEq(error(function () { kept.ground.setMass(1); }), EPA, "nor is it set");
+            assertEq(refusal(function () { kept.ground.setMass(1); }), EPA, "nor is it set");
             kept.floor.setDensity(0.5);
             assertNear(kept.floor.getMass(), 0.5 * (Math.PI + 2 * 100), 1e-2, "half its area");
         },
         "the floor and the pin are destroyed": function (kept) {
-            assertEq(error(function () { cp.bodyFree(kept.groundId); }), EPA, "not freed while they name it");
+            assertEq(refusal(function () { cp.bodyFree(kept.groundId); }), EPA, "not freed while they name it");
             kept.floor.destroy();
             assertEq(kept.ground.getType(), 2, "the pin still names it");
             kept.pin.destroy();
-            assertEq(error(function () { kept.ground.getType(); }), EPA, "the last one took it along");
+            assertEq(refusal(function () { kept.ground.getType(); }), EPA, "the last one took it along");
         },
     };
     Object.keys(uses).forEach(function (use) {
@@ -190,12 +201,12 @@ testCase("a space's static body stays while shapes or joints name it, after the 
         (function () {
             var kept = leftovers();
             groundId = kept.groundId;
-            assertEq(error(function () { cp.spaceGetGravity(kept.spaceId); }), EPA, use + ": the space is gone");
+            assertEq(refusal(function () { cp.spaceGetGravity(kept.spaceId); }), EPA, use + ": the space is gone");
             assertEq(test.cpLiveObjects(), before + 4, use + ": its static body stays");
             uses[use](kept);
         })();
         collect();
-        assertEq(error(function () { cp.bodyGetType(groundId); }), EPA, use + ": the body went with the last namer");
+        assertEq(refusal(function () { cp.bodyGetType(groundId); }), EPA, use + ": the body went with the last namer");
         assertEq(test.cpLiveObjects(), before, use);
     });
 });
@@ -217,7 +228,7 @@ testCase("a space collected while it steps is freed after the step", function ()
     for (var i = 0; inside.length === 0 && i < 30; i++)
         cp.spaceStep(spaceId, 1 / 60);
     assertEq(inside[0], 1, "the handler ran inside the step");
-    assertEq(error(function () { cp.spaceIsLocked(spaceId); }), EPA, "freed once the step ended");
+    assertEq(refusal(function () { cp.spaceIsLocked(spaceId); }), EPA, "freed once the step ended");
     collect();
     assertEq(test.cpLiveObjects(), before);
 });
@@ -331,12 +342,12 @@ testCase("a space collected while a removal's separate phase runs is freed as th
     // The removal calls the separate phase with the space locked; the collection inside it finds
     // the space's object unreachable. No step follows.
     cp.spaceRemoveShape(spaceId, shapeId);
-    assertEq(error(function () { cp.spaceIsLocked(spaceId); }), EPA, "freed once the removal ended");
+    assertEq(refusal(function () { cp.spaceIsLocked(spaceId); }), EPA, "freed once the removal ended");
     collect();
     assertEq(test.cpLiveObjects(), before);
 });
 
-testCase("a shape or joint joins only the space of its bodies; a static body's, any space", function () {
+testCase("a shape or joint joins a space before its body, never with a body of another space", function () {
     var before = test.cpLiveObjects();
     var groundId;
     (function () {
@@ -344,48 +355,66 @@ testCase("a shape or joint joins only the space of its bodies; a static body's, 
         a.setSleepTimeThreshold(0.5);
         var inB = b.addBody(new cp.Body(1, 1));
         var inA = a.addBody(new cp.Body(1, 1));
-        var loose = new cp.Body(1, 1);
+        var loose = new cp.Body(1, 1), later = new cp.Body(1, 1);
         var ground = new cp.Body(Infinity, Infinity);
-        // [what, the call, whether it is refused]
+        var id = function (o) { return o.getHandle(); };
+        var ball = new cp.CircleShape(inB, 5, {x: 0, y: 0});
+        var tie = new cp.PinJoint(inA, inB, {x: 0, y: 0}, {x: 0, y: 0});
+        // [what, the call, the refusal's text after its function's name, or null where it joins]
         var rows = [
-            ["a shape on a body of another space", function () { a.addShape(new cp.CircleShape(inB, 5, {x: 0, y: 0})); }, true],
-            ["a shape on a body of no space", function () { a.addShape(new cp.CircleShape(loose, 5, {x: 0, y: 0})); }, true],
-            ["a shape on the space's body", function () { a.addShape(new cp.CircleShape(inA, 5, {x: 0, y: 0})); }, false],
-            ["a shape on a static body of no space", function () { a.addShape(new cp.CircleShape(ground, 5, {x: 0, y: 0})); }, false],
+            ["a shape on a body of another space", function () { a.addShape(ball); },
+             "cp.spaceAddShape: shape " + id(ball) + " names body " + id(inB) + " of space " + id(b)],
+            ["a joint to a body of another space", function () { a.addConstraint(tie); },
+             "cp.spaceAddConstraint: joint " + id(tie) + " names body " + id(inB) + " of space " + id(b)],
+            ["a shape on a body of no space yet", function () { a.addShape(new cp.CircleShape(loose, 5, {x: 0, y: 0})); }, null],
+            ["a joint to a body of no space yet", function () {
+                a.addConstraint(new cp.PinJoint(inA, later, {x: 0, y: 0}, {x: 0, y: 0}));
+            }, null],
+            ["a shape on the space's body", function () { a.addShape(new cp.CircleShape(inA, 5, {x: 0, y: 0})); }, null],
+            ["a shape on a static body of no space", function () { a.addShape(new cp.CircleShape(ground, 5, {x: 0, y: 0})); }, null],
             ["a shape on another space's static body", function () {
                 a.addShape(new cp.CircleShape(b.getStaticBody(), 5, {x: 0, y: 0}));
-            }, false],
-            ["a joint to a body of another space", function () { a.addConstraint(new cp.PinJoint(inA, inB, {x: 0, y: 0}, {x: 0, y: 0})); }, true],
-            ["a joint to a body of no space", function () { a.addConstraint(new cp.PinJoint(inA, loose, {x: 0, y: 0}, {x: 0, y: 0})); }, true],
-            ["a joint to a static body", function () { a.addConstraint(new cp.PinJoint(inA, ground, {x: 0, y: 0}, {x: 0, y: 0})); }, false],
+            }, null],
             ["a joint of the space's bodies (flat)", function () {
                 var other = a.addBody(new cp.Body(1, 1));
                 cp.spaceAddConstraint(a.getHandle(), new cp.SlideJoint(inA, other, {x: 0, y: 0}, {x: 0, y: 0}, 1, 2).getHandle());
-            }, false],
-            ["the space's static body made dynamic", function () { a.getStaticBody().setType(0); }, true],
+            }, null],
+            ["the body of a waiting shape joins another space", function () { b.addBody(loose); },
+             "cp.spaceAddBody: body " + id(loose) + " cannot join this space: its shape "],
+            ["the body of a waiting shape changes its type", function () { loose.setType(2); },
+             "cp.bodySetType: body " + id(loose) + " cannot change its type: its shape "],
+            ["a step while shapes and joints wait for their bodies", function () { a.step(1 / 60); },
+             "cp.spaceStep: joint "],
+            ["the space's static body made dynamic", function () { a.getStaticBody().setType(0); },
+             "cp.bodySetType: body " + id(a.getStaticBody()) + " is the static body of space " + id(a)],
+            ["a body whose shape is in the space leaves it", function () { a.removeBody(inA); },
+             "cp.spaceRemoveBody: body " + id(inA) + " still has its "],
         ];
         rows.forEach(function (row) {
-            var refused = false;
+            var text = null;
             try {
                 row[1]();
             } catch (e) {
-                refused = String(e.message) === EPA;
+                text = String(e.message);
             }
-            assertEq(refused, row[2], row[0]);
+            if (row[2] === null)
+                assertEq(text, null, row[0]);
+            else
+                assertEq(text !== null && text.indexOf(EPA + ": " + row[2]) === 0, true, row[0] + ": " + text);
         });
+        // Once their bodies join, the space steps; a body falls with the shape added before it.
+        a.addBody(loose);
+        a.addBody(later);
+        loose.setPosition({x: 100, y: 0});
+        a.setGravity({x: 0, y: -100});
         for (var i = 0; i < 5; i++)
             a.step(1 / 60);
-        // A body taken out before its shapes: its shapes and joints keep it from another space,
-        // and the space from stepping, until they follow it out or it comes back.
+        assert(loose.getPosition().y < -0.1, "the body of the shape added first falls: " + loose.getPosition().y);
+        // Taken apart shapes and joints first, a body leaves and joins another space.
         var shape = a.addShape(new cp.CircleShape(a.addBody(new cp.Body(1, 1)), 2, {x: 0, y: 0}));
         var body = shape.getBody();
-        a.removeBody(body);
-        assertEq(error(function () { b.addBody(body); }), EPA, "its shape is still in the first space");
-        assertEq(error(function () { a.step(1 / 60); }), EPA, "a shape of the space names a body of none");
-        a.addBody(body);
-        a.step(1 / 60);
-        a.removeBody(body);
         a.removeShape(shape);
+        a.removeBody(body);
         b.addBody(body);
         b.step(1 / 60);
         groundId = ground.getHandle();
@@ -402,8 +431,8 @@ testCase("a space is neither freed nor stepped while its arbiters are iterated",
     var met = 0;
     f.pairs[0].body.eachArbiter(function (arbiter) {
         met++;
-        assertEq(error(function () { f.space.destroy(); }), EPA, "destroy, inside");
-        assertEq(error(function () { f.space.step(1 / 60); }), EPA, "step, inside");
+        assertEq(refusal(function () { f.space.destroy(); }), EPA, "destroy, inside");
+        assertEq(refusal(function () { f.space.step(1 / 60); }), EPA, "step, inside");
         assertEq(arbiter.getBodies().length, 2, "the arbiter is still the space's");
     });
     assertEq(met, 1, "the ball touches the floor");
@@ -441,4 +470,59 @@ testCase("functions a space calls back keep nothing alive by themselves, and die
         collect();
         assertEq(test.cpLiveObjects(), before, way + ": the space and its members went");
     });
+});
+
+testCase("the joints of sleeping bodies go with their space, and wait for their bodies as others do", function () {
+    var before = test.cpLiveObjects();
+    // [how the space goes]
+    var ends = [
+        ["dropped and collected", function (s) {}],
+        ["destroyed", function (s) { s.destroy(); }],
+        ["re-initialised, then dropped", function (s) { s.init(); }],
+    ];
+    ends.forEach(function (end) {
+        var jointId;
+        (function () {
+            var s = new cp.Space();
+            s.setSleepTimeThreshold(0.5);
+            var a = s.addBody(new cp.Body(1, 1)), b = s.addBody(new cp.Body(1, 1));
+            var joint = s.addConstraint(new cp.PinJoint(a, b, {x: 0, y: 0}, {x: 1, y: 0}));
+            jointId = joint.getHandle();
+            a.sleep();
+            end[1](s);
+        })();
+        if (end[0] !== "dropped and collected")
+            assertEq(cp.constraintGetSpace(jointId), 0, end[0] + ": the joint left the space");
+        collect();
+        assertEq(test.cpLiveObjects(), before, end[0]);
+    });
+    // A body sleeps with the dynamic bodies its joints tie it to, as the step sleeps them, or not at
+    // all: the step would meet an awake body joined to a sleeping one, and the library abort.
+    (function () {
+        var s = new cp.Space();
+        s.setSleepTimeThreshold(0.5);
+        var a = s.addBody(new cp.Body(1, 1)), b = s.addBody(new cp.Body(1, 1)), c = s.addBody(new cp.Body(1, 1));
+        var waiting = new cp.Body(1, 1), lone = s.addBody(new cp.Body(1, 1));
+        s.addConstraint(new cp.PinJoint(a, b, {x: 0, y: 0}, {x: 1, y: 0}));
+        s.addConstraint(new cp.SlideJoint(c, b, {x: 0, y: 0}, {x: 1, y: 0}, 1, 2));
+        var ahead = s.addConstraint(new cp.PinJoint(c, waiting, {x: 0, y: 0}, {x: 1, y: 0}));
+        s.addConstraint(new cp.PivotJoint(a, s.getStaticBody(), {x: 0, y: 0}));
+        assertEq(error(function () { a.sleep(); }), EPA + ": cp.bodySleep: body " + c.getHandle() + " is joined by joint " +
+                 ahead.getHandle() + " to body " + waiting.getHandle() + ", which is not in its space", "a body waiting to join");
+        assertEq(a.isSleeping() + b.isSleeping() + c.isSleeping(), 0, "none sleeps");
+        s.removeConstraint(ahead);
+        lone.sleep();
+        a.sleepWithGroup(lone);
+        assertEq([a.isSleeping(), b.isSleeping(), c.isSleeping()].join(), "1,1,1", "the joined bodies sleep with it");
+        s.addBody(waiting);
+        for (var i = 0; i < 3; i++)
+            s.step(1 / 60);
+        b.activate();
+        assertEq([a.isSleeping(), c.isSleeping(), lone.isSleeping()].join(), "0,0,0", "and wake with its group");
+        a.sleep();
+        assertEq([a.isSleeping(), b.isSleeping(), c.isSleeping(), lone.isSleeping()].join(), "1,1,1,0", "alone");
+        s.step(1 / 60);
+    })();
+    collect();
+    assertEq(test.cpLiveObjects(), before);
 });

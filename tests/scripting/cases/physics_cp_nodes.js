@@ -2,6 +2,12 @@
 // a space. Bodies and spaces reach them only as live ids; a node never keeps one past its free.
 
 var EPA = "Error processing arguments";
+// A cp refusal's text: the words above, then what refused and why ("...: cp.spaceStep: shape 5
+// names body 7, which is not in the space"); read as those words alone where only the refusal counts.
+function refusal(fn) {
+    var text = error(fn);
+    return /^Error processing arguments: [\w. ]+: \S/.test(text) ? EPA : text;
+}
 var IMAGE = fixture("images/rgb8.png");
 
 test.openGLView();
@@ -45,7 +51,7 @@ testCase("a physics sprite follows its body and gives back the body's own object
     var freed = cp.bodyNew(1, 1);
     cp.bodyFree(freed);
     [["a freed body", freed], ["a forged id", 123456], ["a space", space], ["no id", {}], ["null", 0]]
-        .forEach(function (c) { assertEq(error(function () { sprite._setCPBody(c[1]); }), EPA, c[0]); });
+        .forEach(function (c) { assertEq(refusal(function () { sprite._setCPBody(c[1]); }), EPA, c[0]); });
     assertEq(error(function () { sprite._setCPBody(); }), "Invalid number of arguments");
     assertEq(sprite.getCPBody(), body, "a refused id changes nothing");
 
@@ -81,8 +87,8 @@ testCase("the debug node's space crosses as an id, and only a live one", functio
     assertEq(node.getSpace(), 0);
     var body = cp.bodyNew(1, 1);
     [["a body", body], ["a forged id", 777777], ["no number", "x"]].forEach(function (c) {
-        assertEq(error(function () { node._setSpace(c[1]); }), EPA, c[0]);
-        assertEq(error(function () { cc.PhysicsDebugNode._create(c[1]); }), EPA, c[0]);
+        assertEq(refusal(function () { node._setSpace(c[1]); }), EPA, c[0]);
+        assertEq(refusal(function () { cc.PhysicsDebugNode._create(c[1]); }), EPA, c[0]);
     });
     assertEq(error(function () { cc.PhysicsDebugNode._create(); }), "Invalid number of arguments");
     assertEq(error(function () { node._setSpace(space, 1); }), "Invalid number of arguments");
@@ -123,4 +129,23 @@ testCase("the debug node draws the space's shapes, and nothing once the space is
     cp.shapeFree(circle);
     cp.shapeFree(wall);
     cp.bodyFree(ball);
+});
+
+testCase("no post-step callback runs while the renderer draws a debug node; the next step runs them", function () {
+    var space = new cp.Space();
+    var body = space.addBody(new cp.Body(1, 1));
+    space.addShape(new cp.CircleShape(body, 10, {x: 0, y: 0}));
+    space.addConstraint(new cp.PivotJoint(body, space.getStaticBody(), {x: 0, y: 0}));
+    var node = cc.PhysicsDebugNode._create(space.getHandle());
+    scene.addChild(node);
+    var ran = [];
+    // What a callback would do in the middle of the draw: point the node elsewhere, take it out.
+    space.addPostStepCallback(function () { ran.push("first"); node._setSpace(0); });
+    space.addPostStepCallback(function () { ran.push("second, space " + node.getSpace()); node.removeFromParent(); });
+    test.step(2);
+    assertEq(ran.length, 0, "the frames drawn ran none");
+    assertEq(node.getSpace(), space.getHandle());
+    space.step(1 / 60);
+    assertEq(ran.join(" "), "first second, space 0", "the step ran both");
+    test.step(1);
 });

@@ -2,7 +2,10 @@
 // shapes of each kind and joints of each kind (made, added, removed, destroyed, freed through the
 // flat functions, dropped and collected, moved to other bodies, wrapped again), made at the top
 // and from inside the collision phases, post-step callbacks and iterations they set up, with
-// collections forced among them. After each step what a script holds and never freed is alive;
+// collections forced among them; shapes and joints added before their bodies join; debug nodes
+// drawn over the spaces in frames, moved between spaces and freed, from the top and from the
+// callbacks. No post-step callback runs while a frame is drawn. After each step what a script
+// holds and never freed is alive;
 // once everything is dropped and collected, test.cpLiveObjects() is back at its count before.
 // A crash or a sanitizer report is the runner's to see: the note names the step that was running.
 //
@@ -15,7 +18,8 @@
 // in a post-step callback that added a shape to a space being freed); 2 and 214 ended in the
 // library's assertions ("Cannot remove a constraint that was not added to the space", "The body
 // is already sleeping"); 45 never ended a step; 3, 4, 13 and 61 left objects alive (spaces their
-// handlers named, among others).
+// handlers named, among others); 1, once shapes and joints were added before their bodies, left
+// the joint of a sleeping body in its freed space (the library's list of joints leaves it out).
 var ORDERS_SEEDS = [1, 2, 3, 4, 7, 12, 13, 14, 45, 61, 214];
 var ORDERS_OPERATIONS = 1500;
 // How deep callbacks nest (a callback's operations may set up further callbacks), and how many
@@ -50,6 +54,10 @@ OrdersRandom.prototype.range = function (lo, hi) {
 };
 
 var rng = null;
+// Debug nodes in the scene, and whether a frame is being drawn (no script of a space may run then).
+var debugNodes = [];
+var drawing = false;
+var ranWhileDrawing = false;
 // What the script holds: entries {object, kind, made, freed}. `made` marks objects a constructor
 // made (which own their library objects, but for the static body of infinite mass): those never
 // freed must stay alive. `unowned` holds the ids of library objects no script object owns (made
@@ -340,7 +348,68 @@ function addPostStep(depth) {
     var count = 1 + rng.below(2);
     var game = {space: space};
     for (var i = 0; i < count; i++)
-        game.space.addPostStepCallback(function () { inner("post-step", depth, game.space); });
+        game.space.addPostStepCallback(function () {
+            if (drawing)
+                ranWhileDrawing = true;
+            inner("post-step", depth, game.space);
+        });
+}
+
+// Debug nodes: made over a space (or none), moved to another, taken out of the scene (which frees
+// them), and frames drawn with them; from the top and from the callbacks.
+function debugNodeOp() {
+    var space = rng.below(4) ? pickObject("space") : null;
+    var id = space ? space.getHandle() : 0;
+    var node = pick(debugNodes);
+    switch (node ? rng.below(3) : 0) {
+    case 0: {
+        var made = cc.PhysicsDebugNode._create(id);
+        scene.addChild(made);
+        debugNodes.push(made);
+        return;
+    }
+    case 1:
+        node._setSpace(id);
+        return;
+    default:
+        debugNodes.splice(debugNodes.indexOf(node), 1);
+        node.removeFromParent();
+    }
+}
+
+// At the top only: a frame is not drawn from inside a space's callbacks.
+function drawFrame(depth) {
+    if (depth)
+        return;
+    drawing = true;
+    ranWhileDrawing = false;
+    try {
+        test.step(1);
+    } finally {
+        drawing = false;
+    }
+    if (ranWhileDrawing)
+        fail(noted + ": a post-step callback ran while the frame was drawn");
+}
+
+// A shape or joint added before its body joins the space, as games write it; the body follows
+// most of the time.
+function addBeforeBody() {
+    var space = pickObject("space");
+    if (!space)
+        return;
+    var body = hold("body", new cp.Body(rng.range(0.5, 3), cp.momentForCircle(1, 0, 5, {x: 0, y: 0})), true);
+    body.setPosition(position());
+    if (rng.below(2)) {
+        space.addShape(hold("shape", new cp.CircleShape(body, rng.range(1, 8), {x: 0, y: 0}), true));
+    } else {
+        var to = someBody();
+        if (!to)
+            return;
+        space.addConstraint(hold("joint", JOINTS[rng.below(JOINTS.length)](body, to), true));
+    }
+    if (rng.below(4))
+        space.addBody(body);
 }
 
 function query(depth) {
@@ -437,6 +506,9 @@ var OPERATIONS = [
     ["wrap again", 2, function () { rewrap(); }],
     ["move a shape", 2, function () { moveShape(); }],
     ["change a body", 2, function () { changeBody(); }],
+    ["add a shape or joint before its body", 4, function () { addBeforeBody(); }],
+    ["make, move or free a debug node", 3, function () { debugNodeOp(); }],
+    ["draw a frame", 2, function (depth) { drawFrame(depth); }],
 ];
 var OPERATIONS_WEIGHT = OPERATIONS.reduce(function (sum, op) { return sum + op[1]; }, 0);
 
@@ -478,6 +550,9 @@ function checkHeld(label) {
 
 // Drops everything, collects, frees what no script object owns, and collects again.
 function dropAll() {
+    debugNodes.forEach(function (node) { node.removeFromParent(); });
+    debugNodes = [];
+    drawFrame(0);
     var ids = unowned;
     ordersReset();
     for (var i = 0; i < 3; i++)

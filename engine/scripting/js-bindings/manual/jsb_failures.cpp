@@ -3,6 +3,9 @@
 
 #include "foundation/base/Log.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 namespace {
 
 // The text raised only while no exception is pending, without a log line.
@@ -507,4 +510,17 @@ bool jsb_fail_memory_limit(JSContext* cx, size_t limitBytes)
     const std::string mebibytes = std::to_string(limitBytes >> 20);
     JS_ReportErrorNumberUTF8(cx, failuresMemoryLimitFormat, nullptr, 0, mebibytes.c_str());
     return false;
+}
+
+// ---- [Physics refusals] -------------------------------------------------------------------------
+
+bool jsb_fail_cp_refused(JSContext* cx, const char* file, int line, const char* native, const char* function,
+                         const char* format, ...)
+{
+    char reason[512];
+    va_list list;
+    va_start(list, format);
+    vsnprintf(reason, sizeof reason, format, list);
+    va_end(list);
+    return jsb_report_logged(cx, file, line, native, "Error processing arguments: %s: %s", function, reason);
 }

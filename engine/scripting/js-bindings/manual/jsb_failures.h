@@ -203,3 +203,13 @@ bool jsb_fail_socketio_constructor(JSContext* cx);
 // Memory: an InternalError "out of memory (scripts may use <N> MiB)", replacing an exception
 // already pending, without a log line; `limitBytes` is the limit passed.
 bool jsb_fail_memory_limit(JSContext* cx, size_t limitBytes);
+
+// ---- [Physics refusals] -------------------------------------------------------------------------
+// What a `cp` native refused, and why: logged "Error processing arguments: <function>: <reason>"
+// (the reason a printf format), raised unless an exception is pending. `function` is the script's
+// name of what refused ("cp.spaceRemoveBody", "space.addCollisionHandler"); the reason names the
+// argument or the objects by their ids ("body 2097153 still has shapes or joints in the space").
+bool jsb_fail_cp_refused(JSContext* cx, const char* file, int line, const char* native, const char* function,
+                         const char* format, ...) ENGINE_FORMAT_PRINTF(6, 7);
+#define JSB_FAIL_CP_REFUSED(cx, function, ...)                                                               \
+    jsb_fail_cp_refused((cx), __FILE__, __LINE__, __func__, (function), __VA_ARGS__)

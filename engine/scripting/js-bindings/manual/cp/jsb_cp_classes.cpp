@@ -239,7 +239,7 @@ bool finishConstruction(JSContext* cx, const JS::CallArgs& args, ClassInfo* info
 {
     void* target = cpids::resolve(id, info->row->kind);
     if (!target)
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(cx, info->row->name, "the library made no object of these arguments");
     JS::RootedObject object(cx, newObject(cx, info, id, owned));
     if (!object)
         return false;
@@ -278,7 +278,7 @@ bool classConstructor(JSContext* cx, unsigned argc, JS::Value* vp)
         JS::RootedValue raw(cx, JS::GetReservedSlot(&id.toObject(), kIdSlot));
         return finishConstruction(cx, args, info, raw.toInt32(), true);
     }
-    return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    return JSB_FAIL_CP_REFUSED(cx, info->row->name, "the library made no object of these arguments");
 }
 
 } // namespace
@@ -295,13 +295,14 @@ bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
     bool ok = JS::ToNumber(cx, args[0], &mass);
     ok = JS::ToNumber(cx, args[1], &moment) && ok;
     if (!ok)
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(cx, "new cp.Body", "the mass or moment is not a number");
     ClassInfo* info = classNamed("Body");
     if (mass == INFINITY && moment == INFINITY)
         return finishConstruction(cx, args, info, cpids::idOf(cpBodyNewStatic()), false);
     const cpFloat m = cpjsNarrow(mass), i = cpjsNarrow(moment);
+    cpjsRefusalClear();
     if (!cpjsMassAndMoment(m, i))
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(cx, "new cp.Body", "%s", cpjsRefusal("mass or moment refused"));
     return finishConstruction(cx, args, info, cpids::idOf(cpBodyNew(m, i)), true);
 }
 
@@ -335,7 +336,12 @@ bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp)
     for (const cpVect& v : verts)
         numbers = numbers && finite(v.x) && finite(v.y);
     if (!ok || !body || !numbers || verts.empty())
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(
+            cx, "new cp.PolyShape", "%s",
+            !body      ? "argument 1 (body) is not a live body"
+            : !ok      ? "the vertices, offset, transform or radius did not convert"
+            : !numbers ? "a vertex, the transform or the radius is not finite, or the radius is negative"
+                       : "the vertex list is empty");
     cpShape* shape = cpPolyShapeNew(body, static_cast<int>(verts.size()), verts.data(), transform, radius);
     return finishConstruction(cx, args, classNamed("PolyShape"), cpids::idOf(shape), true);
 }
@@ -348,7 +354,7 @@ bool JSB_cpPolyShape_getVerts(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     cpShape* shape = cpids::resolveAs<cpShape>(JS::GetReservedSlot(self, kIdSlot).toInt32());
     if (!shape || shape->klass->type != CP_POLY_SHAPE)
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(cx, "shape.getVerts", "the object names no live polygon shape");
     JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
     if (!array)
         return false;
@@ -421,7 +427,9 @@ template <class T> T* thisAs(JSContext* cx, const JS::CallArgs& args)
         return nullptr;
     T* target = cpids::resolveAs<T>(JS::GetReservedSlot(self, kIdSlot).toInt32());
     if (!target)
-        JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        JSB_FAIL_CP_REFUSED(cx, "a cp method",
+                            "the %s object names no live library object (freed, or never made)",
+                            JS::GetClass(self)->name);
     return target;
 }
 
@@ -447,8 +455,12 @@ bool spaceSegmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp)
     ok = jsval_to_cpVect(cx, args.get(1), &b) && ok;
     ok = floatOf(cx, args.get(2), &radius) && ok;
     ok = jsval_to_cpShapeFilter(cx, args.get(3), &filter) && ok;
-    if (!ok || cpSpaceIsLocked(space))
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    if (!ok)
+        return JSB_FAIL_CP_REFUSED(cx, "space.segmentQueryFirst",
+                                   "the start, end, radius or filter did not convert");
+    cpjsRefusalClear();
+    if (!cpjsUnlocked(space))
+        return JSB_FAIL_CP_REFUSED(cx, "space.segmentQueryFirst", "%s", cpjsRefusal("the space is locked"));
     cpSegmentQueryInfo info = {};
     bool found = false;
     {
@@ -475,8 +487,12 @@ bool spacePointQueryNearest(JSContext* cx, unsigned argc, JS::Value* vp)
     bool ok = jsval_to_cpVect(cx, args.get(0), &point);
     ok = floatOf(cx, args.get(1), &distance) && ok;
     ok = jsval_to_cpShapeFilter(cx, args.get(2), &filter) && ok;
-    if (!ok || cpSpaceIsLocked(space))
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    if (!ok)
+        return JSB_FAIL_CP_REFUSED(cx, "space.pointQueryNearest",
+                                   "the point, distance or filter did not convert");
+    cpjsRefusalClear();
+    if (!cpjsUnlocked(space))
+        return JSB_FAIL_CP_REFUSED(cx, "space.pointQueryNearest", "%s", cpjsRefusal("the space is locked"));
     cpPointQueryInfo info = {};
     bool found = false;
     {
@@ -501,7 +517,7 @@ bool shapePointQuery(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     cpVect point;
     if (!jsval_to_cpVect(cx, args[0], &point))
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(cx, "shape.pointQuery", "argument 1 (point) is not a vector {x, y}");
     cpPointQueryInfo info = {};
     cpShapePointQuery(shape, point, &info);
     args.rval().set(pointRecord(cx, info));
@@ -523,7 +539,7 @@ bool shapeSegmentQuery(JSContext* cx, unsigned argc, JS::Value* vp)
     if (argc == 3)
         ok = floatOf(cx, args[2], &radius) && ok;
     if (!ok)
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(cx, "shape.segmentQuery", "the start, end or radius did not convert");
     cpSegmentQueryInfo info = {};
     cpShapeSegmentQuery(shape, a, b, radius, &info);
     args.rval().set(segmentRecord(cx, info));
@@ -566,7 +582,7 @@ template <Each What> bool eachMember(JSContext* cx, unsigned argc, JS::Value* vp
         return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
     JS::RootedValue function(cx, args[0]);
     if (!function.isObject() || !JS::IsCallable(&function.toObject()))
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(cx, "an each method", "argument 1 is not a function");
     args.rval().setUndefined();
     std::vector<int32_t> ids;
     if constexpr (What == Each::SpaceShapes || What == Each::SpaceBodies || What == Each::SpaceConstraints) {

@@ -31,9 +31,18 @@ bool failCount(JSContext* cx)
 {
     return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
 }
-bool failArgs(JSContext* cx)
+// Says why a handler's arguments were refused: a space, type or function that did not convert, or a
+// locked space (the library's handler table may not change while the space steps).
+bool refuseHandler(JSContext* cx, const char* function, bool converted, bool functions, cpSpace* space)
 {
-    return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+    if (!converted)
+        return JSB_FAIL_CP_REFUSED(cx, function, "the space or a collision type did not convert");
+    if (!functions)
+        return JSB_FAIL_CP_REFUSED(cx, function, "a phase is neither a function nor null");
+    cpjsRefusalClear();
+    if (!cpjsUnlocked(space))
+        return JSB_FAIL_CP_REFUSED(cx, function, "%s", cpjsRefusal("the space is locked"));
+    return true;
 }
 
 // ---- [cp.Base] ----------------------------------------------------------------------------------
@@ -146,7 +155,8 @@ bool bodyGetUserData(JSContext* cx, unsigned argc, JS::Value* vp)
         return failCount(cx);
     cpBody* body = nullptr;
     if (!bodyId(cx, args[0], &body))
-        return failArgs(cx);
+        return JSB_FAIL_CP_REFUSED(cx, "cp.bodyGetUserData",
+                                   "argument 1 (body) is not the id of a live body");
     JSObject* data = jsb_cp_body_user_data(body);
     args.rval().set(data ? JS::ObjectValue(*data) : JS::NullValue());
     return true;
@@ -358,9 +368,8 @@ bool spaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
     bool ok = spaceId(cx, args[0], &space);
     ok = jsval_to_cpCollisionType(cx, args[1], &a) && ok;
     ok = jsval_to_cpCollisionType(cx, args[2], &b) && ok;
-    // The library's handler table may not change while the space steps.
     if (!ok || !phaseFunctions(args, 3) || cpSpaceIsLocked(space))
-        return failArgs(cx);
+        return refuseHandler(cx, "cp.spaceAddCollisionHandler", ok, phaseFunctions(args, 3), space);
     installHandler(space, a, b, args, 3, false, false);
     args.rval().setUndefined();
     return true;
@@ -377,7 +386,7 @@ bool spaceRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
     ok = jsval_to_cpCollisionType(cx, args[1], &a) && ok;
     ok = jsval_to_cpCollisionType(cx, args[2], &b) && ok;
     if (!ok || cpSpaceIsLocked(space))
-        return failArgs(cx);
+        return refuseHandler(cx, "cp.spaceRemoveCollisionHandler", ok, true, space);
     removeHandler(space, a, b);
     args.rval().setUndefined();
     return true;
@@ -404,7 +413,7 @@ bool spaceObjectAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
     bool ok = jsval_to_cpCollisionType(cx, args[0], &a);
     ok = jsval_to_cpCollisionType(cx, args[1], &b) && ok;
     if (!ok || !phaseFunctions(args, 2) || cpSpaceIsLocked(space))
-        return failArgs(cx);
+        return refuseHandler(cx, "space.addCollisionHandler", ok, phaseFunctions(args, 2), space);
     installHandler(space, a, b, args, 2, true, false);
     args.rval().setUndefined();
     return true;
@@ -422,7 +431,7 @@ bool spaceObjectRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* 
     bool ok = jsval_to_cpCollisionType(cx, args[0], &a);
     ok = jsval_to_cpCollisionType(cx, args[1], &b) && ok;
     if (!ok || cpSpaceIsLocked(space))
-        return failArgs(cx);
+        return refuseHandler(cx, "space.removeCollisionHandler", ok, true, space);
     removeHandler(space, a, b);
     args.rval().setUndefined();
     return true;
@@ -438,7 +447,7 @@ bool spaceObjectSetDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Val
     if (!space)
         return false;
     if (!phaseFunctions(args, 0) || cpSpaceIsLocked(space))
-        return failArgs(cx);
+        return refuseHandler(cx, "space.setDefaultCollisionHandler", true, phaseFunctions(args, 0), space);
     installHandler(space, kDefaultType, kDefaultType, args, 0, true, true);
     args.rval().setUndefined();
     return true;
@@ -495,7 +504,8 @@ bool arbiterPair(JSContext* cx, unsigned argc, JS::Value* vp, bool bodies)
     int32_t id = 0;
     cpArbiter* arbiter = jsval_to_int32(cx, args[0], &id) ? cpids::resolveAs<cpArbiter>(id) : nullptr;
     if (!arbiter)
-        return failArgs(cx);
+        return JSB_FAIL_CP_REFUSED(cx, bodies ? "cp.arbiterGetBodies" : "cp.arbiterGetShapes",
+                                   "argument 1 (arbiter) is not the id of an arbiter of a running callback");
     int32_t first = 0, second = 0;
     if (bodies) {
         cpBody *a = nullptr, *b = nullptr;
@@ -589,7 +599,7 @@ bool centroidForPoly(JSContext* cx, unsigned argc, JS::Value* vp)
 // The library has no such function; the call is refused as an error a script can catch.
 bool recenterPoly(JSContext* cx, unsigned, JS::Value*)
 {
-    return failArgs(cx);
+    return JSB_FAIL_CP_REFUSED(cx, "cp.recenterPoly", "the physics library has no such function");
 }
 
 bool momentForSegment(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -606,7 +616,7 @@ bool momentForSegment(JSContext* cx, unsigned argc, JS::Value* vp)
     if (argc == 4)
         ok = floatArg(cx, args[3], &radius) && ok;
     if (!ok)
-        return failArgs(cx);
+        return JSB_FAIL_CP_REFUSED(cx, "cp.momentForSegment", "the mass, ends or radius did not convert");
     args.rval().set(cpFloat_to_jsval(cpMomentForSegment(mass, a, b, radius)));
     return true;
 }
@@ -704,7 +714,7 @@ bool JSB_cpSpace_setDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Va
 bool cpAddPostStepCallback(JSContext* cx, cpSpace* space, JS::HandleValue function)
 {
     if (!function.isObject() || !JS::IsCallable(&function.toObject()))
-        return failArgs(cx);
+        return JSB_FAIL_CP_REFUSED(cx, "space.addPostStepCallback", "argument 1 is not a function");
     auto record = std::make_unique<PostStepRecord>();
     record->space = space;
     record->function.set(function);

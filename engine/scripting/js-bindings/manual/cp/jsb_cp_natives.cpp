@@ -5,8 +5,11 @@
 #include "jsb_cp_natives.h"
 
 #include <chipmunk/chipmunk_structs.h>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +55,15 @@ bool solvable(cpConstraint* c)
     return std::isfinite(cpBodyGetMass(a)) || std::isfinite(cpBodyGetMass(b));
 }
 
+int32_t nativesId(void* object, CpKind kind)
+{
+    return cpids::idFor(object, kind);
+}
+int32_t nativesBodyId(cpBody* body)
+{
+    return cpids::idOf(body);
+}
+
 // Whether the space's step may meet the body through one of its shapes or joints: a static body
 // (of any space or none), or one of this space. The step, its sleeping above all, takes the bodies
 // it meets for its own: it would put one of another space to sleep and wake it in its own lists,
@@ -61,68 +73,185 @@ bool bodyFits(cpSpace* space, cpBody* body)
     return cpBodyGetType(body) == CP_BODY_TYPE_STATIC || cpBodyGetSpace(body) == space;
 }
 
-// Whether every shape and joint on the body's lists (those in a space) is in `space`.
-bool membersIn(cpBody* body, cpSpace* space)
+// Every joint in the space: the library's list leaves out those of sleeping bodies, which still
+// name the space (and wake with them).
+std::vector<cpConstraint*> nativesJoints(cpSpace* space)
+{
+    std::vector<cpConstraint*> joints;
+    CpPostStepsHeld held(space);
+    cpSpaceEachConstraint(
+        space,
+        [](cpConstraint* c, void* data) { static_cast<std::vector<cpConstraint*>*>(data)->push_back(c); },
+        &joints);
+    std::vector<cpBody*> sleeping;
+    cpSpaceEachBody(
+        space,
+        [](cpBody* b, void* data) {
+            if (cpBodyIsSleeping(b))
+                static_cast<std::vector<cpBody*>*>(data)->push_back(b);
+        },
+        &sleeping);
+    for (cpBody* body : sleeping) {
+        cpBodyEachConstraint(
+            body,
+            [](cpBody* b, cpConstraint* c, void* data) {
+                auto* list = static_cast<std::vector<cpConstraint*>*>(data);
+                if (cpConstraintGetSpace(c) == cpBodyGetSpace(b) &&
+                    std::find(list->begin(), list->end(), c) == list->end())
+                    list->push_back(c);
+            },
+            &joints);
+    }
+    return joints;
+}
+
+// Whether a shape or joint may join the space with this body: it fits, or it is in no space yet
+// (the step waits until it joins).
+bool nativesMayJoin(cpSpace* space, cpBody* body)
+{
+    return bodyFits(space, body) || !cpBodyGetSpace(body);
+}
+
+// The first shape or joint on the body's lists (those in a space) that is not in `space`, as an id
+// of its kind; 0 when every one is.
+struct Outsider {
+    int32_t id = 0;
+    CpKind kind = CpKind::None;
+};
+Outsider nativesOutside(cpBody* body, cpSpace* space)
 {
     struct Check {
         cpSpace* space;
-        bool in = true;
-    } check{space};
+        Outsider found;
+    } check{space, {}};
     cpBodyEachShape(
         body,
         [](cpBody*, cpShape* s, void* d) {
             auto* c = static_cast<Check*>(d);
-            c->in = c->in && cpShapeGetSpace(s) == c->space;
+            if (!c->found.id && cpShapeGetSpace(s) != c->space)
+                c->found = {nativesId(s, CpKind::Shape), CpKind::Shape};
         },
         &check);
     cpBodyEachConstraint(
         body,
         [](cpBody*, cpConstraint* j, void* d) {
             auto* c = static_cast<Check*>(d);
-            c->in = c->in && cpConstraintGetSpace(j) == c->space;
+            if (!c->found.id && cpConstraintGetSpace(j) != c->space)
+                c->found = {nativesId(j, CpKind::Constraint), CpKind::Constraint};
         },
         &check);
-    return check.in;
+    return check.found;
 }
 
+const char* nativesMemberWord(CpKind kind)
+{
+    return kind == CpKind::Shape ? "shape" : "joint";
+}
+
+// Whether every shape and joint on the body's lists (those in a space) is in `space`; says which
+// one is not.
+bool membersIn(cpBody* body, cpSpace* space, const char* action)
+{
+    const Outsider out = nativesOutside(body, space);
+    if (!out.id)
+        return true;
+    cpSpace* where = out.kind == CpKind::Shape ? cpShapeGetSpace(cpids::resolveAs<cpShape>(out.id))
+                                               : cpConstraintGetSpace(cpids::resolveAs<cpConstraint>(out.id));
+    return cpjsRefuse("body %d %s: its %s %d is in space %d", nativesBodyId(body), action,
+                      nativesMemberWord(out.kind), out.id, nativesId(where, CpKind::Space));
+}
+
+// The first shape or joint of the body that is in `space`, if any.
+Outsider nativesInside(cpBody* body, cpSpace* space)
+{
+    struct Check {
+        cpSpace* space;
+        Outsider found;
+    } check{space, {}};
+    cpBodyEachShape(
+        body,
+        [](cpBody*, cpShape* s, void* d) {
+            auto* c = static_cast<Check*>(d);
+            if (!c->found.id && cpShapeGetSpace(s) == c->space)
+                c->found = {nativesId(s, CpKind::Shape), CpKind::Shape};
+        },
+        &check);
+    cpBodyEachConstraint(
+        body,
+        [](cpBody*, cpConstraint* j, void* d) {
+            auto* c = static_cast<Check*>(d);
+            if (!c->found.id && cpConstraintGetSpace(j) == c->space)
+                c->found = {nativesId(j, CpKind::Constraint), CpKind::Constraint};
+        },
+        &check);
+    return check.found;
+}
+
+// What the library's step would abort on (or take for its own) among the space's bodies, joints
+// and shapes. The first such fault is the refusal (the checks it calls record reasons of their
+// own, which it replaces).
 struct StepReadiness {
     cpSpace* space;
     bool ready = true;
     bool kinematic = false;
+    std::string fault;
 };
 
-// What the library's step would abort on among the space's bodies and joints.
+void nativesStepFault(StepReadiness* r, const char* format, ...) ENGINE_FORMAT_PRINTF(2, 3);
+void nativesStepFault(StepReadiness* r, const char* format, ...)
+{
+    if (!r->ready)
+        return;
+    r->ready = false;
+    char text[300];
+    va_list list;
+    va_start(list, format);
+    vsnprintf(text, sizeof text, format, list);
+    va_end(list);
+    r->fault = text;
+}
+
 bool steppable(cpSpace* space)
 {
-    StepReadiness r{space};
-    CpPostStepsHeld held(space);
-    cpSpaceEachBody(
-        space,
-        [](cpBody* b, void* data) {
-            auto* readiness = static_cast<StepReadiness*>(data);
-            // A static body is moved by nothing but a joint, whose bodies are checked with it.
-            readiness->ready =
-                readiness->ready && (cpBodyGetType(b) == CP_BODY_TYPE_STATIC || cpjsSimulable(b));
-            readiness->kinematic = readiness->kinematic || cpBodyGetType(b) == CP_BODY_TYPE_KINEMATIC;
-        },
-        &r);
-    cpSpaceEachConstraint(
-        space,
-        [](cpConstraint* c, void* data) {
-            auto* readiness = static_cast<StepReadiness*>(data);
-            readiness->ready = readiness->ready && solvable(c) &&
-                               bodyFits(readiness->space, cpConstraintGetBodyA(c)) &&
-                               bodyFits(readiness->space, cpConstraintGetBodyB(c));
-        },
-        &r);
-    cpSpaceEachShape(
-        space,
-        [](cpShape* s, void* data) {
-            auto* readiness = static_cast<StepReadiness*>(data);
-            readiness->ready = readiness->ready && bodyFits(readiness->space, cpShapeGetBody(s));
-        },
-        &r);
-    return r.ready && (!r.kinematic || cpSpaceGetSleepTimeThreshold(space) > 0);
+    StepReadiness r{space, true, false, {}};
+    {
+        CpPostStepsHeld held(space);
+        cpSpaceEachBody(
+            space,
+            [](cpBody* b, void* data) {
+                auto* readiness = static_cast<StepReadiness*>(data);
+                // A static body is moved by nothing but a joint, whose bodies are checked with it.
+                if (cpBodyGetType(b) != CP_BODY_TYPE_STATIC && !cpjsSimulable(b))
+                    nativesStepFault(readiness, "body %d cannot be simulated: its mass or moment is 0",
+                                     nativesBodyId(b));
+                readiness->kinematic = readiness->kinematic || cpBodyGetType(b) == CP_BODY_TYPE_KINEMATIC;
+            },
+            &r);
+        for (cpConstraint* c : nativesJoints(space)) {
+            auto* readiness = &r;
+            for (cpBody* b : {cpConstraintGetBodyA(c), cpConstraintGetBodyB(c)}) {
+                if (!bodyFits(readiness->space, b))
+                    nativesStepFault(readiness, "joint %d names body %d, which is not in the space",
+                                     nativesId(c, CpKind::Constraint), nativesBodyId(b));
+            }
+            if (!solvable(c))
+                nativesStepFault(readiness, "joint %d joins no body that can follow it",
+                                 nativesId(c, CpKind::Constraint));
+        }
+        cpSpaceEachShape(
+            space,
+            [](cpShape* s, void* data) {
+                auto* readiness = static_cast<StepReadiness*>(data);
+                if (!bodyFits(readiness->space, cpShapeGetBody(s)))
+                    nativesStepFault(readiness, "shape %d names body %d, which is not in the space",
+                                     nativesId(s, CpKind::Shape), nativesBodyId(cpShapeGetBody(s)));
+            },
+            &r);
+    }
+    if (r.kinematic && !(cpSpaceGetSleepTimeThreshold(space) > 0))
+        nativesStepFault(&r, "space %d holds a kinematic body and its sleep time threshold is 0",
+                         nativesId(space, CpKind::Space));
+    return r.ready || cpjsRefuse("%s", r.fault.c_str());
 }
 
 int countBodyMembers(cpBody* body)
@@ -284,7 +413,8 @@ void takeOutMembers(cpSpace* space)
     std::vector<std::pair<int32_t, CpKind>> members;
     {
         CpPostStepsHeld held(space);
-        cpSpaceEachConstraint(space, collectId<cpConstraint>, &members);
+        for (cpConstraint* joint : nativesJoints(space))
+            members.emplace_back(cpids::idOf(joint), CpKind::Constraint);
         cpSpaceEachShape(space, collectId<cpShape>, &members);
         cpSpaceEachBody(space, collectId<cpBody>, &members);
         for (const auto& [id, kind] : members)
@@ -301,126 +431,305 @@ void takeOutMembers(cpSpace* space)
 
 // ---- [Preconditions] ----------------------------------------------------------------------------
 
+namespace {
+
+std::string& nativesRefusal()
+{
+    static auto* text = new std::string();
+    return *text;
+}
+
+int32_t nativesSpaceId(cpSpace* space)
+{
+    return nativesId(space, CpKind::Space);
+}
+int32_t nativesShapeId(const cpShape* shape)
+{
+    return nativesId(const_cast<cpShape*>(shape), CpKind::Shape);
+}
+int32_t nativesJointId(cpConstraint* joint)
+{
+    return nativesId(joint, CpKind::Constraint);
+}
+
+bool nativesMass(cpFloat m)
+{
+    return validMass(m) || cpjsRefuse("mass %g is not finite and at least 0", static_cast<double>(m));
+}
+bool nativesMoment(cpFloat i)
+{
+    return i >= 0 || cpjsRefuse("moment %g is not at least 0", static_cast<double>(i));
+}
+
+bool nativesShapeOf(const cpShape* s, cpShapeType type, const char* what)
+{
+    return s->klass->type == type || cpjsRefuse("shape %d is not a %s shape", nativesShapeId(s), what);
+}
+
+} // namespace
+
+bool cpjsRefuse(const char* format, ...)
+{
+    char text[400];
+    va_list list;
+    va_start(list, format);
+    vsnprintf(text, sizeof text, format, list);
+    va_end(list);
+    nativesRefusal() = text;
+    return false;
+}
+
+void cpjsRefusalClear()
+{
+    nativesRefusal().clear();
+}
+
+const char* cpjsRefusal(const char* format, ...)
+{
+    if (nativesRefusal().empty()) {
+        char text[400];
+        va_list list;
+        va_start(list, format);
+        vsnprintf(text, sizeof text, format, list);
+        va_end(list);
+        nativesRefusal() = text;
+    }
+    return nativesRefusal().c_str();
+}
+
 bool cpjsUnlocked(cpSpace* space)
 {
-    return !space || !cpSpaceIsLocked(space);
+    return !space || !cpSpaceIsLocked(space) ||
+           cpjsRefuse("space %d is locked: it is stepping, queried or iterated", nativesSpaceId(space));
 }
 bool cpjsIsCircleShape(const cpShape* s)
 {
-    return s->klass->type == CP_CIRCLE_SHAPE;
+    return nativesShapeOf(s, CP_CIRCLE_SHAPE, "circle");
 }
 bool cpjsIsSegmentShape(const cpShape* s)
 {
-    return s->klass->type == CP_SEGMENT_SHAPE;
+    return nativesShapeOf(s, CP_SEGMENT_SHAPE, "segment");
 }
 bool cpjsIsPolyShape(const cpShape* s)
 {
-    return s->klass->type == CP_POLY_SHAPE;
+    return nativesShapeOf(s, CP_POLY_SHAPE, "polygon");
 }
 bool cpjsContactIndex(const cpArbiter* a, int i)
 {
-    return i >= 0 && i < cpArbiterGetCount(a);
+    return (i >= 0 && i < cpArbiterGetCount(a)) ||
+           cpjsRefuse("contact %d is not one of the arbiter's %d", i, cpArbiterGetCount(a));
 }
 bool cpjsPolyIndex(const cpShape* s, int i)
 {
-    return cpjsIsPolyShape(s) && i >= 0 && i < cpPolyShapeGetCount(s);
+    return cpjsIsPolyShape(s) &&
+           ((i >= 0 && i < cpPolyShapeGetCount(s)) || cpjsRefuse("vertex %d is not one of shape %d's %d", i,
+                                                                 nativesShapeId(s), cpPolyShapeGetCount(s)));
 }
 bool cpjsMassAndMoment(cpFloat m, cpFloat i)
 {
-    return validMass(m) && i >= 0;
+    return nativesMass(m) && nativesMoment(i);
 }
 bool cpjsMassSettable(cpBody* b, cpFloat m)
 {
-    return dynamicBody(b) && validMass(m) && cpjsUnlocked(cpBodyGetSpace(b));
+    return (dynamicBody(b) || cpjsRefuse("body %d is not dynamic", nativesBodyId(b))) && nativesMass(m) &&
+           cpjsUnlocked(cpBodyGetSpace(b));
 }
 bool cpjsMomentSettable(cpBody* b, cpFloat i)
 {
-    return i >= 0 && cpjsUnlocked(cpBodyGetSpace(b));
+    return nativesMoment(i) && cpjsUnlocked(cpBodyGetSpace(b));
 }
 bool cpjsShapeMassSettable(cpShape* s, cpFloat m)
 {
-    return validMass(m) && cpShapeGetBody(s) && cpjsUnlocked(cpShapeGetSpace(s));
+    return nativesMass(m) && (cpShapeGetBody(s) || cpjsRefuse("shape %d has no body", nativesShapeId(s))) &&
+           cpjsUnlocked(cpShapeGetSpace(s));
 }
 bool cpjsSimulable(cpBody* b)
 {
-    return cpBodyGetMoment(b) > 0 && (!dynamicBody(b) || cpBodyGetMass(b) > 0);
+    return (cpBodyGetMoment(b) > 0 && (!dynamicBody(b) || cpBodyGetMass(b) > 0)) ||
+           cpjsRefuse("body %d cannot be simulated: its mass or moment is 0", nativesBodyId(b));
 }
 bool cpjsTypeSettable(cpBody* b, cpBodyType type)
 {
     cpSpace* space = cpBodyGetSpace(b);
     if (space && cpSpaceGetStaticBody(space) == b)
-        return type == CP_BODY_TYPE_STATIC;
-    return cpjsUnlocked(space) && (!cpBodyIsSleeping(b) || type == cpBodyGetType(b)) &&
-           (type == CP_BODY_TYPE_STATIC || membersIn(b, space));
+        return type == CP_BODY_TYPE_STATIC ||
+               cpjsRefuse("body %d is the static body of space %d", nativesBodyId(b), nativesSpaceId(space));
+    if (!cpjsUnlocked(space))
+        return false;
+    if (cpBodyIsSleeping(b) && type != cpBodyGetType(b))
+        return cpjsRefuse("body %d is asleep", nativesBodyId(b));
+    // The library moves the body's shapes between the indexes of its own space only: a change
+    // waits for those in another space (or, for a body of none, in any) to leave it.
+    return type == cpBodyGetType(b) || membersIn(b, space, "cannot change its type");
 }
 bool cpjsSleepable(cpBody* b)
 {
     cpSpace* space = cpBodyGetSpace(b);
-    return dynamicBody(b) && space && !cpSpaceIsLocked(space) &&
-           std::isfinite(cpSpaceGetSleepTimeThreshold(space));
+    if (!dynamicBody(b))
+        return cpjsRefuse("body %d is not dynamic", nativesBodyId(b));
+    if (!space)
+        return cpjsRefuse("body %d is in no space", nativesBodyId(b));
+    return cpjsUnlocked(space) && (std::isfinite(cpSpaceGetSleepTimeThreshold(space)) ||
+                                   cpjsRefuse("space %d lets no body sleep", nativesSpaceId(space)));
 }
+namespace {
+
+// The awake dynamic bodies a body's joints tie it to, one joint after another: the library's step
+// sleeps and wakes them as one component, so a body sleeps only with them (in its group), and a
+// step that met an awake body joined to a sleeping one would abort ("Inconsistency detected in the
+// contact graph"). Refused when one of them is not in the body's space (it could not sleep) or
+// sleeps in another group.
+bool nativesJoinedToSleep(cpBody* body, cpBody* root, std::vector<cpBody*>* awake)
+{
+    struct Walk {
+        std::vector<cpBody*> seen;
+        std::vector<std::pair<cpConstraint*, cpBody*>> met;
+    } walk;
+    walk.seen.push_back(body);
+    for (size_t at = 0; at < walk.seen.size(); ++at) {
+        walk.met.clear();
+        cpBodyEachConstraint(
+            walk.seen[at],
+            [](cpBody* from, cpConstraint* c, void* data) {
+                cpBody* other =
+                    cpConstraintGetBodyA(c) == from ? cpConstraintGetBodyB(c) : cpConstraintGetBodyA(c);
+                static_cast<Walk*>(data)->met.emplace_back(c, other);
+            },
+            &walk);
+        for (const auto& [joint, other] : walk.met) {
+            if (cpBodyGetType(other) != CP_BODY_TYPE_DYNAMIC ||
+                std::find(walk.seen.begin(), walk.seen.end(), other) != walk.seen.end())
+                continue;
+            if (cpBodyGetSpace(other) != cpBodyGetSpace(body))
+                return cpjsRefuse("body %d is joined by joint %d to body %d, which is not in its space",
+                                  nativesBodyId(walk.seen[at]), cpids::idOf(joint), nativesBodyId(other));
+            if (cpBodyIsSleeping(other) && other->sleeping.root != root)
+                return cpjsRefuse("body %d is joined by joint %d to body %d, which sleeps in another group",
+                                  nativesBodyId(walk.seen[at]), cpids::idOf(joint), nativesBodyId(other));
+            walk.seen.push_back(other);
+            if (!cpBodyIsSleeping(other) && awake)
+                awake->push_back(other);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool cpjsSleepableWithGroup(cpBody* b, cpBody* group)
 {
     // A body asleep already may only be put to sleep again with a group it sleeps in.
     if (cpBodyIsSleeping(b))
-        return cpjsSleepable(b) && group && cpBodyIsSleeping(group) &&
-               b->sleeping.root == group->sleeping.root;
-    return cpjsSleepable(b) && (!group || cpBodyIsSleeping(group));
+        return cpjsSleepable(b) &&
+               ((group && cpBodyIsSleeping(group) && b->sleeping.root == group->sleeping.root) ||
+                cpjsRefuse("body %d is asleep in another group", nativesBodyId(b)));
+    return cpjsSleepable(b) &&
+           (!group || cpBodyIsSleeping(group) ||
+            cpjsRefuse("group body %d is awake", nativesBodyId(group))) &&
+           nativesJoinedToSleep(b, group ? group->sleeping.root : nullptr, nullptr);
 }
 bool cpjsBodyFreeable(cpBody* body)
 {
-    return !cpBodyGetSpace(body) && countBodyMembers(body) == 0 && cpids::namers(body) == 0;
+    if (cpSpace* space = cpBodyGetSpace(body))
+        return cpjsRefuse("body %d is in space %d", nativesBodyId(body), nativesSpaceId(space));
+    const uint32_t namers =
+        std::max<uint32_t>(static_cast<uint32_t>(countBodyMembers(body)), cpids::namers(body));
+    return namers == 0 || cpjsRefuse("body %d is named by %u shapes or joints", nativesBodyId(body), namers);
 }
 bool cpjsShapeFreeable(cpShape* shape)
 {
-    return !cpShapeGetSpace(shape);
+    cpSpace* space = cpShapeGetSpace(shape);
+    return !space || cpjsRefuse("shape %d is in space %d", nativesShapeId(shape), nativesSpaceId(space));
 }
 bool cpjsConstraintFreeable(cpConstraint* c)
 {
-    return !cpConstraintGetSpace(c);
+    cpSpace* space = cpConstraintGetSpace(c);
+    return !space || cpjsRefuse("joint %d is in space %d", nativesJointId(c), nativesSpaceId(space));
 }
 bool cpjsSpaceFreeable(cpSpace* s)
 {
-    return cpjsUnlocked(s) && !cpSpaceInPostStep(s);
+    return cpjsUnlocked(s) && (!cpSpaceInPostStep(s) ||
+                               cpjsRefuse("space %d is running its post-step callbacks", nativesSpaceId(s)));
 }
 bool cpjsCanAddBody(cpSpace* s, cpBody* b)
 {
-    return cpjsUnlocked(s) && !cpBodyGetSpace(b) &&
-           (cpBodyGetType(b) == CP_BODY_TYPE_STATIC || membersIn(b, s));
+    if (!cpjsUnlocked(s))
+        return false;
+    if (cpSpace* in = cpBodyGetSpace(b))
+        return cpjsRefuse("body %d is in space %d already", nativesBodyId(b), nativesSpaceId(in));
+    return cpBodyGetType(b) == CP_BODY_TYPE_STATIC || membersIn(b, s, "cannot join this space");
 }
 bool cpjsCanAddShape(cpSpace* s, cpShape* sh)
 {
-    return cpjsUnlocked(s) && !cpShapeGetSpace(sh) && bodyFits(s, cpShapeGetBody(sh));
+    if (!cpjsUnlocked(s))
+        return false;
+    if (cpSpace* in = cpShapeGetSpace(sh))
+        return cpjsRefuse("shape %d is in space %d already", nativesShapeId(sh), nativesSpaceId(in));
+    cpBody* body = cpShapeGetBody(sh);
+    return nativesMayJoin(s, body) || cpjsRefuse("shape %d names body %d of space %d", nativesShapeId(sh),
+                                                 nativesBodyId(body), nativesSpaceId(cpBodyGetSpace(body)));
 }
 bool cpjsCanAddConstraint(cpSpace* s, cpConstraint* c)
 {
-    cpBody* a = cpConstraintGetBodyA(c);
-    cpBody* b = cpConstraintGetBodyB(c);
-    return cpjsUnlocked(s) && !cpConstraintGetSpace(c) && a && b && bodyFits(s, a) && bodyFits(s, b);
+    if (!cpjsUnlocked(s))
+        return false;
+    if (cpSpace* in = cpConstraintGetSpace(c))
+        return cpjsRefuse("joint %d is in space %d already", nativesJointId(c), nativesSpaceId(in));
+    for (cpBody* body : {cpConstraintGetBodyA(c), cpConstraintGetBodyB(c)}) {
+        if (!body)
+            return cpjsRefuse("joint %d lacks a body", nativesJointId(c));
+        if (!nativesMayJoin(s, body))
+            return cpjsRefuse("joint %d names body %d of space %d", nativesJointId(c), nativesBodyId(body),
+                              nativesSpaceId(cpBodyGetSpace(body)));
+    }
+    return true;
 }
 bool cpjsCanRemoveBody(cpSpace* s, cpBody* b)
 {
-    return cpjsUnlocked(s) && cpSpaceContainsBody(s, b);
+    if (!cpjsUnlocked(s))
+        return false;
+    if (!cpSpaceContainsBody(s, b))
+        return cpjsRefuse("body %d is not in space %d", nativesBodyId(b), nativesSpaceId(s));
+    // Its shapes and joints would name a body of no space: the step could not go on with them.
+    if (cpBodyGetType(b) != CP_BODY_TYPE_STATIC) {
+        const Outsider in = nativesInside(b, s);
+        if (in.id)
+            return cpjsRefuse("body %d still has its %s %d in the space: remove its shapes and joints first",
+                              nativesBodyId(b), nativesMemberWord(in.kind), in.id);
+    }
+    return true;
 }
 bool cpjsCanRemoveShape(cpSpace* s, cpShape* sh)
 {
-    return cpjsUnlocked(s) && cpSpaceContainsShape(s, sh);
+    return cpjsUnlocked(s) &&
+           (cpSpaceContainsShape(s, sh) ||
+            cpjsRefuse("shape %d is not in space %d", nativesShapeId(sh), nativesSpaceId(s)));
 }
 bool cpjsCanRemoveConstraint(cpSpace* s, cpConstraint* c)
 {
-    return cpjsUnlocked(s) && cpSpaceContainsConstraint(s, c);
+    return cpjsUnlocked(s) &&
+           (cpSpaceContainsConstraint(s, c) ||
+            cpjsRefuse("joint %d is not in space %d", nativesJointId(c), nativesSpaceId(s)));
 }
 bool cpjsCanReindexShape(cpSpace* s, cpShape* sh)
 {
-    return cpjsUnlocked(s) && cpShapeGetSpace(sh) == s;
+    return cpjsUnlocked(s) && (cpShapeGetSpace(sh) == s || cpjsRefuse("shape %d is not in space %d",
+                                                                      nativesShapeId(sh), nativesSpaceId(s)));
 }
 bool cpjsCanReindexBody(cpSpace* s, cpBody* b)
 {
-    return cpjsUnlocked(s) && cpBodyGetSpace(b) == s;
+    return cpjsUnlocked(s) && (cpBodyGetSpace(b) == s ||
+                               cpjsRefuse("body %d is not in space %d", nativesBodyId(b), nativesSpaceId(s)));
 }
 bool cpjsCanStep(cpSpace* s, cpFloat dt)
 {
-    return cpjsUnlocked(s) && !cpSpaceInPostStep(s) && dt >= 0 && steppable(s);
+    if (!cpjsUnlocked(s))
+        return false;
+    if (cpSpaceInPostStep(s))
+        return cpjsRefuse("space %d is running its post-step callbacks", nativesSpaceId(s));
+    if (!(dt >= 0))
+        return cpjsRefuse("dt %g is negative", static_cast<double>(dt));
+    return steppable(s);
 }
 
 // ---- [Calls] ------------------------------------------------------------------------------------
@@ -491,6 +800,19 @@ void cpjsSpaceFree(cpSpace* space)
 void clearMass(cpBody* body)
 {
     body->m = 0;
+}
+
+void cpjsBodySleepWithGroup(cpBody* body, cpBody* group)
+{
+    if (cpBodyIsSleeping(body)) {
+        cpBodySleepWithGroup(body, group);
+        return;
+    }
+    std::vector<cpBody*> awake;
+    nativesJoinedToSleep(body, group ? group->sleeping.root : nullptr, &awake);
+    cpBodySleepWithGroup(body, group);
+    for (cpBody* other : awake)
+        cpBodySleepWithGroup(other, body);
 }
 
 cpBody* cpjsBodyInit(cpBody* body, cpFloat mass, cpFloat moment)
@@ -582,7 +904,7 @@ bool JSB_cpMessage(JSContext* cx, unsigned argc, JS::Value* vp)
     ok &= jsval_to_int32(cx, args[4], &isHardError);
     ok &= jsval_to_charptr(cx, args[5], &text);
     if (!ok)
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(cx, "cp.message", "a text or number did not convert");
     engine::log("%s: %s", isHardError ? "cp hard error" : (isError ? "cp error" : "cp warning"),
                 text ? text : "");
     engine::log("\tFailed condition: %s", condition ? condition : "");
@@ -604,22 +926,12 @@ bool JSB_cpShapeFilterNew(JSContext* cx, unsigned argc, JS::Value* vp)
     ok &= jsval_to_uint32(cx, args[1], &categories);
     ok &= jsval_to_uint32(cx, args[2], &mask);
     if (!ok)
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(cx, "cp.shapeFilterNew", "the group, categories or mask is not a number");
     args.rval().set(cpShapeFilter_to_jsval(cx, cpShapeFilterNew(group, categories, mask)));
     return true;
 }
 
 // ---- [Spaces] -----------------------------------------------------------------------------------
-
-CpPostStepsHeld::CpPostStepsHeld(cpSpace* space) : _space(space), _held(space->skipPostStep)
-{
-    space->skipPostStep = cpTrue;
-}
-
-CpPostStepsHeld::~CpPostStepsHeld()
-{
-    _space->skipPostStep = _held;
-}
 
 void cpFreeSpaceWithMembers(cpSpace* space)
 {

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "foundation/base/Macros.h"
+#include "scene/physics/PhysicsPostSteps.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 
 // ---- [Rows] -------------------------------------------------------------------------------------
@@ -192,6 +194,14 @@ constexpr int32_t kCpjsLargestHashCount = 1610612741;
 // billions would hold a step, and the frame, for minutes.
 constexpr int32_t kCpjsMostIterations = 1000;
 
+// Why a check refused, for the failure text of the native that asked (JSB_FAIL_CP_REFUSED): a
+// check that refuses records its reason with cpjsRefuse (a printf format; objects named by their
+// ids), which returns false. cpjsRefusal gives the reason recorded since cpjsRefusalClear, else
+// its own format filled in.
+bool cpjsRefuse(const char* format, ...) ENGINE_FORMAT_PRINTF(1, 2);
+void cpjsRefusalClear();
+const char* cpjsRefusal(const char* format, ...) ENGINE_FORMAT_PRINTF(1, 2);
+
 // Whether the space (or no space) may be changed now.
 bool cpjsUnlocked(cpSpace* space);
 bool cpjsIsCircleShape(const cpShape* shape);
@@ -211,7 +221,8 @@ bool cpjsSimulable(cpBody* body);
 // its sleeping set, or crash making it static).
 bool cpjsTypeSettable(cpBody* body, cpBodyType type);
 // A dynamic body in an unlocked space that lets bodies sleep; a group that is null or asleep (for
-// a body asleep already, the group it sleeps in).
+// a body asleep already, the group it sleeps in); the dynamic bodies its joints tie it to in its
+// space and awake or asleep in that group (they sleep with it, cpjsBodySleepWithGroup).
 bool cpjsSleepable(cpBody* body);
 bool cpjsSleepableWithGroup(cpBody* body, cpBody* group);
 // A body is freed (or re-initialised) only out of every space with no shape or joint naming it;
@@ -221,6 +232,10 @@ bool cpjsShapeFreeable(cpShape* shape);
 bool cpjsConstraintFreeable(cpConstraint* constraint);
 // A space is freed (or re-initialised) only unlocked and outside its post-step callbacks.
 bool cpjsSpaceFreeable(cpSpace* space);
+// A body joins a space only when it is in none and the shapes and joints it has in spaces are in
+// that one. A shape or joint joins a space whose bodies are static, in that space or in no space
+// yet (the order the library takes: the step waits for them), never one with a body of another.
+// A body leaves its space only once its shapes and joints there have left it.
 bool cpjsCanAddBody(cpSpace* space, cpBody* body);
 bool cpjsCanAddShape(cpSpace* space, cpShape* shape);
 bool cpjsCanAddConstraint(cpSpace* space, cpConstraint* constraint);
@@ -232,8 +247,9 @@ bool cpjsCanReindexBody(cpSpace* space, cpBody* body);
 // A step outside the space's step and post-step callbacks, forward in time, of a space whose
 // bodies other than static ones are simulable, whose joints join simulable bodies of which one can
 // follow the joint (for a turning joint one with a finite moment, for any other one with a finite
-// mass) and, while a kinematic body is in it, whose sleep time threshold is above 0 (the library
-// would put that body to sleep).
+// mass), whose shapes and joints name no body but static ones and its own (one added before its
+// body waits for it) and, while a kinematic body is in it, whose sleep time threshold is above 0
+// (the library would put that body to sleep).
 bool cpjsCanStep(cpSpace* space, cpFloat dt);
 
 // ---- [Calls] ------------------------------------------------------------------------------------
@@ -248,6 +264,9 @@ void cpjsConstraintFree(cpConstraint* constraint);
 void cpjsSpaceFree(cpSpace* space);
 // A shape takes another body; the old one is freed when it was an orphan nothing else names.
 void cpjsShapeSetBody(cpShape* shape, cpBody* body);
+// Puts a body to sleep (in `group`, or a group of its own) with the awake dynamic bodies its joints
+// tie it to, as the library's step sleeps a component; cpjsSleepableWithGroup says when it may.
+void cpjsBodySleepWithGroup(cpBody* body, cpBody* group);
 // Re-initialises a body in place; the user data a script stored in it goes, as the library's goes.
 cpBody* cpjsBodyInit(cpBody* body, cpFloat mass, cpFloat moment);
 // Re-initialises a space in place: its members are taken out and what the library held for it is
@@ -281,17 +300,7 @@ void cpjsSpaceStep(cpSpace* space, cpFloat dt);
 // free or take out what the call is still working on (the members gathered, the shape a query
 // found, the shape being removed or a space being taken apart): the binding's calls hold them
 // meanwhile, for the next step.
-class CpPostStepsHeld {
-public:
-    explicit CpPostStepsHeld(cpSpace* space);
-    ~CpPostStepsHeld();
-    CpPostStepsHeld(const CpPostStepsHeld&) = delete;
-    CpPostStepsHeld& operator=(const CpPostStepsHeld&) = delete;
-
-private:
-    cpSpace* _space;
-    bool _held;
-};
+using CpPostStepsHeld = engine::extension::PhysicsPostStepsHeld;
 
 // Takes every member out of the space (unrooting their script objects), then frees the space.
 // The space must not be locked.

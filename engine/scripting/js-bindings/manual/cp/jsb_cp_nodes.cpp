@@ -56,7 +56,7 @@ bool JSPROXY_CCPhysicsSprite_setCPBody_(JSContext* cx, unsigned argc, JS::Value*
     int32_t id = 0;
     cpBody* body = jsval_to_int32(cx, args[0], &id) ? cpids::resolveAs<cpBody>(id) : nullptr;
     if (!body)
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(cx, "sprite._setCPBody", "argument 1 is not the id of a live body");
     sprite->setCPBody(body);
     args.rval().setUndefined();
     return true;
@@ -72,7 +72,8 @@ bool JSB_CCPhysicsDebugNode_setSpace_(JSContext* cx, unsigned argc, JS::Value* v
         return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
     cpSpace* space = nullptr;
     if (!spaceArgument(cx, args[0], &space))
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(cx, "node._setSpace",
+                                   "argument 1 is neither 0 nor the id of a live space");
     node->setSpace(space);
     args.rval().setUndefined();
     return true;
@@ -100,7 +101,8 @@ bool JSB_CCPhysicsDebugNode_debugNodeForCPSpace__static(JSContext* cx, unsigned 
         return JSB_FAIL_LOGGED(cx, jsb_fail_invalid_count_logged);
     cpSpace* space = nullptr;
     if (!spaceArgument(cx, args[0], &space))
-        return JSB_FAIL_LOGGED(cx, jsb_fail_processing);
+        return JSB_FAIL_CP_REFUSED(cx, "cc.PhysicsDebugNode._create",
+                                   "argument 1 is neither 0 nor the id of a live space");
     args.rval().set(jsb_new_object_to_jsval<PhysicsDebugNode>(cx, PhysicsDebugNode::create(space),
                                                               "engine::extension::PhysicsDebugNode"));
     return true;
