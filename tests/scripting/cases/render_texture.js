@@ -221,10 +221,11 @@ testCase("a render texture drawn from any hook of its scene, the scene going in 
     assertEq(cc.director.getRunningScene(), base);
 });
 
-testCase("a render texture asked to draw, clear or save, then dropped in that frame, does it and errs nowhere", function () {
+testCase("a render texture or a node drawn, then dropped in that frame, is drawn and errs nowhere", function () {
     var scene = runningScene();
     var writable = cc.FileUtils.getInstance().getWritablePath();
     var saved = [];
+    // Each draws into the render texture (with the sprite, for the last two); both are then let go of.
     var OPERATIONS = [
         ["begin and end", function (rt) { drawPictureInto(rt); }],
         ["clear", function (rt) { rt.clear(1, 0, 0, 1); }],
@@ -232,18 +233,32 @@ testCase("a render texture asked to draw, clear or save, then dropped in that fr
         ["saveToFile", function (rt) {
             rt.saveToFile("dropped_render_texture.png", 1, true, function (texture, path) { saved.push(path); });
         }],
+        ["a sprite's visit", function (rt, sprite) {
+            rt.begin();
+            sprite.visit();
+            rt.end();
+        }],
+        ["a sprite's draw", function (rt, sprite) {
+            rt.begin();
+            sprite.draw();
+            rt.end();
+        }],
     ];
     gl.getError();
     var wrong = [];
     OPERATIONS.forEach(function (operation) {
-        // Kept by the script past its first frame, then let go of right after the call.
+        // Kept by the script past their first frame, then let go of right after the call.
         var rt = cc.RenderTexture.create(16, 16, 2, 0x88F0);
+        var sprite = new cc.Sprite(PICTURE);
+        sprite.addChild(new cc.Sprite(PICTURE));
         rt.retain();
+        sprite.retain();
         test.step(1);
         test.captureLog();
         scene.scheduleOnce(function () {
-            operation[1](rt);
+            operation[1](rt, sprite);
             rt.release();
+            sprite.release();
         }, 0);
         test.step(3);
         var faults = glFaultsIn(test.takeLog());
