@@ -158,6 +158,7 @@ Renderer::Renderer()
 Renderer::~Renderer()
 {
     _renderGroups.clear();
+    _keptUntilRendered.clear();
     if (_buffersVBO[0] || _buffersVBO[1])
         glDeleteBuffers(2, _buffersVBO);
     std::free(_triBatchesToDraw);
@@ -274,6 +275,15 @@ void Renderer::render()
     }
     clean();
     _isRendering = false;
+    // Let go of once the walk is over: a destructor this runs may queue commands again.
+    std::vector<RefPtr<Ref>> drawn;
+    drawn.swap(_keptUntilRendered);
+}
+
+void Renderer::keepUntilRendered(Ref* owner)
+{
+    if (owner)
+        _keptUntilRendered.emplace_back(owner);
 }
 
 void Renderer::clean()

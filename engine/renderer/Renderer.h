@@ -89,9 +89,14 @@ public:
     // Number of queues, the scene's included.
     ssize_t getRenderQueueCount() const { return static_cast<ssize_t>(_renderGroups.size()); }
 
-    // Draws queue 0 (and the group queues its group commands name), then empties every queue.
-    // Before initGLView it only empties them.
+    // Draws queue 0 (and the group queues its group commands name), then empties every queue and
+    // lets go of what keepUntilRendered holds. Before initGLView it only empties them.
     void render();
+
+    // Holds `owner` until the queued commands have been drawn (the end of the next render): for
+    // commands queued outside the scene's own visit (a node a script visits, a render texture
+    // begun from an update), whose owner the game may let go of before the frame is drawn.
+    void keepUntilRendered(Ref* owner);
 
     // Clears colour and depth with the clear colour; depth writing is off afterwards.
     void clear();
@@ -178,6 +183,8 @@ protected:
     bool _isDepthTestFor2D = false;
 
     RefPtr<GroupCommandManager> _groupCommandManager;
+    // What keepUntilRendered holds: the owners of commands still queued.
+    std::vector<RefPtr<Ref>> _keptUntilRendered;
 };
 
 } // namespace engine

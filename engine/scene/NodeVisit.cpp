@@ -2,6 +2,7 @@
 // check, the visit of the children in z order with the lines read ahead, and updateTransform.
 #include "foundation/base/Prefetch.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Node.h"
 #include "scene/SceneHost.h"
@@ -40,6 +41,10 @@ void Node::draw(Renderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*fl
 void Node::draw()
 {
     Renderer* renderer = _director ? _director->getRenderer() : nullptr;
+    // Called from outside the scene's visit (a script's update), the commands queued here outlive
+    // the call: the node stays until they are drawn, whatever the game lets go of meanwhile.
+    if (renderer)
+        renderer->keepUntilRendered(this);
     draw(renderer, _modelViewTransform, FLAGS_TRANSFORM_DIRTY);
 }
 
@@ -48,6 +53,8 @@ void Node::visit()
     if (!_director)
         return;
     Renderer* renderer = _director->getRenderer();
+    if (renderer)
+        renderer->keepUntilRendered(this);
     Mat4 parentTransform = _director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     visit(renderer, parentTransform, FLAGS_TRANSFORM_DIRTY);
 }

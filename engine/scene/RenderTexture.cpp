@@ -196,6 +196,9 @@ void RenderTexture::begin()
         applyTextureProjection();
 
     Renderer* renderer = _director->getRenderer();
+    // The commands run this node's code when the frame is drawn: a game that lets go of the node
+    // (or of its scene) before then must not leave them pointing into a freed node.
+    renderer->keepUntilRendered(this);
     _groupCommand.init(_globalZOrder);
     renderer->addCommand(&_groupCommand);
     renderer->pushGroup(_groupCommand.getRenderQueueID());
@@ -210,6 +213,7 @@ void RenderTexture::end()
     if (!canDraw())
         return;
     Renderer* renderer = _director->getRenderer();
+    renderer->keepUntilRendered(this);
     _endCommand.init(_globalZOrder);
     _endCommand.func = [this]() { onEnd(); };
     renderer->addCommand(&_endCommand);
@@ -472,6 +476,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveFormat /*format*
     save.callback = std::move(callback);
     save.command.init(_globalZOrder);
     save.command.func = [this, &save, fullPath, isRGBA]() { onSaveToFile(save, fullPath, isRGBA); };
+    _director->getRenderer()->keepUntilRendered(this);
     _director->getRenderer()->addCommand(&save.command);
     return true;
 }

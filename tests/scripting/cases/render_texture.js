@@ -118,3 +118,153 @@ testCase("saveToFile refuses an object that is not a render texture, and declare
                  "js_engine_RenderTexture_saveToFile : Invalid Native Object");
     assertEq(cc.RenderTexture.prototype.saveToFile.length, 4);
 });
+
+// Drawing into a render texture from a script at any point of its scene's life: the commands run
+// when the frame is drawn, and the scene (with its render texture) may go before that, in the same
+// frame. None of it may leave the GL with an error (a frame buffer bound that no longer exists).
+var PICTURE = fixture("images/rgba8.png");
+
+// The GL errors since the last look: the one pending and those the texture uploads logged.
+function glFaultsIn(log) {
+    var faults = log.split("\n").filter(function (line) { return /OpenGL error/.test(line); });
+    var pending = gl.getError();
+    if (pending !== 0)
+        faults.push("pending GL error 0x" + pending.toString(16));
+    return faults;
+}
+
+// Draws a picture loaded afresh, between begin and end, into `rt`.
+function drawPictureInto(rt) {
+    rt.beginWithClear(0, 0, 1, 1);
+    cc.textureCache.removeTextureForKey(PICTURE);
+    var sprite = new cc.Sprite(PICTURE);
+    sprite.setPosition(8, 6);
+    sprite.visit();
+    rt.end();
+}
+
+// A scene whose layer draws into its own render texture from one of the scene's hooks, every
+// frame for "update" and "schedule".
+var DrawingScene = cc.Scene.extend({
+    ctor: function (hook, drawn) {
+        this._super();
+        var layer = new cc.Layer();
+        this.addChild(layer);
+        this.rt = cc.RenderTexture.create(32, 24);
+        this.rt.setPosition(60, 60);
+        layer.addChild(this.rt);
+        this.hook = hook;
+        this.drawn = drawn;
+        if (hook === "update")
+            this.scheduleUpdate();
+        if (hook === "schedule")
+            this.schedule(function () { this.drawAt("schedule"); });
+    },
+    drawAt: function (hook) {
+        if (hook !== this.hook)
+            return;
+        drawPictureInto(this.rt);
+        this.drawn[hook] = (this.drawn[hook] || 0) + 1;
+    },
+    update: function () { this.drawAt("update"); },
+    onEnter: function () { this._super(); this.drawAt("onEnter"); },
+    onEnterTransitionDidFinish: function () { this._super(); this.drawAt("onEnterTransitionDidFinish"); },
+    onExitTransitionDidStart: function () { this._super(); this.drawAt("onExitTransitionDidStart"); },
+    onExit: function () { this._super(); this.drawAt("onExit"); },
+});
+
+testCase("a render texture drawn from any hook of its scene, the scene going in that frame, leaves no GL error", function () {
+    var base = runningScene();
+    // How the drawing scene comes and goes: the scene goes (and is freed) at the end of each.
+    var WAYS = {
+        "pushed and popped": function (scene) {
+            cc.director.pushScene(scene);
+            test.step(5);
+            cc.director.popScene();
+            test.step(3);
+        },
+        "pushed, then replaced": function (scene) {
+            cc.director.pushScene(scene);
+            test.step(5);
+            cc.director.replaceScene(new cc.Scene());
+            test.step(3);
+            cc.director.popScene();
+            test.step(3);
+        },
+        "in and out through transitions": function (scene) {
+            cc.director.pushScene(new cc.TransitionFade(0.1, scene));
+            test.step(12);
+            cc.director.replaceScene(new cc.TransitionCrossFade(0.1, new cc.Scene()));
+            test.step(12);
+            cc.director.popScene();
+            test.step(3);
+        },
+    };
+    var HOOKS = ["update", "schedule", "onEnter", "onEnterTransitionDidFinish", "onExitTransitionDidStart", "onExit"];
+    gl.getError();
+    var wrong = [];
+    Object.keys(WAYS).forEach(function (way) {
+        HOOKS.forEach(function (hook) {
+            var drawn = {};
+            test.captureLog();
+            WAYS[way](new DrawingScene(hook, drawn));
+            test.compactGC();
+            test.step(2);
+            var faults = glFaultsIn(test.takeLog());
+            if (!drawn[hook])
+                wrong.push(way + ", " + hook + ": never drawn");
+            if (faults.length)
+                wrong.push(way + ", " + hook + ": " + faults[0]);
+        });
+    });
+    assertEq(wrong, []);
+    assertEq(cc.director.getRunningScene(), base);
+});
+
+testCase("a render texture or a node drawn, then dropped in that frame, is drawn and errs nowhere", function () {
+    var scene = runningScene();
+    var writable = cc.FileUtils.getInstance().getWritablePath();
+    var saved = [];
+    // Each draws into the render texture (with the sprite, for the last two); both are then let go of.
+    var OPERATIONS = [
+        ["begin and end", function (rt) { drawPictureInto(rt); }],
+        ["clear", function (rt) { rt.clear(1, 0, 0, 1); }],
+        ["clearDepth", function (rt) { rt.clearDepth(0.5); }],
+        ["saveToFile", function (rt) {
+            rt.saveToFile("dropped_render_texture.png", 1, true, function (texture, path) { saved.push(path); });
+        }],
+        ["a sprite's visit", function (rt, sprite) {
+            rt.begin();
+            sprite.visit();
+            rt.end();
+        }],
+        ["a sprite's draw", function (rt, sprite) {
+            rt.begin();
+            sprite.draw();
+            rt.end();
+        }],
+    ];
+    gl.getError();
+    var wrong = [];
+    OPERATIONS.forEach(function (operation) {
+        // Kept by the script past their first frame, then let go of right after the call.
+        var rt = cc.RenderTexture.create(16, 16, 2, 0x88F0);
+        var sprite = new cc.Sprite(PICTURE);
+        sprite.addChild(new cc.Sprite(PICTURE));
+        rt.retain();
+        sprite.retain();
+        test.step(1);
+        test.captureLog();
+        scene.scheduleOnce(function () {
+            operation[1](rt, sprite);
+            rt.release();
+            sprite.release();
+        }, 0);
+        test.step(3);
+        var faults = glFaultsIn(test.takeLog());
+        if (faults.length)
+            wrong.push(operation[0] + ": " + faults[0]);
+    });
+    assertEq(wrong, []);
+    assertEq(saved, [writable + "dropped_render_texture.png"], "the save asked for before the drop");
+});
