@@ -75,10 +75,13 @@ Node::~Node()
 {
     // Actions that outlive this node (a script keeps them) point at nothing from now on.
     Action::forgetNode(this);
-    if (_updateScriptHandler) {
-        ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
-        if (engine)
+    ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
+    if (engine) {
+        if (_updateScriptHandler)
             engine->removeScriptHandler(_updateScriptHandler);
+        // A node that never ran, or left without a cleanup, still has its script schedules.
+        if (_scriptType == kScriptTypeJavascript)
+            engine->forgetNode(this);
     }
 
     _userObject = nullptr;
