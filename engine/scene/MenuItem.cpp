@@ -44,8 +44,10 @@ bool MenuItem::initWithCallback(const ccMenuCallback& callback)
     return true;
 }
 
+// Held for the call: the callback, or stopping the item's actions, may let go of its last reference.
 void MenuItem::activate()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (!_enabled)
         return;
     if (_callback)
@@ -132,6 +134,7 @@ std::string MenuItemLabel::getString() const
 
 void MenuItemLabel::activate()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (!_enabled)
         return;
     stopAllActions();
@@ -143,6 +146,8 @@ void MenuItemLabel::selected()
 {
     if (!_enabled)
         return;
+    // Stopping the zoom may let go of the item's last reference.
+    const RefPtr<Node> hold = holdDuringCall(this);
     MenuItem::selected();
     // A press during the zoom of an earlier one must not take the zoomed scale as its rest scale.
     if (getActionByTag(kZoomActionTag))
@@ -158,6 +163,7 @@ void MenuItemLabel::unselected()
 {
     if (!_enabled)
         return;
+    const RefPtr<Node> hold = holdDuringCall(this);
     MenuItem::unselected();
     stopActionByTag(kZoomActionTag);
     Action* zoom = ScaleTo::create(kMenuItemZoomDuration, _restScale);
@@ -546,6 +552,7 @@ MenuItem* MenuItemToggle::getSelectedItem()
 
 void MenuItemToggle::activate()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (!_enabled)
         return;
     if (!_subItems.empty())
@@ -578,6 +585,8 @@ void MenuItemToggle::setEnabled(bool value)
 
 void MenuItemToggle::cleanup()
 {
+    // A sub item's actions may hold the toggle's last reference.
+    const RefPtr<Node> hold = holdDuringCall(this);
     for (MenuItem* item : _subItems)
         item->cleanup();
     Node::cleanup();

@@ -75,10 +75,13 @@ Node::~Node()
 {
     // Actions that outlive this node (a script keeps them) point at nothing from now on.
     Action::forgetNode(this);
-    if (_updateScriptHandler) {
-        ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
-        if (engine)
+    ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
+    if (engine) {
+        if (_updateScriptHandler)
             engine->removeScriptHandler(_updateScriptHandler);
+        // A node that never ran, or left without a cleanup, still has its script schedules.
+        if (_scriptType == kScriptTypeJavascript)
+            engine->forgetNode(this);
     }
 
     _userObject = nullptr;
@@ -357,6 +360,8 @@ int Node::subtreeHeight(const Node* root, int limit)
 
 void Node::adoptChild(Vector<Node*>& list, Node* child)
 {
+    // The child's enter may let go of this node's last reference.
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (list.empty())
         list.reserve(4);
     list.pushBack(child);
@@ -399,6 +404,7 @@ void Node::removeFromParent()
 
 void Node::removeFromParentAndCleanup(bool cleanup)
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (_parent)
         _parent->removeChild(this, cleanup);
 }
@@ -426,7 +432,9 @@ void Node::removeChildFromList(Vector<Node*>& list, Node* child, bool cleanup)
     ptrdiff_t index = list.getIndex(child);
     if (index < 0)
         return;
-    // The exit calls may rearrange the list; the child is erased wherever it is then.
+    // The exit calls may rearrange the list; the child is erased wherever it is then. They may
+    // also let go of the last reference to this node (the child's actions may hold it).
+    const RefPtr<Node> hold = holdDuringCall(this);
     RefPtr<Node> keep = child;
     detachChild(child, cleanup);
     ptrdiff_t now = list.getIndex(child);
@@ -462,6 +470,8 @@ void Node::removeAllChildrenFromList(Vector<Node*>& list, bool cleanup)
 {
     if (list.empty())
         return;
+    // A child's exit or cleanup may let go of the last reference to this node.
+    const RefPtr<Node> hold = holdDuringCall(this);
     // Taken out first: a child's exit that removes a sibling then finds nothing to do, and
     // every child taken out is detached exactly once.
     Vector<Node*> children;

@@ -34,6 +34,9 @@ bool Node::scriptTakesOverNodeEvent(int code)
 
 // ---- [Lifecycle] --------------------------------------------------------------------------------
 
+// Each call holds the node: a callback, a child or a script may let go of its last reference
+// (cleanup stops the actions that may be all that keeps it), and the call goes on inside it.
+
 bool Node::isRunning() const
 {
     return _running;
@@ -41,6 +44,7 @@ bool Node::isRunning() const
 
 void Node::onEnter()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (nodeScriptTakesOver(this, _scriptType, kNodeOnEnter))
         return;
 
@@ -60,6 +64,7 @@ void Node::onEnter()
 
 void Node::onEnterTransitionDidFinish()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (nodeScriptTakesOver(this, _scriptType, kNodeOnEnterTransitionDidFinish))
         return;
 
@@ -73,6 +78,7 @@ void Node::onEnterTransitionDidFinish()
 
 void Node::onExitTransitionDidStart()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (nodeScriptTakesOver(this, _scriptType, kNodeOnExitTransitionDidStart))
         return;
 
@@ -85,6 +91,7 @@ void Node::onExitTransitionDidStart()
 
 void Node::onExit()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (nodeScriptTakesOver(this, _scriptType, kNodeOnExit))
         return;
 
@@ -102,6 +109,7 @@ void Node::onExit()
 
 void Node::cleanup()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (nodeScriptTakesOver(this, _scriptType, kNodeOnCleanup))
         return;
 

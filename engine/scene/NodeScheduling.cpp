@@ -1,5 +1,7 @@
 // What runs on a Node: the managers it is given (event dispatcher, action manager, scheduler),
 // its timers and per-frame update, its actions, and its components, which that update drives.
+// A call that lets go of what the node was given (an action, a timer, a component, a listener) holds
+// the node until it returns: what it lets go of may hold the node's last reference.
 #include "foundation/base/ScriptSupport.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/scheduler/Scheduler.h"
@@ -16,6 +18,7 @@ void Node::setEventDispatcher(EventDispatcher* dispatcher)
 {
     if (dispatcher == _eventDispatcher)
         return;
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (_eventDispatcher)
         _eventDispatcher->removeEventListenersForTarget(this, false);
     _eventDispatcher = dispatcher;
@@ -26,7 +29,7 @@ void Node::setActionManager(ActionManager* actionManager)
     if (actionManager == _actionManager)
         return;
     // The old manager's actions may hold the last references to this node.
-    RefPtr<Node> keep = this;
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (_actionManager)
         _actionManager->removeAllActionsFromTarget(this);
     _actionManager = actionManager;
@@ -36,6 +39,7 @@ void Node::setScheduler(Scheduler* scheduler)
 {
     if (scheduler == _scheduler)
         return;
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (_scheduler)
         _scheduler->unscheduleAllForTarget(this);
     _scheduler = scheduler;
@@ -56,6 +60,7 @@ void Node::scheduleUpdateWithPriority(int priority)
 
 void Node::unscheduleUpdate()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (_scheduler)
         _scheduler->unscheduleUpdate(this);
     if (_updateScriptHandler) {
@@ -84,12 +89,14 @@ void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, 
 
 void Node::unschedule(SEL_SCHEDULE selector)
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (selector && _scheduler)
         _scheduler->unschedule(selector, this);
 }
 
 void Node::unscheduleAllCallbacks()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (_scheduler)
         _scheduler->unscheduleAllForTarget(this);
 }
@@ -117,6 +124,7 @@ void Node::update(float delta)
 
 Action* Node::runAction(Action* action)
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (action && _actionManager)
         _actionManager->addAction(action, this, !_running);
     return action;
@@ -124,24 +132,28 @@ Action* Node::runAction(Action* action)
 
 void Node::stopAllActions()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (_actionManager)
         _actionManager->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action)
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (_actionManager)
         _actionManager->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag)
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (_actionManager)
         _actionManager->removeActionByTag(tag, this);
 }
 
 void Node::stopAllActionsByTag(int tag)
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (_actionManager)
         _actionManager->removeAllActionsByTag(tag, this);
 }
@@ -150,6 +162,7 @@ void Node::stopActionsByFlags(unsigned int flags)
 {
     if (flags == 0)
         return;
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (_actionManager)
         _actionManager->removeActionsByFlags(flags, this);
 }
@@ -185,16 +198,19 @@ Component* Node::getComponent(const std::string& name)
 
 bool Node::removeComponent(const std::string& name)
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     return _componentContainer ? _componentContainer->remove(name) : false;
 }
 
 bool Node::removeComponent(Component* component)
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     return _componentContainer ? _componentContainer->remove(component) : false;
 }
 
 void Node::removeAllComponents()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (_componentContainer)
         _componentContainer->removeAll();
 }

@@ -130,6 +130,8 @@ void ProtectedNode::visitChildrenAndDraw(Renderer* renderer, uint32_t flags)
 
 void ProtectedNode::onEnter()
 {
+    // Held past the base's call, which may let go of the last reference.
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (scriptTakesOverNodeEvent(kNodeOnEnter))
         return;
     Node::onEnter();
@@ -141,6 +143,7 @@ void ProtectedNode::onEnter()
 
 void ProtectedNode::onEnterTransitionDidFinish()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (scriptTakesOverNodeEvent(kNodeOnEnterTransitionDidFinish))
         return;
     Node::onEnterTransitionDidFinish();
@@ -152,6 +155,7 @@ void ProtectedNode::onEnterTransitionDidFinish()
 
 void ProtectedNode::onExitTransitionDidStart()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (scriptTakesOverNodeEvent(kNodeOnExitTransitionDidStart))
         return;
     Node::onExitTransitionDidStart();
@@ -163,6 +167,7 @@ void ProtectedNode::onExitTransitionDidStart()
 
 void ProtectedNode::onExit()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (scriptTakesOverNodeEvent(kNodeOnExit))
         return;
     Node::onExit();
@@ -174,6 +179,7 @@ void ProtectedNode::onExit()
 
 void ProtectedNode::cleanup()
 {
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (scriptTakesOverNodeEvent(kNodeOnCleanup))
         return;
     Node::cleanup();

@@ -194,6 +194,16 @@ private:
     T* _object = nullptr;
 };
 
+// A hold on `object` for the length of one of its own calls that may let go of its last reference
+// (a node's cleanup stopping the actions that keep it, a callback that removes its caller): the
+// object outlives the call, and goes when the hold ends if nothing else keeps it. An object whose
+// count is 0 is inside its destructor, and is not held: that hold would free it a second time.
+//     const RefPtr<Node> hold = holdDuringCall(this);
+template <typename T> RefPtr<T> holdDuringCall(T* object)
+{
+    return object && object->getReferenceCount() > 0 ? RefPtr<T>(object) : RefPtr<T>();
+}
+
 using SEL_CallFunc = void (Ref::*)();
 using SEL_CallFuncN = void (Ref::*)(class Node*);
 using SEL_CallFuncND = void (Ref::*)(class Node*, void*);

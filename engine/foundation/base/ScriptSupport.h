@@ -122,6 +122,10 @@ public:
     virtual void releaseAllChildrenRecursive(Node* /*node*/) {}
     virtual void releaseAllNativeRefs(Ref* /*owner*/) {}
     virtual void removeScriptObjectByObject(Ref* /*object*/) {}
+    // A node is being destroyed: what the script side keeps for it (its schedules) goes with it,
+    // also when it never ran or was never cleaned up. Called from the node's destructor while the
+    // object is still a node; nothing of the game's script runs.
+    virtual void forgetNode(Node* /*node*/) {}
 
     virtual void removeScriptHandler(int /*handler*/) {}
     virtual int reallocateScriptHandler(int /*handler*/) { return 0; }

@@ -617,6 +617,9 @@ void EventDispatcher::dispatchEvent(Event* event)
 {
     if (!_enabled || !event)
         return;
+    // A listener may let go of the last reference to this dispatcher (the node that held it takes
+    // another); the delivery ends inside it.
+    const RefPtr<EventDispatcher> hold = holdDuringCall(this);
 
     updateDirtyFlagForSceneGraph();
     DispatcherDepthGuard depth(_dispatchDepth);

@@ -170,6 +170,9 @@ void TimerTargetCallback::cancel()
 
 // ---- [Scheduler] --------------------------------------------------------------------------------
 
+// A call that lets go of timers or updates, or runs them, holds the scheduler: what a callback owns
+// may hold its last reference (a node given this scheduler), and the call goes on inside it.
+
 // Drops the scheduler's references, last timer first.
 void Scheduler::releaseSchedulerTimers(std::vector<Timer*>& timers)
 {
@@ -323,6 +326,7 @@ void Scheduler::unschedule(const std::string& key, void* target)
 {
     if (!target || key.empty())
         return;
+    const RefPtr<Scheduler> hold = holdDuringCall(this);
     TimerElement* element = findTimerElement(target);
     if (!element)
         return;
@@ -340,6 +344,7 @@ void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target)
 {
     if (!selector || !target)
         return;
+    const RefPtr<Scheduler> hold = holdDuringCall(this);
     TimerElement* element = findTimerElement(target);
     if (!element)
         return;
@@ -369,6 +374,7 @@ void Scheduler::unscheduleAllForTarget(void* target)
 {
     if (!target)
         return;
+    const RefPtr<Scheduler> hold = holdDuringCall(this);
     if (TimerElement* element = findTimerElement(target)) {
         Timer* current = element->currentTimer;
         if (current && !element->currentTimerSalvaged) {
@@ -393,6 +399,7 @@ void Scheduler::unscheduleAllForTarget(void* target)
 
 void Scheduler::schedulePerFrame(const SchedulerFunc& callback, void* target, int priority, bool paused)
 {
+    const RefPtr<Scheduler> hold = holdDuringCall(this);
     auto found = _hashForUpdates.find(target);
     if (found != _hashForUpdates.end()) {
         UpdateEntry* entry = found->second;
@@ -465,6 +472,7 @@ void Scheduler::unscheduleUpdate(void* target)
 {
     if (!target)
         return;
+    const RefPtr<Scheduler> hold = holdDuringCall(this);
     auto found = _hashForUpdates.find(target);
     if (found == _hashForUpdates.end())
         return;
@@ -481,6 +489,7 @@ void Scheduler::unscheduleAll()
 
 void Scheduler::unscheduleAllWithMinPriority(int minPriority)
 {
+    const RefPtr<Scheduler> hold = holdDuringCall(this);
     for (TimerElement* element = _timersHead; element;) {
         TimerElement* next = element->next;
         unscheduleAllForTarget(element->target);
@@ -575,6 +584,7 @@ void Scheduler::setTimeScale(float timeScale)
 
 void Scheduler::update(float dt)
 {
+    const RefPtr<Scheduler> hold = holdDuringCall(this);
     _updateHashLocked = true;
 
     if (_timeScale != 1.0f)

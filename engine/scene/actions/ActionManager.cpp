@@ -58,7 +58,7 @@ void ActionManager::deleteEntry(ActionTargetEntry* entry)
         _currentTarget = nullptr;
 
     ccRefArray* actions = entry->actions;
-    RefPtr<Node> target = std::move(entry->target);
+    RefPtr<Node> target = std::move(entry->heldTarget);
     delete entry;
     ccRefArrayFree(actions);
     // Last: the target may hold the last reference to this manager.
@@ -80,6 +80,8 @@ void ActionManager::removeEveryEntry()
 
 void ActionManager::addAction(Action* action, Node* target, bool paused)
 {
+    // Starting the action may run a script, which may let go of this manager's last reference.
+    const RefPtr<ActionManager> hold = holdDuringCall(this);
     ActionTargetEntry* entry = findEntry(target);
     if (!entry) {
         ccRefArray* actions = ccRefArrayCreate(kActionManagerInitialCapacity);
@@ -99,6 +101,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         }
         entry->actions = actions;
         entry->target = target;
+        // Only the node's own manager hears of its destruction, and may leave it unheld.
+        if (!paused || target->getActionManager() != this)
+            entry->heldTarget = target;
         entry->paused = paused;
         entry->prev = _lastTarget;
         if (_lastTarget)
@@ -119,7 +124,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
 void ActionManager::removeAllActions()
 {
     // Deleting an entry releases its target, which may hold the last reference to this manager.
-    RefPtr<ActionManager> keep = this;
+    const RefPtr<ActionManager> hold = holdDuringCall(this);
     removeEveryEntry();
 }
 
@@ -130,6 +135,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     ActionTargetEntry* entry = findEntry(target);
     if (!entry)
         return;
+    // The actions and the target let go here may hold the last reference to this manager.
+    const RefPtr<ActionManager> hold = holdDuringCall(this);
     if (entry->currentAction && !entry->salvagedAction &&
         ccRefArrayContains(entry->actions, entry->currentAction))
         entry->salvagedAction = entry->currentAction;
@@ -175,6 +182,7 @@ void ActionManager::removeAction(Action* action)
     ActionTargetEntry* entry = findEntry(action->getOriginalTarget());
     if (!entry)
         return;
+    const RefPtr<ActionManager> hold = holdDuringCall(this);
     int index = ccRefArrayIndexOf(entry->actions, action);
     if (index != -1)
         removeActionAtIndex(index, entry);
@@ -185,6 +193,7 @@ void ActionManager::removeActionByTag(int tag, Node* target)
     ActionTargetEntry* entry = findEntry(target);
     if (!entry)
         return;
+    const RefPtr<ActionManager> hold = holdDuringCall(this);
     for (int i = 0; i < entry->actions->count; ++i) {
         Action* action = actionManagerActionAt(entry, i);
         if (action->getTag() == tag && action->getOriginalTarget() == target) {
@@ -199,7 +208,7 @@ template <class Matches> void ActionManager::removeActionsWhere(Node* target, Ma
     ActionTargetEntry* entry = findEntry(target);
     if (!entry)
         return;
-    RefPtr<ActionManager> keep = this;
+    const RefPtr<ActionManager> hold = holdDuringCall(this);
     {
         // Watches the entry: deleteEntry moves the cursor off it when a removal deletes it.
         EntryCursor watch{entry, _cursors};
@@ -259,8 +268,10 @@ void ActionManager::pauseTarget(Node* target)
 
 void ActionManager::resumeTarget(Node* target)
 {
-    if (ActionTargetEntry* entry = findEntry(target))
+    if (ActionTargetEntry* entry = findEntry(target)) {
         entry->paused = false;
+        entry->heldTarget = target;
+    }
 }
 
 Vector<Node*> ActionManager::pauseAllRunningActions()
@@ -311,7 +322,7 @@ void ActionManager::update(float dt)
     ++s_updatesBegun;
     // An entry deleted at the end of its loop releases its node, which may hold the last
     // reference to this manager.
-    RefPtr<ActionManager> keep = this;
+    const RefPtr<ActionManager> hold = holdDuringCall(this);
     {
         EntryCursor cursor{_firstTarget, _cursors};
         _cursors = &cursor;

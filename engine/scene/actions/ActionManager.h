@@ -1,7 +1,9 @@
 // ActionManager: owns the running actions of every node and steps them once per frame (the
 // director schedules its update before every other per-frame update). One entry per target
-// node keeps the node and its actions alive; entries are stepped in the order they were made,
-// a target's actions in the order they were added.
+// node keeps its actions alive, and the node too once it has run: an entry made paused (an action
+// asked on a node that is not running) holds no reference to its node until it is resumed, so
+// that such a node goes with whatever else holds it, and its entry with it. Entries are stepped
+// in the order they were made, a target's actions in the order they were added.
 //
 // Actions, callbacks and destructors may add, remove or pause actions, or remove their own
 // node, while the manager is stepping: an action removed during its own step is released only
@@ -26,7 +28,9 @@ class Node;
 // The per-target record of the manager; zeroed on creation.
 struct ActionTargetEntry {
     ccRefArray* actions; // retained actions in the order added; made with the entry
-    RefPtr<Node> target;
+    Node* target;
+    // The target, held from the first time the entry is resumed (or made unpaused) on.
+    RefPtr<Node> heldTarget;
     int actionIndex;       // index of the action being stepped
     Action* currentAction; // the action being stepped, else null
     // The current action, once removed during its own step: held until the step returns.
@@ -43,7 +47,8 @@ public:
     ~ActionManager() override;
 
     // Starts `action` on `target`. `paused` is used only when the target has no entry yet; an
-    // existing entry keeps its own state. Both must be non-null.
+    // existing entry keeps its own state. Both must be non-null. A new entry made paused on the
+    // target's own manager does not hold the target until resumeTarget.
     void addAction(Action* action, Node* target, bool paused);
 
     void removeAllActions();

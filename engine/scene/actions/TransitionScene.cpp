@@ -313,6 +313,8 @@ void TransitionScene::onExit()
 
 void TransitionScene::cleanup()
 {
+    // The actions the base stops may be all that keeps the transition.
+    const RefPtr<Node> hold = holdDuringCall(this);
     if (scriptTakesOverNodeEvent(kNodeOnCleanup))
         return;
     Scene::cleanup();

@@ -166,6 +166,8 @@ TEST(NodeActions, ChangingManagerDropsTheActionsOfTheOldOne)
 TEST(NodeActions, ChangingManagerOfANodeHeldOnlyByItsActions)
 {
     Node* node = NoteFreedNode::create("held");
+    // Running: an entry holds its node once the node has entered.
+    node->onEnter();
     node->runAction(StepAction::create("a", 1000));
     engine::PoolManager::getInstance()->getCurrentPool()->clear(); // only the action manager holds it
     takeJournal();

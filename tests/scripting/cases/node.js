@@ -522,3 +522,16 @@ testCase("visit and draw refuse a null renderer", function () {
     });
     assertEq(error(function () { cc.Scene.create().render(null); }), "js_engine_Scene_render : Error processing arguments");
 });
+
+testCase("a node kept only by its running action, taken out and cleaned up by the script, goes after the call", function () {
+    var scene = runningScene();
+    var node = new cc.Node();
+    node.addChild(new cc.Node());
+    scene.addChild(node);
+    node.runAction(cc.repeatForever(cc.rotateBy(1, 90)));
+    test.step(2);
+    node.removeFromParent(false);
+    assert(__isObjectValid(node), "its action keeps it");
+    node.cleanup();
+    assertEq(__isObjectValid(node), false, "the cleanup stopped the action that kept it");
+});

@@ -265,3 +265,44 @@ testCase("scheduleCallbackForTarget reads the interval, the repeat count and the
     assertEq(counts.map(function (s) { return s.calls; }), rows.map(function (row) { return row[1]; }));
     scheduler.unscheduleAllCallbacks();
 });
+
+testCase("schedules asked on a node that is not running go with the node", function () {
+    var scheduler = test.scheduler();
+    var tick = function () {};
+    var asks = [
+        ["schedule", function (node) { node.schedule(tick, 1); }],
+        ["scheduleOnce", function (node) { node.scheduleOnce(tick, 1); }],
+        ["scheduleUpdate", function (node) { node.update = tick; node.scheduleUpdate(); }],
+        ["scheduleUpdateWithPriority", function (node) { node.update = tick; node.scheduleUpdateWithPriority(3); }],
+        ["scheduleCallbackForTarget", function (node) { scheduler.scheduleCallbackForTarget(node, tick, 1); }],
+        ["scheduleUpdateForTarget", function (node) { node.update = tick; scheduler.scheduleUpdateForTarget(node, 0, false); }],
+    ];
+    var nodes = [
+        ["a node that never ran", function () { return new cc.Node(); }],
+        ["a node that left the stage with its cleanup", function () {
+            var node = stagedNode(scene);
+            node.removeFromParent();
+            return node;
+        }],
+    ];
+    function settle() {
+        for (var i = 0; i < 2; i++) {
+            test.step(2);
+            compact();
+        }
+    }
+    settle();
+    var baseline = test.census();
+    var leaks = [];
+    nodes.forEach(function (made) {
+        asks.forEach(function (ask) {
+            (function () { ask[1](made[1]()); })();
+            settle();
+            var changes = censusChanges(baseline, test.census());
+            if (changes.length)
+                leaks.push(ask[0] + " on " + made[0] + ": " + changes.join(", "));
+            baseline = test.census();
+        });
+    });
+    assertEq(leaks, []);
+});

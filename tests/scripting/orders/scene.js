@@ -373,6 +373,14 @@ function ordersCheck(where) {
             ordersFault(where + ": " + scene.name + (heard ? " off screen hears a tap" : " on screen hears no tap"));
     });
     ordersFailIfFaults(where);
+    // A schedule and an action asked on each scene that is not running (one never run, or one that
+    // left the stack) go with the scene: the census at the end counts what they leave.
+    orders.scenes.forEach(function (scene) {
+        if (ordersRuns(scene) === false) {
+            scene.scheduleOnce(function () {}, 60);
+            scene.runAction(cc.delayTime(60));
+        }
+    });
     orders.armed = true;
 }
 

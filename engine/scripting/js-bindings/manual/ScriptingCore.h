@@ -155,6 +155,7 @@ public:
     void releaseAllChildrenRecursive(engine::Node* node) override;
     void releaseAllNativeRefs(engine::Ref* owner) override;
     void removeScriptObjectByObject(engine::Ref* object) override;
+    void forgetNode(engine::Node* node) override;
     void removeScriptHandler(int) override {}
     int reallocateScriptHandler(int) override { return 0; }
     int executeString(const char*) override { return 0; }

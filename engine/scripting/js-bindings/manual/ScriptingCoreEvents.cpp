@@ -141,6 +141,14 @@ void ScriptingCore::removeScriptObjectByObject(engine::Ref* object)
     }
 }
 
+void ScriptingCore::forgetNode(engine::Node* node)
+{
+    // The schedules' own part of the node's cleanup: their wrappers leave the node's scheduler
+    // and the registries, which would keep them (and the node's script object) for good.
+    if (js_proxy_t* proxy = jsb_get_native_proxy(node))
+        cleanupSchedulesAndActions(proxy);
+}
+
 void ScriptingCore::rootObject(engine::Ref* object)
 {
     if (js_proxy_t* proxy = jsb_get_native_proxy(object))

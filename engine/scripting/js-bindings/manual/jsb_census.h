@@ -1,8 +1,8 @@
 // The census of what is alive, in one place for tests and benchmarks: engine objects by class
 // (Ref::liveObjectsByClass), script proxies, GL objects by kind (liveGLObjects), the most frames
 // the view ever had in flight, and the counts the script modules add (the physics library's
-// objects that scripts made, added by cp's register function). Each count is kept where its layer
-// allows; this reads them all.
+// objects that scripts made, added by cp's register function; the script schedules the schedule
+// registries hold). Each count is kept where its layer allows; this reads them all.
 //
 // Main thread only, at a quiet point (between frames, after the autorelease pool is cleared).
 #pragma once

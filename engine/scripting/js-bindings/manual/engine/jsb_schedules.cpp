@@ -8,7 +8,9 @@
 // object: such a target is represented by a native anchor that stays put while the object moves.
 // Schedulers hold wrappers by plain pointer, so a wrapper notes the schedulers it was given to and
 // stays registered while one of them may still hold it: one scheduler's removals never free what
-// another still calls.
+// another still calls. A node's schedules leave at its cleanup, and at the latest when it is
+// destroyed (ScriptingCore::forgetNode): a node that never ran, or left without a cleanup, would
+// otherwise leave its wrappers, their arrays and its script object behind for good.
 //
 // Sections: [REGISTRIES] [WRAPPER] [CONVERSIONS] [NODE NATIVES] [SCHEDULER NATIVES]
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "scene/Node.h"
 #include "scripting/js-bindings/manual/ScriptingCore.h"
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
+#include "scripting/js-bindings/manual/jsb_census.h"
 #include "scripting/js-bindings/manual/jsb_context.h"
 #include "scripting/js-bindings/manual/jsb_failures.h"
 #include "scripting/js-bindings/manual/jsb_frame.h"
@@ -73,6 +76,17 @@ SchedAnchorMap& schedAnchors()
 }
 
 void schedJoinCore();
+
+// What the registries hold for the census: the wrappers registered by target object and the
+// anchors standing for the targets of the scheduler's own `schedule`.
+long schedRegisteredCount()
+{
+    long count = static_cast<long>(schedAnchors().count());
+    for (auto iter = schedTargetRegistry().iter(); !iter.done(); iter.next())
+        if (const engine::__Array* array = iter.get().value(); array && array->data)
+            count += array->data->count;
+    return count;
+}
 
 void* schedAnchorFor(JSObject* obj, bool create)
 {
@@ -260,6 +274,7 @@ void schedJoinCore()
     jsb_add_script_holder({JSScheduleWrapper::traceRegistries, JSScheduleWrapper::sweepAnchors,
                            JSScheduleWrapper::cleanupRegistries});
     jsb_set_node_schedules({schedPauseTargetsOf, schedResumeTargetsOf, schedCleanupTargetsOf});
+    census::addCount("script schedules", schedRegisteredCount);
 }
 
 } // namespace
