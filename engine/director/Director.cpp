@@ -971,13 +971,16 @@ void Director::applySceneRequest(const HeldSceneRequest& request)
         _nextScene = request.scene;
         break;
     case SceneRequest::Replace:
-        if (!_runningScene && _scenesStack->empty()) {
+        // The scene already chosen next, even before any runs: it would be on the stack twice.
+        if (request.scene == _nextScene)
+            return;
+        // Before the first switch it is a run: pushed over the scene still to come, which a pop
+        // from it shows.
+        if (!_runningScene) {
             applySceneRequest({SceneRequest::Push, request.scene, 0});
             startAnimation();
             return;
         }
-        if (request.scene == _nextScene)
-            return;
         _sendCleanupToScene = true;
         if (_scenesStack->empty()) {
             _scenesStack->pushBack(request.scene);

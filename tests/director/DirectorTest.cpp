@@ -920,7 +920,7 @@ TEST_F(DirectorTest, NotificationNodeEntersLeavesAndSurvivesBeingSetAgain)
 // A request of the tables below. Scenes are named: each is made on first use, and runs an action
 // that steps every frame while it runs (a scene cleaned up while it stays stops stepping).
 struct Ask {
-    enum Kind { Push, Replace, Pop, Root, Level } kind;
+    enum Kind { Run, Push, Replace, Pop, Root, Level } kind;
     const char* name = nullptr;
     int level = 0;
     // Through a transition of this many seconds; 0 asks for the scene plainly.
@@ -966,6 +966,9 @@ protected:
         if (asked && request.through > 0.0f)
             asked = engine::TransitionMoveInL::create(request.through, asked);
         switch (request.kind) {
+        case Ask::Run:
+            director->runWithScene(asked);
+            break;
         case Ask::Push:
             director->pushScene(asked);
             break;
@@ -1060,8 +1063,11 @@ protected:
         for (size_t i = 0; i < names.size(); ++i) {
             SCOPED_TRACE("at depth " + std::to_string(names.size() - i));
             expectRunning(names[i]);
-            if (i + 1 < names.size())
+            if (i + 1 < names.size()) {
                 director->popScene();
+                ASSERT_NE(director->getNextScene(), nullptr)
+                    << "the pop from " << names[i] << " ends the director";
+            }
         }
         director->popToRootScene();
         frame();
@@ -1149,6 +1155,50 @@ TEST_F(SceneStackTest, RequestsInOneFrameAndFromTheHooksComeInTheOrderAsked)
             if (name != c.expected.back())
                 EXPECT_EQ(made->getReferenceCount(), 1u) << name << " is still held";
         endCase();
+    }
+}
+
+// Before the first switch a replace is a run: the scene asked for is pushed over the one still to
+// come, which a pop from it shows; the scene already chosen next is not pushed a second time.
+// Every scene goes once the stack is taken apart.
+TEST_F(SceneStackTest, AReplaceBeforeAnySceneRunsPushesOverTheSceneToCome)
+{
+    const struct {
+        const char* name;
+        std::vector<Ask> asks;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a run, then a replace", {{Ask::Run, "a"}, {Ask::Replace, "b"}}, {"b", "a"}},
+        {"two replaces", {{Ask::Replace, "a"}, {Ask::Replace, "b"}}, {"b", "a"}},
+        {"a run, then a replace through a transition",
+         {{Ask::Run, "a"}, {Ask::Replace, "b", 0, 0.05f}},
+         {"b", "a"}},
+        {"a run, two replaces", {{Ask::Run, "a"}, {Ask::Replace, "b"}, {Ask::Replace, "c"}}, {"c", "b", "a"}},
+        {"a run, a replace, a pop", {{Ask::Run, "a"}, {Ask::Replace, "b"}, {Ask::Pop}}, {"a"}},
+        {"a run, then a replace of the same scene", {{Ask::Run, "a"}, {Ask::Replace, "a"}}, {"a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recreate([](engine::Configuration*) {});
+        director->getEventDispatcher()->setEnabled(true);
+        for (const Ask& request : c.asks)
+            ask(request);
+        expectStack(c.expected);
+        if (HasFatalFailure())
+            return;
+        // The root alone is left: the stack holds no other scene, and the last pop ends the
+        // director.
+        for (auto& [name, made] : scenes) {
+            if (name != c.expected.back()) {
+                EXPECT_EQ(made->getReferenceCount(), 1u) << name << " is still held";
+            }
+        }
+        director->popScene();
+        director->mainLoop();
+        director = nullptr;
+        EXPECT_EQ(scenes[c.expected.back()]->getReferenceCount(), 1u);
+        endCase();
+        director = Director::getInstance();
     }
 }
 
