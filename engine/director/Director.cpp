@@ -887,17 +887,31 @@ void Director::enterNextScene()
     }
 
     // A transition into the scene running now, or one that has played already, stands for its in
-    // scene: that scene comes plainly.
-    if (TransitionScene* transition = directorTransition(coming)) {
-        if (transition->hasPlayed() || transition->getInScene() == from) {
-            log("Director: a transition into the scene running now, or one that has played, plays nothing");
-            RefPtr<TransitionScene> dropped = transition;
-            RefPtr<Scene> in = transition->getInScene();
-            replaceOnStack(transition, in);
-            coming = in;
-            dropped->leave(true, [this, &in](Scene* held) { return held == in || isSceneInUse(held); });
-        }
+    // scene: that scene comes plainly. So does one into another transition, which would enter
+    // and exit the scenes a second time: only the innermost of such a chain plays.
+    const char* refused = nullptr;
+    while (TransitionScene* transition = directorTransition(coming)) {
+        Scene* in = transition->getInScene();
+        const char* why = nullptr;
+        if (transition->hasPlayed() || in == from)
+            why = "Director: a transition into the scene running now, or one that has played, plays nothing";
+        else if (directorTransition(in))
+            why = "Director: a transition into another transition plays only the innermost";
+        else
+            break;
+        // One line a switch, however long the chain.
+        if (!refused)
+            refused = why;
+        RefPtr<TransitionScene> dropped = transition;
+        RefPtr<Scene> held = in;
+        replaceOnStack(transition, held);
+        coming = held;
+        if (dropped.get() != leaving.get())
+            dropped->leave(true,
+                           [this, &held](Scene* scene) { return scene == held || isSceneInUse(scene); });
     }
+    if (refused)
+        log("%s", refused);
 
     // The scene left goes (when nothing else holds it) before the next one comes in.
     _runningScene = coming;
@@ -971,13 +985,16 @@ void Director::applySceneRequest(const HeldSceneRequest& request)
         _nextScene = request.scene;
         break;
     case SceneRequest::Replace:
-        if (!_runningScene && _scenesStack->empty()) {
+        // The scene already chosen next, even before any runs: it would be on the stack twice.
+        if (request.scene == _nextScene)
+            return;
+        // Before the first switch it is a run: pushed over the scene still to come, which a pop
+        // from it shows.
+        if (!_runningScene) {
             applySceneRequest({SceneRequest::Push, request.scene, 0});
             startAnimation();
             return;
         }
-        if (request.scene == _nextScene)
-            return;
         _sendCleanupToScene = true;
         if (_scenesStack->empty()) {
             _scenesStack->pushBack(request.scene);

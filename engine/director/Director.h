@@ -152,7 +152,9 @@ public:
     // for the next operation asked for directly, which comes after it. A scene is exited only by a
     // switch, once, and cleaned up when it has left the stack and is no longer shown. A transition
     // leaves the scene running when the director starts it, whatever ran when it was made; it
-    // plays once, and one left before its hand-over stands on the stack for its in scene.
+    // plays once, and one left before its hand-over stands on the stack for its in scene; one
+    // into another transition stands for it, so that only the innermost of a chain plays. A
+    // replace before any scene has run pushes, as a run does.
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);
     void replaceScene(Scene* scene) override;

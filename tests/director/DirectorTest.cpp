@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
@@ -920,7 +921,7 @@ TEST_F(DirectorTest, NotificationNodeEntersLeavesAndSurvivesBeingSetAgain)
 // A request of the tables below. Scenes are named: each is made on first use, and runs an action
 // that steps every frame while it runs (a scene cleaned up while it stays stops stepping).
 struct Ask {
-    enum Kind { Push, Replace, Pop, Root, Level } kind;
+    enum Kind { Run, Push, Replace, Pop, Root, Level } kind;
     const char* name = nullptr;
     int level = 0;
     // Through a transition of this many seconds; 0 asks for the scene plainly.
@@ -966,6 +967,9 @@ protected:
         if (asked && request.through > 0.0f)
             asked = engine::TransitionMoveInL::create(request.through, asked);
         switch (request.kind) {
+        case Ask::Run:
+            director->runWithScene(asked);
+            break;
         case Ask::Push:
             director->pushScene(asked);
             break;
@@ -1060,8 +1064,11 @@ protected:
         for (size_t i = 0; i < names.size(); ++i) {
             SCOPED_TRACE("at depth " + std::to_string(names.size() - i));
             expectRunning(names[i]);
-            if (i + 1 < names.size())
+            if (i + 1 < names.size()) {
                 director->popScene();
+                ASSERT_NE(director->getNextScene(), nullptr)
+                    << "the pop from " << names[i] << " ends the director";
+            }
         }
         director->popToRootScene();
         frame();
@@ -1152,6 +1159,50 @@ TEST_F(SceneStackTest, RequestsInOneFrameAndFromTheHooksComeInTheOrderAsked)
     }
 }
 
+// Before the first switch a replace is a run: the scene asked for is pushed over the one still to
+// come, which a pop from it shows; the scene already chosen next is not pushed a second time.
+// Every scene goes once the stack is taken apart.
+TEST_F(SceneStackTest, AReplaceBeforeAnySceneRunsPushesOverTheSceneToCome)
+{
+    const struct {
+        const char* name;
+        std::vector<Ask> asks;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a run, then a replace", {{Ask::Run, "a"}, {Ask::Replace, "b"}}, {"b", "a"}},
+        {"two replaces", {{Ask::Replace, "a"}, {Ask::Replace, "b"}}, {"b", "a"}},
+        {"a run, then a replace through a transition",
+         {{Ask::Run, "a"}, {Ask::Replace, "b", 0, 0.05f}},
+         {"b", "a"}},
+        {"a run, two replaces", {{Ask::Run, "a"}, {Ask::Replace, "b"}, {Ask::Replace, "c"}}, {"c", "b", "a"}},
+        {"a run, a replace, a pop", {{Ask::Run, "a"}, {Ask::Replace, "b"}, {Ask::Pop}}, {"a"}},
+        {"a run, then a replace of the same scene", {{Ask::Run, "a"}, {Ask::Replace, "a"}}, {"a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recreate([](engine::Configuration*) {});
+        director->getEventDispatcher()->setEnabled(true);
+        for (const Ask& request : c.asks)
+            ask(request);
+        expectStack(c.expected);
+        if (HasFatalFailure())
+            return;
+        // The root alone is left: the stack holds no other scene, and the last pop ends the
+        // director.
+        for (auto& [name, made] : scenes) {
+            if (name != c.expected.back()) {
+                EXPECT_EQ(made->getReferenceCount(), 1u) << name << " is still held";
+            }
+        }
+        director->popScene();
+        director->mainLoop();
+        director = nullptr;
+        EXPECT_EQ(scenes[c.expected.back()]->getReferenceCount(), 1u);
+        endCase();
+        director = Director::getInstance();
+    }
+}
+
 // A pop back onto a transition left on the stack (something was pushed over it) shows its in
 // scene, entered once more by the director; the transition does not play again, and the one
 // above it leaves with its scene. Nothing else runs, and nothing hands over later.
@@ -1231,6 +1282,158 @@ TEST_F(SceneStackTest, ATransitionPushedOverAndPoppedBackToStillHandsOver)
         frame();
     }
     expectStack({"b", "z"});
+}
+
+// A transition whose in scene is another transition (two or three deep, of any kinds, pushed or
+// replaced) is one switch: the scene running is exited once, the scene at the end of the chain is
+// entered once and then runs alone, and every transition of the chain goes. So too when the switch
+// is cut short, dropped before it plays, or covered by a push and popped back to.
+TEST_F(SceneStackTest, ATransitionIntoATransitionIsOneSwitch)
+{
+    using Make = std::function<TransitionScene*(float, Scene*)>;
+    const Make moveIn = [](float t, Scene* s) -> TransitionScene* {
+        return engine::TransitionMoveInL::create(t, s);
+    };
+    const Make shrinkGrow = [](float t, Scene* s) -> TransitionScene* {
+        return engine::TransitionShrinkGrow::create(t, s);
+    };
+    const Make rotoZoom = [](float t, Scene* s) -> TransitionScene* {
+        return engine::TransitionRotoZoom::create(t, s);
+    };
+    const Make slideIn = [](float t, Scene* s) -> TransitionScene* {
+        return engine::TransitionSlideInR::create(t, s);
+    };
+    struct Link {
+        Make make;
+        float time;
+    };
+    const struct {
+        const char* name;
+        // Outermost first; the last one's in scene is "b".
+        std::vector<Link> chain;
+        Ask::Kind kind;
+        // Asked after that many frames (none when empty).
+        int after;
+        std::vector<Ask> then;
+        std::vector<std::string> expected;
+        // The innermost transition asked for alone first, the chain those frames later.
+        bool innermostFirst = false;
+    } cases[] = {
+        {"a shrink-grow into a move-in, replacing",
+         {{shrinkGrow, 0.05f}, {moveIn, 0.1f}},
+         Ask::Replace,
+         0,
+         {},
+         {"b", "z"}},
+        {"the inner one ending first",
+         {{moveIn, 0.1f}, {shrinkGrow, 0.03f}},
+         Ask::Replace,
+         0,
+         {},
+         {"b", "z"}},
+        {"pushed", {{rotoZoom, 0.05f}, {slideIn, 0.1f}}, Ask::Push, 0, {}, {"b", "a", "z"}},
+        {"three deep, pushed",
+         {{shrinkGrow, 0.05f}, {moveIn, 0.08f}, {rotoZoom, 0.03f}},
+         Ask::Push,
+         0,
+         {},
+         {"b", "a", "z"}},
+        {"three deep, replacing",
+         {{slideIn, 0.03f}, {rotoZoom, 0.1f}, {shrinkGrow, 0.05f}},
+         Ask::Replace,
+         0,
+         {},
+         {"b", "z"}},
+        {"cut short by a replace",
+         {{shrinkGrow, 0.5f}, {moveIn, 0.5f}},
+         Ask::Replace,
+         3,
+         {{Ask::Replace, "c"}},
+         {"c", "z"}},
+        {"dropped before it plays",
+         {{shrinkGrow, 0.05f}, {moveIn, 0.1f}},
+         Ask::Replace,
+         0,
+         {{Ask::Replace, "c"}},
+         {"c", "z"}},
+        {"covered by a push and popped back to",
+         {{shrinkGrow, 0.5f}, {moveIn, 0.5f}},
+         Ask::Push,
+         3,
+         {{Ask::Push, "c"}, {Ask::Pop}},
+         {"b", "a", "z"}},
+        {"covered by a push that stays",
+         {{shrinkGrow, 0.5f}, {moveIn, 0.5f}},
+         Ask::Push,
+         3,
+         {{Ask::Push, "c"}},
+         {"c", "b", "a", "z"}},
+        {"into the transition playing now",
+         {{shrinkGrow, 0.05f}, {moveIn, 0.5f}},
+         Ask::Replace,
+         3,
+         {},
+         {"b", "z"},
+         true},
+    };
+    auto count = [](const Lines& lines, const std::string& line) {
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recreate([](engine::Configuration*) {});
+        build({"z", "a"});
+        std::vector<RefPtr<TransitionScene>> made;
+        Scene* in = named("b");
+        for (auto link = c.chain.rbegin(); link != c.chain.rend(); ++link) {
+            made.emplace_back(link->make(link->time, in));
+            ASSERT_NE(made.back(), nullptr);
+            in = made.back();
+        }
+        Scene* const asked = c.innermostFirst ? made.front().get() : made.back().get();
+        if (c.kind == Ask::Push)
+            director->pushScene(asked);
+        else
+            director->replaceScene(asked);
+        std::string told;
+        {
+            test::LogCapture capture;
+            for (int i = 0; i < c.after; ++i)
+                frame();
+            if (c.innermostFirst)
+                director->replaceScene(made.back());
+            for (const Ask& request : c.then)
+                ask(request);
+            settle();
+            told = capture.take();
+        }
+        // One line when the chain comes to the director; none when it never does.
+        const bool played = c.after > 0 || c.then.empty();
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), played ? 1 : 0) << told;
+        const Lines lines = journal;
+        EXPECT_EQ(count(lines, "a.exitStart"), 1);
+        EXPECT_EQ(count(lines, "a.exit"), 1);
+        EXPECT_LE(count(lines, "b.enter"), 1);
+        EXPECT_EQ(count(lines, "b.enter") - count(lines, "b.exit"), c.expected.front() == "b" ? 1 : 0);
+        expectStack(c.expected);
+        if (HasFatalFailure())
+            return;
+        // No transition of the chain runs, and nothing but the test holds the outermost, nor each
+        // next one once the one around it is gone; the scenes off the stack went with them.
+        while (!made.empty()) {
+            EXPECT_FALSE(made.back()->isRunning());
+            EXPECT_EQ(made.back()->getReferenceCount(), 1u)
+                << "transition " << made.size() << " of the chain";
+            made.pop_back();
+        }
+        for (auto& [name, scene] : scenes) {
+            if (name != c.expected.back()) {
+                EXPECT_EQ(scene->getReferenceCount(), 1u) << name << " is still held";
+                EXPECT_FALSE(scene->isRunning()) << name;
+            }
+        }
+        endCase();
+    }
 }
 
 // ---- [Events and services] ----------------------------------------------------------------------

@@ -244,17 +244,8 @@ bool Speed::initWithAction(ActionInterval* action, float speed)
     if (!action || !takeNestingDepth({action}, "Speed::initWithAction"))
         return false;
     holdAction(_innerAction, action);
-    setSpeed(speed);
-    return true;
-}
-
-void Speed::setSpeed(float speed)
-{
-    if (speed > kMaxSpeed) {
-        log("Speed: factor %g held to %g", static_cast<double>(speed), static_cast<double>(kMaxSpeed));
-        speed = kMaxSpeed;
-    }
     _speed = speed;
+    return true;
 }
 
 void Speed::setInnerAction(ActionInterval* action)

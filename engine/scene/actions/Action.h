@@ -201,12 +201,10 @@ protected:
 class ActionInterval;
 
 // Plays an interval action `speed` times as fast: a factor of 2 halves its running time, 0
-// stops it (it then never completes). A factor above kMaxSpeed is held to it with one log line,
-// as the scheduler's time scale is.
+// stops it (it then never completes). Any factor is kept as given: what one step of a large
+// factor runs is bounded by the repetitions of the repeats inside (ActionStepBound.h).
 class Speed : public Action {
 public:
-    static constexpr float kMaxSpeed = 1000.0f;
-
     static Speed* create(ActionInterval* action, float speed);
 
     Speed() = default;
@@ -216,7 +214,7 @@ public:
     bool initWithAction(ActionInterval* action, float speed);
 
     float getSpeed() const { return _speed; }
-    void setSpeed(float speed);
+    void setSpeed(float speed) { _speed = speed; }
     ActionInterval* getInnerAction() const { return _innerAction; }
     void setInnerAction(ActionInterval* action);
 

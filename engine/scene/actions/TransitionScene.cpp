@@ -118,9 +118,19 @@ void TransitionScene::leave(bool inSceneGoesOn, const std::function<bool(Scene*)
         onExitTransitionDidStart();
         onExit();
     }
+    chooseScenesToCleanUp(inSceneGoesOn, stays);
+    cleanup();
+}
+
+void TransitionScene::chooseScenesToCleanUp(bool inSceneGoesOn, const std::function<bool(Scene*)>& stays)
+{
     _cleanUpOutScene = _outScene && !stays(_outScene);
     _cleanUpInScene = _inScene && !inSceneGoesOn && !stays(_inScene);
-    cleanup();
+    // An in scene that is a transition too (one the director never played) goes with this one,
+    // and so do its own scenes: its cleanup, run from this one's, cleans them up.
+    auto* nested = _cleanUpInScene ? dynamic_cast<TransitionScene*>(_inScene.get()) : nullptr;
+    if (nested)
+        nested->chooseScenesToCleanUp(false, stays);
 }
 
 void TransitionScene::chooseDrawOrder()

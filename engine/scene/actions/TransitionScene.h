@@ -68,7 +68,8 @@ public:
     // For the director, as it lets go of the transition for good, played or not: exits it when it
     // runs (the in scene runs on when `inSceneGoesOn`: the director moves to it, or to another
     // transition that starts from it; it exits with the transition otherwise), then cleans it up,
-    // and each of its two scenes that `stays` does not keep.
+    // and each of its two scenes that `stays` does not keep; an in scene that is a transition too
+    // (which the director never plays inside another) is cleaned up with its own scenes.
     void leave(bool inSceneGoesOn, const std::function<bool(Scene*)>& stays);
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
@@ -118,6 +119,8 @@ protected:
     bool _refusedToStart = false;
 
 private:
+    // Sets the cleanup flags for a leave, and those of an in scene that is a transition too.
+    void chooseScenesToCleanUp(bool inSceneGoesOn, const std::function<bool(Scene*)>& stays);
     // Whether `transition` is `root` or is reached from it by what a visit or an enter walks.
     static bool reaches(const Node* root, const Node* transition);
 

@@ -1,6 +1,6 @@
 // The bound on the work of one step of an action tree: repeats wherever they sit in it run at most
 // the bound of repetitions a step, a held tree goes on where it stopped and ends exactly, and a
-// speed factor past the largest is held to it.
+// speed factor, however large, is kept: the bound alone limits what its steps run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +64,7 @@ TEST_F(StepBound, RepeatsCatchUpAtMostTheBoundPerStepAndEndExactly)
                  1000.0f);
          },
          12000.0f, 12},
-        {"nested repeats under a speed past the largest",
+        {"nested repeats under a speed of 1e30",
          [&] { return Speed::create(Repeat::create(Sequence::create(moves(3000), nullptr), 4), 1e30f); },
          12000.0f, 12},
         {"a speed of an endless repeat",
@@ -105,7 +105,7 @@ TEST_F(StepBound, RepeatsCatchUpAtMostTheBoundPerStepAndEndExactly)
             EXPECT_GT(x, 2.0f * 2500.0f);
             manager->removeAllActionsFromTarget(node);
         }
-        // One line for the action, whatever else was logged (the speed held).
+        // One line for the action.
         const size_t at = told.find("repetitions");
         EXPECT_NE(at, std::string::npos) << told;
         EXPECT_EQ(at, told.rfind("repetitions")) << "one line: " << told;
@@ -154,49 +154,55 @@ TEST_F(StepBound, AHeldTreeGoesOnWhereItStopped)
     takeJournal();
 }
 
-// A speed factor is held to the largest as the scheduler's time scale is, with one log line; any
-// other factor, a NaN or a negative one included, is kept.
-TEST_F(StepBound, SpeedFactorsPastTheLargestAreHeldToIt)
+// A speed factor reads back as it was set, however large, and plays at that pace: the work of a
+// step is bounded by the repeats it runs, not by the factor. No factor is held or told of.
+TEST_F(StepBound, SpeedFactorsAreKeptAndPlayAtTheirPace)
 {
-    const struct {
-        float asked;
-        float kept;
-        bool told;
-    } cases[] = {
-        {1e30f, Speed::kMaxSpeed, true},
-        {INFINITY, Speed::kMaxSpeed, true},
-        {1000.5f, Speed::kMaxSpeed, true},
-        {1000.0f, 1000.0f, false},
-        {0.0f, 0.0f, false},
-        {-5.0f, -5.0f, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.asked);
+    const float factors[] = {1e30f, INFINITY, 1000.5f, 1000.0f, 2.0f, 0.0f, -5.0f};
+    for (const float factor : factors) {
+        SCOPED_TRACE(factor);
         test::LogCapture capture;
-        Speed* made = Speed::create(DelayTime::create(1.0f), c.asked);
-        EXPECT_EQ(made->getSpeed(), c.kept);
+        Speed* made = Speed::create(DelayTime::create(1.0f), factor);
+        EXPECT_EQ(made->getSpeed(), factor);
         made->setSpeed(2.0f);
-        made->setSpeed(c.asked);
-        EXPECT_EQ(made->getSpeed(), c.kept);
-        const std::string told = capture.take();
-        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), c.told ? 2 : 0) << told;
+        made->setSpeed(factor);
+        EXPECT_EQ(made->getSpeed(), factor);
+        EXPECT_EQ(capture.take(), "");
     }
     Speed* nan = Speed::create(DelayTime::create(1.0f), NAN);
     EXPECT_TRUE(std::isnan(nan->getSpeed()));
 
-    // A factor held to the largest still plays the action at that pace: a 2,000 s move ends after
-    // two steps of one second.
-    node->setPosition(Vec2::ZERO);
-    {
-        test::LogCapture capture;
-        run(Speed::create(MoveBy::create(2000.0f, Vec2(100.0f, 0.0f)), 1e9f));
-        capture.take();
+    // A 2,000 s move under a large factor ends in its first step of one second; under an
+    // endless repeat the factor leaves each step at the repeat bound.
+    auto moves = [](unsigned int times) {
+        return Repeat::create(MoveBy::create(0.001f, Vec2(1.0f, 2.0f)), times);
+    };
+    const struct {
+        const char* name;
+        std::function<Action*()> make;
+        float x;
+        bool done;
+    } plays[] = {
+        {"a long move at a factor of a billion",
+         [] { return Speed::create(MoveBy::create(2000.0f, Vec2(100.0f, 0.0f)), 1e9f); }, 100.0f, true},
+        {"a long move at an infinite factor",
+         [] { return Speed::create(MoveBy::create(2000.0f, Vec2(100.0f, 0.0f)), INFINITY); }, 100.0f, true},
+        {"a long move at a factor of 1,500",
+         [] { return Speed::create(MoveBy::create(2000.0f, Vec2(100.0f, 0.0f)), 1500.0f); }, 75.0f, false},
+        {"an endless repeat at 1e30",
+         [&] { return Speed::create(RepeatForever::create(moves(2500)), 1e30f); },
+         static_cast<float>(ActionStepBound::kMaxRepetitions), false},
+    };
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play.name);
+        node->setPosition(Vec2::ZERO);
+        run(play.make());
+        step(0.0f);
+        step(1.0f);
+        EXPECT_FLOAT_EQ(node->getPositionX(), play.x);
+        EXPECT_EQ(running() == 0, play.done);
+        manager->removeAllActionsFromTarget(node);
     }
-    step(0.0f);
-    step(1.0f);
-    EXPECT_FLOAT_EQ(node->getPositionX(), 50.0f);
-    step(1.0f);
-    EXPECT_EQ(running(), 0);
 }
 
 } // namespace

@@ -121,6 +121,12 @@ testCase("cc.Speed: inner action changes and refusals", function () {
     var move = cc.MoveBy.create(1, {x: 1, y: 0});
     assertEq(speed.initWithAction(move, 3), true);
     assert(speed.getInnerAction() === move);
+    // Any factor reads back as set: a large one is not held to a ceiling.
+    [5000, 1e30, Infinity].forEach(function (factor) {
+        speed._setSpeed(factor);
+        assertEq(speed._getSpeed(), Math.fround(factor), "the factor " + factor);
+        assertEq(cc.Speed.create(move.clone(), factor)._getSpeed(), Math.fround(factor), "made with " + factor);
+    });
     speed.setInnerAction(null);
     assertEq(speed.getInnerAction(), null, "setInnerAction(null) clears it");
     assertEq(speed.initWithAction(null, 1), false, "no inner action to play");

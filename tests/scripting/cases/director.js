@@ -87,3 +87,67 @@ testCase("a scene asked for from a hook of the switch through a transition comes
     });
     assertEq(made, 8);
 });
+
+// A transition whose in scene is another transition, of any kinds, pushed or replacing: one switch.
+// The scene running is exited once and the scene at the end of the chain entered once, a pop shows
+// the first again, and once both rounds are over nothing they made is left alive.
+testCase("a transition into a transition is one switch, and nothing of it is left", function () {
+    var chains = [
+        ["a shrink-grow into a fade from the bottom left",
+         function (b) { return cc.TransitionShrinkGrow.create(0.05, cc.TransitionFadeBL.create(0.1, b)); }],
+        ["a fade from the bottom left into a shrink-grow",
+         function (b) { return cc.TransitionFadeBL.create(0.1, cc.TransitionShrinkGrow.create(0.05, b)); }],
+        ["a cross-fade into a page turn into a move-in",
+         function (b) {
+             return cc.TransitionCrossFade.create(0.03, cc.TransitionPageTurn.create(0.05, cc.TransitionMoveInR.create(0.04, b), false));
+         }],
+    ];
+    var settle = function (scene) {
+        for (var frames = 0; director.getRunningScene() !== scene && frames < 600; frames++)
+            test.step(1);
+        test.step(3);
+    };
+    var of = function (journal, name) {
+        return journal.filter(function (line) { return line.indexOf(name + ".") === 0; });
+    };
+    var round = function () {
+        chains.forEach(function (chain) {
+            ["replace", "push"].forEach(function (op) {
+                var label = chain[0] + ", " + op;
+                var journal = [];
+                var a = new JournalScene("a", journal);
+                test.runScene(a);
+                settle(a);
+                journal.length = 0;
+                var b = new JournalScene("b", journal);
+                if (op === "push")
+                    director.pushScene(chain[1](b));
+                else
+                    director.replaceScene(chain[1](b));
+                settle(b);
+                assert(director.getRunningScene() === b, label + ": the scene at the chain's end runs");
+                assertEq(of(journal, "a"), ["a.exitStart", "a.exit"], label);
+                assertEq(of(journal, "b"), ["b.enter", "b.enterDone"], label);
+                assert(cc.eventManager.isEnabled(), label + ": event dispatch is back on");
+                if (op === "push") {
+                    journal.length = 0;
+                    director.popScene();
+                    settle(a);
+                    assertEq(journal, ["b.exitStart", "b.exit", "a.enter", "a.enterDone"], label + ": the pop");
+                }
+            });
+        });
+        test.runScene(new JournalScene("base", []));
+        test.step(3);
+        for (var i = 0; i < 2; i++) {
+            test.step(2);
+            test.compactGC();
+        }
+        test.step(2);
+    };
+    // The first round fills the caches the families keep (programs, grids' states).
+    round();
+    var baseline = test.census();
+    round();
+    assertEq(censusChanges(baseline, test.census()), [], "the second round leaves nothing alive");
+});

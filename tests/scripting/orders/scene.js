@@ -1,6 +1,6 @@
 // The scene stack under any order of requests. From a seed, a long sequence of scene requests
-// (run, replace, push, pop, pop to the root and to a level; plainly and through transitions of
-// every family) asked from every hook and source a game asks from: a scene's onEnter,
+// (run, replace, push, pop, pop to the root and to a level; plainly, through transitions of every
+// family, and through transitions into transitions) asked from every hook and source a game asks from: a scene's onEnter,
 // onEnterTransitionDidFinish, onExitTransitionDidStart and onExit, a schedule, a touch, a CallFunc
 // action, between frames, and from inside one another. After each step what must always hold:
 // no scene entered twice or exited while not entered; at each settled point the scene the
@@ -20,7 +20,9 @@ test.openGLView();
 // The seeds CI plays. Every seed failed on the engine this program was first run on (68 crashed:
 // a pop to the root asked from the onExit a pop's loop ran read a null top); 118 also failed a
 // first form of the mend (a hand-over lost while a push and a pop back to the playing transition
-// were pending). A seed that fails and is mended joins them.
+// were pending). Every one failed again once transitions into transitions joined the draws (the
+// scene running exited twice, the chain's in scene entered twice and never exited, the chain left
+// alive). A seed that fails and is mended joins them.
 var ORDERS_FIXED_SEEDS = [118, 68, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
                           24, 25, 26, 27, 28, 29, 30, 31];
 var ORDERS_STEPS = 48;
@@ -214,7 +216,18 @@ function ordersTarget(nesting) {
     var t = r.pick(ORDERS_DURATIONS);
     var transition = family[1](t, scene);
     orders.transitions.push(transition);
-    return {scene: scene, asked: transition, text: family[0] + "(" + t + ") into " + scene.name};
+    var text = family[0] + "(" + t + ") into " + scene.name;
+    // Now and then wrapped in one or two transitions more: a transition into a transition. Drawn
+    // from a stream of their own, so that the rest of a seed's draws stay what they were.
+    var w = orders.wraps;
+    for (var depth = 0; depth < 2 && w.chance(0.3); depth++) {
+        var outer = w.pick(orders.families);
+        var u = w.pick(ORDERS_DURATIONS);
+        transition = outer[1](u, transition);
+        orders.transitions.push(transition);
+        text = outer[0] + "(" + u + ") into " + text;
+    }
+    return {scene: scene, asked: transition, text: text};
 }
 
 // One to three requests, drawn when the source calls: each is noted in the stack the requests
@@ -418,8 +431,9 @@ function ordersBase() {
 
 function ordersRun(seed) {
     var random = new OrdersRandom(seed);
-    orders = {seed: seed, random: random, scenes: [], transitions: [], stack: [], asked: [], faults: [], made: 0,
-              step: 0, armed: false, tapRequests: null, families: []};
+    orders = {seed: seed, random: random, wraps: new OrdersRandom((seed ^ 0x9E3779B9) >>> 0), scenes: [],
+              transitions: [], stack: [], asked: [], faults: [], made: 0, step: 0, armed: false, tapRequests: null,
+              families: []};
     cc.log("orders scene: seed " + seed);
     // A handful of families a seed; every family across the seeds.
     for (var i = 0; i < 5; i++)
