@@ -282,8 +282,8 @@ Label::~Label()
 {
     if (_fontAtlas) {
         Node::removeAllChildrenWithCleanup(true);
-        FontAtlasCache::releaseFontAtlas(_fontAtlas);
-        _fontAtlas = nullptr;
+        // The batches let go of the pages first, so that they go with the atlas.
+        releaseFontAtlas();
     }
     if (_eventDispatcher) {
         _eventDispatcher->removeEventListener(_purgeTextureListener);
