@@ -19,17 +19,20 @@
 //     letters of LargeGlyphs.ttf (tests/fixtures/fonts), each larger than a page, against the plain
 //     label of the same font and text (ordinary/plain-large);
 //   - bound/distance-field-pages: six page-sized glyphs of that font as a distance field against
-//     the plain label of them (ordinary/plain-pages); both come one page's worth at a time, and
-//     only the first layout is timed;
+//     the plain label of them (ordinary/plain-pages); the distance maps come one page's worth at a
+//     time (the plain glyphs all at once), and only the first layout is timed;
 //   - bound/plain-pages-many: the 80 distinct page-sized glyphs of that font (U+E000 on), plain,
 //     36 of them at a time (32 pages' worth of texels), against the same ordinary/plain-pages;
 //   - ordinary/title-200px: a title of 100 new glyphs of DejaVu Sans at 200 pixels, all laid out
 //     at once (what its first frame costs), against ordinary/truetype-20.
 //
 // Memory, one run: 60 labels of that title at 60 sizes of one font (100 to 336 pixels) shown for
-// ten frames, then dropped; the process's resident set in MiB before, while shown (their atlases
-// share one bound) and after they went, each line's ratio against the figure before:
-//   - memory/sixty-sizes-shown, memory/sixty-sizes-gone (baseline memory/sixty-sizes-start).
+// ten frames, then dropped, twice; the process's resident set in MiB while shown (their atlases
+// share one bound) and after they went, against the figure before the first round
+// (memory/sixty-sizes-shown, memory/sixty-sizes-gone) and, for the second round, against the
+// figure after the first (memory/sixty-sizes-shown-again, memory/sixty-sizes-gone-again). What the
+// first round leaves resident is not the atlases' (no engine object or GL texture of theirs is
+// left): a second round does not add to it.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <ft2build.h>
@@ -484,7 +487,7 @@ void BM_MemorySixtySizes(benchmark::State& state)
         labelsBenchMemory.start = labelsBenchRssMiB();
         labelsBenchMemory.shown = show(60, 10);
         labelsBenchMemory.gone = labelsBenchRssMiB();
-        // Again: what the first round's frames left the driver, which it keeps, counts once.
+        // Again: what the first round left resident outside the atlases is not made twice.
         labelsBenchMemory.shownAgain = show(60, 10);
         labelsBenchMemory.goneAgain = labelsBenchRssMiB();
     }
