@@ -282,8 +282,11 @@ Label::~Label()
 {
     if (_fontAtlas) {
         Node::removeAllChildrenWithCleanup(true);
-        // The batches let go of the pages first, so that they go with the atlas.
-        releaseFontAtlas();
+        // The batches let go of the pages first, so that they go with the atlas. (The letters
+        // handed out were children, already let go of: they may be gone.)
+        _batchNodes.clear();
+        FontAtlasCache::releaseFontAtlas(_fontAtlas);
+        _fontAtlas = nullptr;
     }
     if (_eventDispatcher) {
         _eventDispatcher->removeEventListener(_purgeTextureListener);
