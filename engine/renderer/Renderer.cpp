@@ -6,6 +6,7 @@
 
 #include <EGL/egl.h>
 #include <GLES2/gl2ext.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -264,6 +265,18 @@ int Renderer::createRenderQueue()
 
 // ---- [DRAWING] ----------------------------------------------------------------------------------
 
+namespace {
+
+// Renders left before the heap is trimmed; 0 when no trim waits.
+int rendererHeapTrimRendersLeft = 0;
+
+} // namespace
+
+void Renderer::requestHeapTrim(int renders)
+{
+    rendererHeapTrimRendersLeft = std::max(renders, 1);
+}
+
 void Renderer::render()
 {
     _isRendering = true;
@@ -274,6 +287,8 @@ void Renderer::render()
     }
     clean();
     _isRendering = false;
+    if (rendererHeapTrimRendersLeft > 0 && --rendererHeapTrimRendersLeft == 0)
+        malloc_trim(0);
 }
 
 void Renderer::clean()

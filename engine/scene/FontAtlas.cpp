@@ -15,6 +15,7 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
 #include "foundation/events/EventDispatcher.h"
+#include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "scene/Font.h"
 #include "scene/FontFreeType.h"
@@ -41,7 +42,8 @@ size_t fontAtlasBufferBytes = 0;
 
 // The freed pages of many atlases lie scattered through the heap between blocks still in use, where
 // the allocator keeps them resident: once this much has gone since the last time (and when the
-// last page of all goes), the heap's free pages are given back to the system.
+// last page of all goes), the heap's free pages are given back to the system, at once and again
+// once the renders that drew the pages are done (the driver frees their storage then).
 constexpr size_t kFontAtlasTrimBytes = 4u << 20;
 size_t fontAtlasFreedBytes = 0;
 
@@ -62,6 +64,7 @@ void fontAtlasGiveBackPages(const std::string& font, size_t bytes)
     if (fontAtlasFreedBytes >= kFontAtlasTrimBytes || fontAtlasPageBytes.empty()) {
         fontAtlasFreedBytes = 0;
         malloc_trim(0);
+        Renderer::requestHeapTrim();
     }
 }
 

@@ -27,12 +27,12 @@
 //     at once (what its first frame costs), against ordinary/truetype-20.
 //
 // Memory, one run: 60 labels of that title at 60 sizes of one font (100 to 336 pixels) shown for
-// ten frames, then dropped, twice; the process's resident set in MiB while shown (their atlases
-// share one bound) and after they went, against the figure before the first round
-// (memory/sixty-sizes-shown, memory/sixty-sizes-gone) and, for the second round, against the
-// figure after the first (memory/sixty-sizes-shown-again, memory/sixty-sizes-gone-again). What the
-// first round leaves resident is not the atlases' (no engine object or GL texture of theirs is
-// left): a second round does not add to it.
+// ten frames, then dropped, twice, after the same labels at one size (one atlas, the same draws)
+// have been shown and dropped: the process's resident set in MiB while shown (their atlases share
+// one bound) and after they went and three frames more were drawn, against the figure before the
+// first round
+// (memory/sixty-sizes-shown, memory/sixty-sizes-gone), and for the second round against the
+// figure after the first (memory/sixty-sizes-shown-again, memory/sixty-sizes-gone-again).
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <ft2build.h>
@@ -451,12 +451,12 @@ void BM_MemorySixtySizes(benchmark::State& state)
     }
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
     glViewport(0, 0, static_cast<GLsizei>(kLabelsBenchW), static_cast<GLsizei>(kLabelsBenchH));
-    const auto show = [renderer](int labels, int frames) {
+    const auto show = [renderer](float sizeStep, int frames) {
         engine::Scene* scene = engine::Scene::create();
         scene->retain();
-        for (int i = 0; i < labels; ++i) {
+        for (int i = 0; i < 60; ++i) {
             engine::Label* label = engine::Label::createWithTTF(
-                engine::TTFConfig(kLabelsBenchFont, 100.0f + 4.0f * static_cast<float>(i)),
+                engine::TTFConfig(kLabelsBenchFont, 100.0f + sizeStep * static_cast<float>(i)),
                 labelsBenchTitle());
             if (!label)
                 continue;
@@ -477,18 +477,28 @@ void BM_MemorySixtySizes(benchmark::State& state)
         scene->release();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
         engine::FontAtlasCache::purgeCachedData();
-        glFinish();
+        // The frames a game goes on drawing (of an empty scene here).
+        engine::Scene* empty = engine::Scene::create();
+        empty->onEnter();
+        for (int frame = 0; frame < engine::Renderer::HeapTrimRenders; ++frame) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            empty->render(renderer);
+            glFinish();
+        }
+        empty->onExit();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
         return shown;
     };
     for (auto _ : state) {
-        // One label first, so that what the first frames make once (the label programs, the
-        // driver's compiled shaders) is in the figure before.
-        show(1, 2);
+        // The same labels at one size first (one atlas, the same draws), so that what the first
+        // frames of such a scene make once outside the atlases (the label programs, what the GL
+        // driver keeps of drawing them, some 40 MiB) is in the figure before.
+        show(0.0f, 10);
         labelsBenchMemory.start = labelsBenchRssMiB();
-        labelsBenchMemory.shown = show(60, 10);
+        labelsBenchMemory.shown = show(4.0f, 10);
         labelsBenchMemory.gone = labelsBenchRssMiB();
-        // Again: what the first round left resident outside the atlases is not made twice.
-        labelsBenchMemory.shownAgain = show(60, 10);
+        // Again: a second round leaves no more behind.
+        labelsBenchMemory.shownAgain = show(4.0f, 10);
         labelsBenchMemory.goneAgain = labelsBenchRssMiB();
     }
 }
