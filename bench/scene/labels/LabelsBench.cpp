@@ -30,9 +30,10 @@
 // ten frames, then dropped, twice, after the same labels at one size (one atlas, the same draws)
 // have been shown and dropped: the process's resident set in MiB while shown (their atlases share
 // one bound) and after they went and three frames more were drawn, against the figure before the
-// first round
-// (memory/sixty-sizes-shown, memory/sixty-sizes-gone), and for the second round against the
-// figure after the first (memory/sixty-sizes-shown-again, memory/sixty-sizes-gone-again).
+// first round (memory/sixty-sizes-shown, memory/sixty-sizes-gone), and for the second round against
+// the figure after the first (memory/sixty-sizes-shown-again, memory/sixty-sizes-gone-again).
+//
+// Sections: [FreeType alone] [Labels] [Bounds] [Memory]
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <ft2build.h>
@@ -421,6 +422,8 @@ void BM_OrdinaryTitle(benchmark::State& state)
         return engine::Label::createWithTTF(engine::TTFConfig(kLabelsBenchFont, 200.0f), labelsBenchTitle());
     });
 }
+
+// ---- [Memory] -----------------------------------------------------------------------------------
 
 // The resident set in MiB.
 double labelsBenchRssMiB()
