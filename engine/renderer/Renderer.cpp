@@ -6,6 +6,7 @@
 
 #include <EGL/egl.h>
 #include <GLES2/gl2ext.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -265,6 +266,18 @@ int Renderer::createRenderQueue()
 
 // ---- [DRAWING] ----------------------------------------------------------------------------------
 
+namespace {
+
+// Renders left before the heap is trimmed; 0 when no trim waits.
+int rendererHeapTrimRendersLeft = 0;
+
+} // namespace
+
+void Renderer::requestHeapTrim(int renders)
+{
+    rendererHeapTrimRendersLeft = std::max(renders, 1);
+}
+
 void Renderer::render()
 {
     _isRendering = true;
@@ -276,8 +289,12 @@ void Renderer::render()
     clean();
     _isRendering = false;
     // Let go of once the walk is over: a destructor this runs may queue commands again.
-    std::vector<RefPtr<Ref>> drawn;
-    drawn.swap(_keptUntilRendered);
+    {
+        std::vector<RefPtr<Ref>> drawn;
+        drawn.swap(_keptUntilRendered);
+    }
+    if (rendererHeapTrimRendersLeft > 0 && --rendererHeapTrimRendersLeft == 0)
+        malloc_trim(0);
 }
 
 void Renderer::keepUntilRendered(Ref* owner)

@@ -98,6 +98,13 @@ public:
     // begun from an update), whose owner the game may let go of before the frame is drawn.
     void keepUntilRendered(Ref* owner);
 
+    // Gives the heap's free pages back to the system once `renders` more renders (of any renderer)
+    // have ended: the GL driver lets go of a deleted texture's storage only once the frames that
+    // drew it are done, and the freed blocks lie between blocks in use, where the allocator would
+    // keep them resident. A request while one waits starts its count again.
+    static constexpr int HeapTrimRenders = 3;
+    static void requestHeapTrim(int renders = HeapTrimRenders);
+
     // Clears colour and depth with the clear colour; depth writing is off afterwards.
     void clear();
     void setClearColor(const Color4F& clearColor) { _clearColor = clearColor; }

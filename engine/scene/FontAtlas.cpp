@@ -3,6 +3,7 @@
 #include "scene/FontAtlas.h"
 
 #include <ft2build.h>
+#include <malloc.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "foundation/base/Log.h"
 #include "foundation/base/StringUtils.h"
 #include "foundation/events/EventDispatcher.h"
+#include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "scene/Font.h"
 #include "scene/FontFreeType.h"
@@ -31,6 +33,39 @@ namespace {
 float fontAtlasContentScale()
 {
     return FrameServices::getContentScaleFactor();
+}
+
+// The page bytes of the TrueType atlases of each font file, and the CPU buffers of them all. Never
+// destroyed: atlases may go during the process's exit.
+std::unordered_map<std::string, size_t>& fontAtlasPageBytes = *new std::unordered_map<std::string, size_t>();
+size_t fontAtlasBufferBytes = 0;
+
+// The freed pages of many atlases lie scattered through the heap between blocks still in use, where
+// the allocator keeps them resident: once this much has gone since the last time (and when the
+// last page of all goes), the heap's free pages are given back to the system, at once and again
+// once the renders that drew the pages are done (the driver frees their storage then).
+constexpr size_t kFontAtlasTrimBytes = 4u << 20;
+size_t fontAtlasFreedBytes = 0;
+
+void fontAtlasTakePage(const std::string& font, size_t bytes)
+{
+    fontAtlasPageBytes[font] += bytes;
+}
+
+void fontAtlasGiveBackPages(const std::string& font, size_t bytes)
+{
+    auto found = fontAtlasPageBytes.find(font);
+    if (found == fontAtlasPageBytes.end() || bytes == 0)
+        return;
+    found->second -= std::min(bytes, found->second);
+    if (found->second == 0)
+        fontAtlasPageBytes.erase(found);
+    fontAtlasFreedBytes += bytes;
+    if (fontAtlasFreedBytes >= kFontAtlasTrimBytes || fontAtlasPageBytes.empty()) {
+        fontAtlasFreedBytes = 0;
+        malloc_trim(0);
+        Renderer::requestHeapTrim();
+    }
 }
 
 } // namespace
@@ -51,6 +86,35 @@ FontAtlas::~FontAtlas()
 {
     if (_iconvTried && _iconv != reinterpret_cast<iconv_t>(-1))
         iconv_close(_iconv);
+    if (_fontFreeType) {
+        const size_t bytes = _atlasTextures.size() * pageBytes();
+        const std::string font = _fontFreeType->getFontName();
+        // Everything the atlas holds goes first (the font and its face too), so that what is
+        // given back to the system is free.
+        _atlasTextures.clear();
+        _letterDefinitions.clear();
+        _rowBand.reset();
+        fontAtlasBufferBytes -= _rowBandBytes;
+        _fontFreeType = nullptr;
+        _font = nullptr;
+        fontAtlasGiveBackPages(font, bytes);
+    }
+}
+
+size_t FontAtlas::getPageBytesOfFont(const std::string& fontName)
+{
+    auto found = fontAtlasPageBytes.find(fontName);
+    return found == fontAtlasPageBytes.end() ? 0 : found->second;
+}
+
+size_t FontAtlas::getLiveBufferBytes()
+{
+    return fontAtlasBufferBytes;
+}
+
+size_t FontAtlas::pageBytes() const
+{
+    return static_cast<size_t>(_currentPageDataSize);
 }
 
 void FontAtlas::reinit()
@@ -64,17 +128,21 @@ void FontAtlas::reinit()
         _currentPageDataSize = CacheTextureWidth * CacheTextureHeight;
         _pixelFormatCode = static_cast<int>(Texture2D::PixelFormat::A8);
     }
-    _currentPageData.reset(new (std::nothrow) unsigned char[static_cast<size_t>(_currentPageDataSize)]);
-    if (!_currentPageData) {
-        _currentPageDataSize = 0;
-        return;
-    }
-    std::memset(_currentPageData.get(), 0, static_cast<size_t>(_currentPageDataSize));
     makeCurrentPageTexture();
 }
 
 bool FontAtlas::makeCurrentPageTexture()
 {
+    const std::string& font = _fontFreeType->getFontName();
+    if (getPageBytesOfFont(font) + pageBytes() > MaxFontPageBytes) {
+        if (!_pagesFullLogged) {
+            _pagesFullLogged = true;
+            engine::log("FontAtlas: %s: the atlases of this font hold at most %zu MiB of pages; further "
+                        "glyphs are left out",
+                        font.c_str(), MaxFontPageBytes >> 20);
+        }
+        return false;
+    }
     auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
     if (!texture)
         return false;
@@ -82,12 +150,61 @@ bool FontAtlas::makeCurrentPageTexture()
         texture->setAntiAliasTexParameters();
     else
         texture->setAliasTexParameters();
-    if (!texture->initWithData(_currentPageData.get(), _currentPageDataSize,
+    // Outside a call there is no page buffer: the texture starts from zeros of its own.
+    std::unique_ptr<unsigned char[]> zeros;
+    const unsigned char* data = _currentPageData.get();
+    if (!data) {
+        zeros.reset(new (std::nothrow) unsigned char[pageBytes()]());
+        if (!zeros)
+            return false;
+        data = zeros.get();
+    }
+    if (!texture->initWithData(data, _currentPageDataSize,
                                static_cast<Texture2D::PixelFormat>(_pixelFormatCode), CacheTextureWidth,
                                CacheTextureHeight, Size(CacheTextureWidth, CacheTextureHeight)))
         return false;
     addTexture(texture, _currentPage);
+    fontAtlasTakePage(font, pageBytes());
     return true;
+}
+
+bool FontAtlas::openPageBuffer()
+{
+    _currentPageData.reset(new (std::nothrow) unsigned char[pageBytes()]());
+    if (!_currentPageData)
+        return false;
+    fontAtlasBufferBytes += pageBytes();
+    if (_rowBand) {
+        const size_t rowBytes = pageBytes() / CacheTextureHeight;
+        std::memcpy(_currentPageData.get() + static_cast<size_t>(_currentPageOrigY) * rowBytes,
+                    _rowBand.get(), _rowBandBytes);
+        _rowBand.reset();
+        fontAtlasBufferBytes -= _rowBandBytes;
+        _rowBandBytes = 0;
+    }
+    return true;
+}
+
+void FontAtlas::closePageBuffer()
+{
+    if (!_currentPageData)
+        return;
+    const size_t rowBytes = pageBytes() / CacheTextureHeight;
+    const int fromY = std::clamp(static_cast<int>(_currentPageOrigY), 0, CacheTextureHeight);
+    const int rows = std::clamp(_currLineHeight, 0, CacheTextureHeight - fromY);
+    if (rows > 0) {
+        _rowBandBytes = static_cast<size_t>(rows) * rowBytes;
+        _rowBand.reset(new (std::nothrow) unsigned char[_rowBandBytes]);
+        if (_rowBand) {
+            std::memcpy(_rowBand.get(), _currentPageData.get() + static_cast<size_t>(fromY) * rowBytes,
+                        _rowBandBytes);
+            fontAtlasBufferBytes += _rowBandBytes;
+        } else {
+            _rowBandBytes = 0;
+        }
+    }
+    _currentPageData.reset();
+    fontAtlasBufferBytes -= pageBytes();
 }
 
 void FontAtlas::uploadPageRows(int fromY, int rows)
@@ -191,7 +308,7 @@ void FontAtlas::conversionMap(const std::u32string& newChars, std::map<char32_t,
 
 bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
 {
-    if (!_fontFreeType || !_currentPageData)
+    if (!_fontFreeType || pageBytes() == 0)
         return false;
 
     std::u32string newChars;
@@ -206,12 +323,20 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
     if (codes.empty())
         return false;
 
-    // A purged atlas starts again with an empty first page.
+    _glyphsToCome = false;
+    // A purged atlas starts again with an empty first page, and so does one made while its font's
+    // pages were at their bound.
     if (!getTexture(_currentPage) && !makeCurrentPageTexture())
         return false;
+    if (!openPageBuffer())
+        return false;
+    struct PageBufferCloser {
+        FontAtlas* atlas;
+        ~PageBufferCloser() { atlas->closePageBuffer(); }
+    } closer{this};
 
-    _glyphsToCome = false;
-    long texelsRendered = 0;
+    const long texelCost = _fontFreeType->isDistanceFieldEnabled() ? DistanceMapTexelCost : 1;
+    long workDone = 0;
     const int marginHalf = _letterPadding / 2;
     const int adjustForExtend = _letterEdgeExtend / 2;
     const float scaleFactor = fontAtlasContentScale();
@@ -228,21 +353,22 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
 
         if (bitmap && bitmapWidth > 0 && bitmapHeight > 0) {
             // A glyph costs in proportion to its texels (its distance map, its share of a page):
-            // past one page's worth it waits, undefined, for the next call (the first one always
-            // goes in). Glyphs the page cap leaves out count too: they were rendered.
-            const long texels = (bitmapWidth + _letterPadding) * (bitmapHeight + _letterPadding);
-            if (texelsRendered > 0 && texelsRendered + texels > GlyphTexelsPerCall) {
+            // past the call's work it waits, undefined, for the next call (the first one always
+            // goes in). Glyphs the font's bound leaves out count too: they were rendered.
+            const long work = (bitmapWidth + _letterPadding) * (bitmapHeight + _letterPadding) * texelCost;
+            if (workDone > 0 && workDone + work > GlyphWorkPerCall) {
                 if (outlined)
                     delete[] bitmap;
                 if (!_glyphsToComeLogged) {
                     _glyphsToComeLogged = true;
-                    engine::log("FontAtlas: %s: glyphs past %ld texels at once wait for the next layout",
-                                _fontFreeType->getFontName().c_str(), GlyphTexelsPerCall);
+                    engine::log(
+                        "FontAtlas: %s: glyphs past %ld texels of work at once wait for the next layout",
+                        _fontFreeType->getFontName().c_str(), GlyphWorkPerCall);
                 }
                 _glyphsToCome = true;
                 continue;
             }
-            texelsRendered += texels;
+            workDone += work;
         }
 
         LetterDefinition definition;
@@ -270,13 +396,14 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
                 (_currentPageOrigY + _lineHeight + static_cast<float>(_letterPadding + _letterEdgeExtend) >=
                      CacheTextureHeight ||
                  _currentPageOrigY + static_cast<float>(glyphHeight) > CacheTextureHeight);
-            if (newPage && _currentPage + 1 >= MaxPages) {
+            if (newPage &&
+                getPageBytesOfFont(_fontFreeType->getFontName()) + pageBytes() > MaxFontPageBytes) {
                 // No page left for it: its advance and no quad, as a glyph larger than a page.
                 if (!_pagesFullLogged) {
                     _pagesFullLogged = true;
-                    engine::log(
-                        "FontAtlas: %s: the atlas holds at most %d pages; further glyphs are left out",
-                        _fontFreeType->getFontName().c_str(), MaxPages);
+                    engine::log("FontAtlas: %s: the atlases of this font hold at most %zu MiB of pages; "
+                                "further glyphs are left out",
+                                _fontFreeType->getFontName().c_str(), MaxFontPageBytes >> 20);
                 }
                 if (outlined)
                     delete[] bitmap;
@@ -334,13 +461,16 @@ void FontAtlas::purgeTexturesAtlas()
 {
     if (!_fontFreeType)
         return;
+    const size_t bytes = _atlasTextures.size() * pageBytes();
     _atlasTextures.clear();
+    fontAtlasGiveBackPages(_fontFreeType->getFontName(), bytes);
+    _rowBand.reset();
+    fontAtlasBufferBytes -= _rowBandBytes;
+    _rowBandBytes = 0;
     _currLineHeight = 0;
     _currentPage = 0;
     _currentPageOrigX = 0.0f;
     _currentPageOrigY = 0.0f;
-    if (_currentPageData)
-        std::memset(_currentPageData.get(), 0, static_cast<size_t>(_currentPageDataSize));
     _letterDefinitions.clear();
 
     if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher()) {

@@ -1,14 +1,17 @@
 // engine::FontAtlas: the glyph pages of one font at one size and style, and one letter
 // definition per UTF-16 unit saying where its glyph lies in which page. Bitmap and character-map
 // fonts fill an atlas once from their image; TrueType fonts render new glyphs into 512 x 512
-// pages as texts need them, row by row in a CPU-side buffer of which only the rows touched since
-// the last upload are sent to the page texture. Labels reach atlases only through
+// pages as texts need them, row by row: a call that renders glyphs does so in a CPU-side page
+// buffer it sends to the page texture (only the rows it touched) and frees as it returns, the
+// atlas keeping between calls only the row still being filled. The pages of every atlas of one
+// font file count against one bound (MaxFontPageBytes). Labels reach atlases only through
 // FontAtlasCache. Main thread only.
 #pragma once
 
 #include <iconv.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,14 +53,18 @@ public:
     {
         return CacheTextureWidth - LetterEdgeExtend - (distanceField ? DistanceFieldMargin : 0);
     }
-    // The glyph bitmaps one prepareLetterDefinitions renders, plain and distance maps together,
-    // in texels with their margins (about 0.4 microseconds a texel for a distance map, a few
-    // nanoseconds for a plain glyph and its page): one page's worth. Glyphs past it wait for the
-    // next call (see hasGlyphsToCome).
-    static constexpr long GlyphTexelsPerCall = static_cast<long>(CacheTextureWidth) * CacheTextureHeight;
-    // The pages one atlas holds (16 MiB of textures in one byte a texel, twice that with an
-    // outline): glyphs that would need another are left out, their advance kept.
-    static constexpr int MaxPages = 64;
+    // The glyph work one prepareLetterDefinitions does, in texels with their margins: a plain or
+    // outlined glyph costs its texels (a few nanoseconds each with its share of a page), a
+    // distance map DistanceMapTexelCost times as many (about 0.3 microseconds a texel). Thirty-two
+    // pages' worth of plain glyphs, some 15 ms at most: a title of a hundred new glyphs at 200
+    // pixels is a quarter of it, while a crafted font's page-sized glyphs, or distance maps past
+    // one page's worth, wait for the next call (see hasGlyphsToCome).
+    static constexpr long GlyphWorkPerCall = 32L * CacheTextureWidth * CacheTextureHeight;
+    static constexpr long DistanceMapTexelCost = 32;
+    // The page textures of all atlases of one font file together (its sizes and kinds): 128 pages
+    // of one byte a texel, 64 with an outline (two bytes a texel). Glyphs that would need a page
+    // past it are left out, their advance kept; the bytes come back as atlases go.
+    static constexpr size_t MaxFontPageBytes = 32u << 20;
     // Custom events of purgeTexturesAtlas; the atlas is the user data.
     static const char* const CMD_PURGE_FONTATLAS;
     static const char* const CMD_RESET_FONTATLAS;
@@ -65,7 +72,8 @@ public:
     // Keyed by code point.
     using LetterDefinitionMap = std::unordered_map<char32_t, LetterDefinition>;
 
-    // Retains the font. A TrueType font gets its first (empty) page at once.
+    // Retains the font. A TrueType font gets its first (empty) page at once, when its font file's
+    // bound leaves room for it (otherwise at the first call that renders glyphs).
     explicit FontAtlas(Font& theFont);
     ~FontAtlas() override;
 
@@ -76,9 +84,9 @@ public:
     // Renders the glyphs of `utf16String` that the atlas does not have yet (TrueType fonts only;
     // false for the others and when the font cannot map the characters). A surrogate pair is one
     // character; a lone surrogate is a character of its own.
-    // Glyphs past GlyphTexelsPerCall are left without a definition for a later call (the first
-    // time with one log line); glyphs that would need a page past MaxPages are defined with their
-    // advance and no quad (one log line per font).
+    // Glyphs past GlyphWorkPerCall are left without a definition for a later call (the first
+    // time with one log line); glyphs that would need a page past the font's MaxFontPageBytes are
+    // defined with their advance and no quad (one log line per atlas).
     bool prepareLetterDefinitions(const std::u16string& utf16String);
     // Whether the last prepareLetterDefinitions left glyphs for a later call.
     bool hasGlyphsToCome() const { return _glyphsToCome; }
@@ -89,6 +97,12 @@ public:
     // Null for a page the atlas does not have.
     Texture2D* getTexture(int slot);
     int getNumPages() const { return static_cast<int>(_atlasTextures.size()); }
+
+    // The bytes of page textures the TrueType atlases of font file `fontName` (as the font was
+    // opened) hold together.
+    static size_t getPageBytesOfFont(const std::string& fontName);
+    // The bytes of CPU-side glyph buffers every TrueType atlas holds (the rows being filled).
+    static size_t getLiveBufferBytes();
 
     float getLineHeight() const { return _lineHeight; }
     void setLineHeight(float newHeight) { _lineHeight = newHeight; }
@@ -112,10 +126,17 @@ public:
 
 protected:
     void reinit();
-    // A new page texture made from the (zeroed) page buffer, stored as textures[currentPage].
+    // A new page texture, zeroed, stored as textures[currentPage], when the font's bound leaves
+    // room for it.
     bool makeCurrentPageTexture();
     // Sends rows [fromY, fromY + rows) of the page buffer to the current page texture.
     void uploadPageRows(int fromY, int rows);
+    // The page buffer of one call: made zeroed with the row being filled put back in place, and
+    // freed again with that row kept.
+    bool openPageBuffer();
+    void closePageBuffer();
+    // The bytes of one page (texture or buffer).
+    size_t pageBytes() const;
     // Character -> code for the font's encoding; empty when the encoding cannot be served.
     void conversionMap(const std::u32string& newChars, std::map<char32_t, unsigned int>& out);
 
@@ -128,8 +149,12 @@ protected:
     bool _iconvTried = false;
 
     int _currentPage = 0;
+    // Live only inside prepareLetterDefinitions; between calls the rows of the current row
+    // (from _currentPageOrigY, _currLineHeight of them) wait in _rowBand.
     std::unique_ptr<unsigned char[]> _currentPageData;
     int _currentPageDataSize = 0;
+    std::unique_ptr<unsigned char[]> _rowBand;
+    size_t _rowBandBytes = 0;
     float _currentPageOrigX = 0.0f;
     float _currentPageOrigY = 0.0f;
     int _letterPadding = 0; // the distance margin

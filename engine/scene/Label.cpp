@@ -282,6 +282,9 @@ Label::~Label()
 {
     if (_fontAtlas) {
         Node::removeAllChildrenWithCleanup(true);
+        // The batches let go of the pages first, so that they go with the atlas. (The letters
+        // handed out were children, already let go of: they may be gone.)
+        _batchNodes.clear();
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
         _fontAtlas = nullptr;
     }

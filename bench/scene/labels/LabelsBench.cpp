@@ -19,11 +19,21 @@
 //     letters of LargeGlyphs.ttf (tests/fixtures/fonts), each larger than a page, against the plain
 //     label of the same font and text (ordinary/plain-large);
 //   - bound/distance-field-pages: six page-sized glyphs of that font as a distance field against
-//     the plain label of them (ordinary/plain-pages); both come one page's worth at a time, and
-//     only the first layout is timed;
+//     the plain label of them (ordinary/plain-pages); the distance maps come one page's worth at a
+//     time (the plain glyphs all at once), and only the first layout is timed;
 //   - bound/plain-pages-many: the 80 distinct page-sized glyphs of that font (U+E000 on), plain,
-//     one page's worth at a time too (those past the atlas's page cap left out), against the
-//     same ordinary/plain-pages.
+//     36 of them at a time (32 pages' worth of texels), against the same ordinary/plain-pages;
+//   - ordinary/title-200px: a title of 100 new glyphs of DejaVu Sans at 200 pixels, all laid out
+//     at once (what its first frame costs), against ordinary/truetype-20.
+//
+// Memory, one run: 60 labels of that title at 60 sizes of one font (100 to 336 pixels) shown for
+// ten frames, then dropped, twice, after the same labels at one size (one atlas, the same draws)
+// have been shown and dropped: the process's resident set in MiB while shown (their atlases share
+// one bound) and after they went and three frames more were drawn, against the figure before the
+// first round (memory/sixty-sizes-shown, memory/sixty-sizes-gone), and for the second round against
+// the figure after the first (memory/sixty-sizes-shown-again, memory/sixty-sizes-gone-again).
+//
+// Sections: [FreeType alone] [Labels] [Bounds] [Memory]
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <ft2build.h>
@@ -33,6 +43,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -390,6 +401,111 @@ void BM_BoundPlainPagesMany(benchmark::State& state)
     labelsBenchOneLabel(state, [] { return labelsBenchLarge(false, labelsBenchManyPageGlyphs()); });
 }
 
+// The title of 100 glyphs: printable ASCII and six accented capitals, in four lines.
+const std::string& labelsBenchTitle()
+{
+    static std::string text;
+    if (text.empty()) {
+        for (char c = 33; c < 127; ++c) {
+            text += c;
+            if ((c - 32) % 25 == 0)
+                text += '\n';
+        }
+        text += "\xC3\x80\xC3\x81\xC3\x82\xC3\x83\xC3\x84\xC3\x85";
+    }
+    return text;
+}
+
+void BM_OrdinaryTitle(benchmark::State& state)
+{
+    labelsBenchOneLabel(state, [] {
+        return engine::Label::createWithTTF(engine::TTFConfig(kLabelsBenchFont, 200.0f), labelsBenchTitle());
+    });
+}
+
+// ---- [Memory] -----------------------------------------------------------------------------------
+
+// The resident set in MiB.
+double labelsBenchRssMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    }
+    return 0.0;
+}
+
+struct LabelsBenchMemory {
+    double start = 0.0;
+    double shown = 0.0;
+    double gone = 0.0;
+    double shownAgain = 0.0;
+    double goneAgain = 0.0;
+};
+LabelsBenchMemory labelsBenchMemory;
+
+void BM_MemorySixtySizes(benchmark::State& state)
+{
+    if (!labelsBenchReady) {
+        state.SkipWithError("no headless view");
+        return;
+    }
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    glViewport(0, 0, static_cast<GLsizei>(kLabelsBenchW), static_cast<GLsizei>(kLabelsBenchH));
+    const auto show = [renderer](float sizeStep, int frames) {
+        engine::Scene* scene = engine::Scene::create();
+        scene->retain();
+        for (int i = 0; i < 60; ++i) {
+            engine::Label* label = engine::Label::createWithTTF(
+                engine::TTFConfig(kLabelsBenchFont, 100.0f + sizeStep * static_cast<float>(i)),
+                labelsBenchTitle());
+            if (!label)
+                continue;
+            label->setScale(0.05f);
+            label->setPosition(engine::Vec2(400.0f, 300.0f));
+            scene->addChild(label);
+        }
+        scene->onEnter();
+        // As the director's frames do: drawn, finished, and what the frame autoreleased let go.
+        for (int frame = 0; frame < frames; ++frame) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            scene->render(renderer);
+            glFinish();
+            engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        }
+        const double shown = labelsBenchRssMiB();
+        scene->onExit();
+        scene->release();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        engine::FontAtlasCache::purgeCachedData();
+        // The frames a game goes on drawing (of an empty scene here).
+        engine::Scene* empty = engine::Scene::create();
+        empty->onEnter();
+        for (int frame = 0; frame < engine::Renderer::HeapTrimRenders; ++frame) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            empty->render(renderer);
+            glFinish();
+        }
+        empty->onExit();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        return shown;
+    };
+    for (auto _ : state) {
+        // The same labels at one size first (one atlas, the same draws), so that what the first
+        // frames of such a scene make once outside the atlases (the label programs, what the GL
+        // driver keeps of drawing them, some 40 MiB) is in the figure before.
+        show(0.0f, 10);
+        labelsBenchMemory.start = labelsBenchRssMiB();
+        labelsBenchMemory.shown = show(4.0f, 10);
+        labelsBenchMemory.gone = labelsBenchRssMiB();
+        // Again: a second round leaves no more behind.
+        labelsBenchMemory.shownAgain = show(4.0f, 10);
+        labelsBenchMemory.goneAgain = labelsBenchRssMiB();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_FreeTypeRaster)
@@ -430,6 +546,12 @@ BENCHMARK(BM_BoundPlainPagesMany)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_OrdinaryTitle)->Name("ordinary/title-200px")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MemorySixtySizes)
+    ->Name("memory/sixty-sizes")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -450,7 +572,28 @@ int main(int argc, char** argv)
                    "ordinary/plain-pages/real_time", "ms");
     bench::compare("labels", "bound/plain-pages-many/iterations:3/real_time",
                    "ordinary/plain-pages/real_time", "ms");
+    bench::compare("labels", "ordinary/title-200px/real_time", "ordinary/truetype-20/real_time", "ms");
     const int result = bench::runAndReport(argc, argv);
+    if (labelsBenchMemory.start > 0.0) {
+        std::printf(
+            "BENCH labels/memory/sixty-sizes-shown %.4g MiB ratio=%.4g baseline=memory/sixty-sizes-start "
+            "(%.4g MiB)\n",
+            labelsBenchMemory.shown, labelsBenchMemory.shown / labelsBenchMemory.start,
+            labelsBenchMemory.start);
+        std::printf(
+            "BENCH labels/memory/sixty-sizes-gone %.4g MiB ratio=%.4g baseline=memory/sixty-sizes-start "
+            "(%.4g MiB)\n",
+            labelsBenchMemory.gone, labelsBenchMemory.gone / labelsBenchMemory.start,
+            labelsBenchMemory.start);
+        std::printf("BENCH labels/memory/sixty-sizes-shown-again %.4g MiB ratio=%.4g "
+                    "baseline=memory/sixty-sizes-gone (%.4g MiB)\n",
+                    labelsBenchMemory.shownAgain, labelsBenchMemory.shownAgain / labelsBenchMemory.gone,
+                    labelsBenchMemory.gone);
+        std::printf("BENCH labels/memory/sixty-sizes-gone-again %.4g MiB ratio=%.4g "
+                    "baseline=memory/sixty-sizes-gone (%.4g MiB)\n",
+                    labelsBenchMemory.goneAgain, labelsBenchMemory.goneAgain / labelsBenchMemory.gone,
+                    labelsBenchMemory.gone);
+    }
     // The share in percent, which the ratio above shows with too few digits.
     const double create = labelsBenchCreateClock.perRound();
     const double raster = labelsBenchRasterClock.perRound();

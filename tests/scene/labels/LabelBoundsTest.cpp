@@ -1,15 +1,17 @@
 // What keeps a label of any text and any font file within a few hundred milliseconds: glyphs larger
 // than a page are left out (their advance kept), a glyph taller than the rest of a page gets the
-// next one, glyphs past one page's worth wait for the next layout, glyphs past an atlas's last
-// page are left out (their advance kept), and texts past the length bound are refused, each with
-// one log line. LargeGlyphs.ttf (make_large_glyphs.py) has glyphs far larger than its em, one unit
-// a pixel at 16 pixels.
+// next one, glyphs past a layout's work wait for the next layout, glyphs past the page bound of
+// their font file's atlases are left out (their advance kept), and texts past the length bound are
+// refused, each with one log line. LargeGlyphs.ttf (make_large_glyphs.py) has glyphs far larger
+// than its em, one unit a pixel at 16 pixels.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LabelsTestSupport.h"
 #include "platform/Device.h"
+#include "renderer/GLObjectCensus.h"
 #include "scene/FontAtlas.h"
 #include "scene/FontAtlasCache.h"
 #include "scene/FontFreeType.h"
@@ -111,9 +113,6 @@ TEST_F(LabelBoundsTest, AGlyphTallerThanTheRestOfAPageStartsTheNextOne)
     FontAtlas* atlas = FontAtlasCache::getFontAtlasTTF(&config);
     ASSERT_NE(atlas, nullptr);
     ASSERT_TRUE(atlas->prepareLetterDefinitions(u"abcdefghijklmnopqrstuvwxyz"));
-    // Two page-sized glyphs are more than one call renders: "6" comes at the next.
-    ASSERT_TRUE(atlas->prepareLetterDefinitions(u"56"));
-    EXPECT_TRUE(atlas->hasGlyphsToCome());
     ASSERT_TRUE(atlas->prepareLetterDefinitions(u"56"));
     EXPECT_FALSE(atlas->hasGlyphsToCome());
     LetterDefinition five;
@@ -129,21 +128,41 @@ TEST_F(LabelBoundsTest, AGlyphTallerThanTheRestOfAPageStartsTheNextOne)
     EXPECT_TRUE(FontAtlasCache::releaseFontAtlas(atlas));
 }
 
-TEST_F(LabelBoundsTest, GlyphsPastAPageAtOnceWaitForTheNextLayout)
+// U+E000 on: the fixture's distinct page-sized glyphs (480 x 480 at 16 pixels, advancing 490).
+std::string pageGlyphs(int count)
 {
-    // Each digit is 480 x 480 texels, its distance map 486 x 486, so two do not go together in one
-    // page's worth; three small letters (8 x 8, 14 x 14 as maps) go in beside one.
+    std::string utf8;
+    for (int i = 0; i < count; ++i) {
+        const unsigned code = 0xE000u + static_cast<unsigned>(i);
+        utf8 += static_cast<char>(0xE0 | (code >> 12));
+        utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return utf8;
+}
+
+TEST_F(LabelBoundsTest, GlyphsPastALayoutsWorkWaitForTheNextLayout)
+{
+    // A layout does 32 pages' worth of plain texels, a distance map costing 32 a texel. Each digit
+    // is 480 x 480 texels: 482 x 482 plain (36 to a layout), 486 x 486 as a map (one to a layout);
+    // small letters (8 x 8, 14 x 14 as maps) go in beside one.
+    ASSERT_EQ(FontAtlas::GlyphWorkPerCall, 32L * 512 * 512);
+    ASSERT_EQ(FontAtlas::DistanceMapTexelCost, 32);
     struct Case {
-        const char* text;
+        std::string text;
+        size_t letters;
         bool distanceField;
         int layouts;
+        size_t mostALayout;
     };
     const Case cases[] = {
-        {"5678", true, 4},  {"a5bc", true, 1},  {"abc", true, 1},
-        {"5678", false, 4}, {"a5bc", false, 1}, {"abc", false, 1},
+        {"5678", 4, true, 4, 1},  {"a5bc", 4, true, 1, 4},
+        {"abc", 3, true, 1, 3},   {pageGlyphs(80), 80, false, 3, 36},
+        {"5678", 4, false, 1, 4}, {"abc", 3, false, 1, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + (c.distanceField ? ", distance field" : ", plain"));
+        SCOPED_TRACE(std::to_string(c.letters) +
+                     (c.distanceField ? " letters, distance field" : " letters, plain"));
         test::LogCapture log;
         TTFConfig config(largeGlyphsPath(), 16.0f);
         config.distanceFieldEnabled = c.distanceField;
@@ -155,14 +174,14 @@ TEST_F(LabelBoundsTest, GlyphsPastAPageAtOnceWaitForTheNextLayout)
         do {
             label->updateContent();
             ++layouts;
-            // Every layout adds what it rendered; none renders more than one page's worth.
+            // Every layout adds what it rendered, and no more than its work allows.
             const size_t now = label->quadCountAsLaidOut();
             EXPECT_GT(now, quads);
-            EXPECT_LE(now, quads + (c.layouts > 1 ? 1 : 4));
+            EXPECT_LE(now, quads + c.mostALayout);
             quads = now;
         } while (label->dirty() && layouts < 10);
         EXPECT_EQ(layouts, c.layouts);
-        EXPECT_EQ(quads, std::string(c.text).size());
+        EXPECT_EQ(quads, c.letters);
         const std::string text = log.take();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.layouts > 1 ? 1 : 0) << text;
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
@@ -170,49 +189,182 @@ TEST_F(LabelBoundsTest, GlyphsPastAPageAtOnceWaitForTheNextLayout)
     }
 }
 
-TEST_F(LabelBoundsTest, AnAtlasPastItsLastPageLeavesGlyphsOutWithTheirAdvance)
+TEST_F(LabelBoundsTest, TheAtlasesOfAFontShareOnePageBound)
 {
-    // U+E000 on are page-sized (480 x 480, advancing 490): one page and one layout each. "a" goes
-    // in first, beside the first of them, and ends the text to show the advances kept.
-    ASSERT_EQ(FontAtlas::MaxPages, 64);
-    struct Case {
-        int glyphs;
+    // 32 MiB of pages for one font file: 128 pages of one byte a texel, 64 with an outline (two
+    // bytes). The page-sized glyphs take a page each at 15, 16 and 17 pixels, with or without an
+    // outline of 2; "a" ends each text to show the advances kept. It goes in first, beside the first
+    // of them, except at 17 pixels, where they fill their pages' width.
+    ASSERT_EQ(FontAtlas::MaxFontPageBytes, 32u << 20);
+    struct Label {
+        float size;
+        int outline;
         int pages;
+        int quads;
         bool leftOut;
     };
-    const Case cases[] = {{63, 63, false}, {64, 64, false}, {65, 64, true}, {80, 64, true}};
+    struct Case {
+        const char* name;
+        std::vector<Label> labels;
+    };
+    const Case cases[] = {
+        {"one plain atlas", {{16.0f, 0, 80, 81, false}}},
+        {"one outlined atlas", {{16.0f, 2, 64, 65, true}}},
+        {"two plain sizes", {{16.0f, 0, 80, 81, false}, {17.0f, 0, 48, 48, true}}},
+        {"plain and outlined", {{16.0f, 0, 80, 81, false}, {16.0f, 2, 24, 25, true}}},
+        {"three plain sizes", {{15.0f, 0, 80, 81, false}, {16.0f, 0, 48, 49, true}, {17.0f, 0, 0, 0, true}}},
+    };
+    const std::string font = largeGlyphsPath();
+    const std::string text = pageGlyphs(80) + "a";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.glyphs);
-        std::string utf8;
-        for (int i = 0; i < c.glyphs; ++i) {
-            const unsigned code = 0xE000u + static_cast<unsigned>(i);
-            utf8 += static_cast<char>(0xE0 | (code >> 12));
-            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        SCOPED_TRACE(c.name);
+        std::vector<labelstest::LabelProbe*> shown;
+        size_t bytes = 0;
+        for (const Label& l : c.labels) {
+            SCOPED_TRACE(l.size);
+            test::LogCapture log;
+            labelstest::LabelProbe* label = labelstest::LabelProbe::make();
+            shown.push_back(label);
+            TTFConfig config(font, l.size);
+            config.outlineSize = l.outline;
+            ASSERT_TRUE(label->setTTFConfig(config));
+            label->setString(text);
+            int layouts = 0;
+            do {
+                label->updateContent();
+                ++layouts;
+            } while (label->dirty() && layouts < 10);
+            EXPECT_FALSE(label->dirty());
+            EXPECT_EQ(label->getFontAtlas()->getNumPages(), l.pages);
+            bytes += static_cast<size_t>(l.pages) * 512 * 512 * (l.outline > 0 ? 2 : 1);
+            EXPECT_EQ(FontAtlas::getPageBytesOfFont(font), bytes);
+            if (l.pages > 0) {
+                EXPECT_EQ(label->quadCountAsLaidOut(), static_cast<size_t>(l.quads));
+                // "a" comes after the advances of all 80, those left out too.
+                EXPECT_GE(label->placement(80).positionX - label->placement(0).positionX,
+                          79.0f * l.size * 30.0f);
+            }
+            const std::string lines = log.take();
+            EXPECT_EQ(lines.find("the atlases of this font hold at most 32 MiB of pages") !=
+                          std::string::npos,
+                      l.leftOut)
+                << lines;
         }
-        utf8 += 'a';
-        test::LogCapture log;
-        labelstest::LabelProbe* label = labelstest::LabelProbe::make();
-        ASSERT_TRUE(label->setTTFConfig(TTFConfig(largeGlyphsPath(), 16.0f)));
-        label->setString(utf8);
-        int layouts = 0;
-        do {
-            label->updateContent();
-            ++layouts;
-        } while (label->dirty() && layouts < 200);
-        // Glyphs left out cost their rendering: they still come one page's worth a layout.
-        EXPECT_EQ(layouts, c.glyphs);
-        EXPECT_EQ(label->getFontAtlas()->getNumPages(), c.pages);
-        EXPECT_EQ(label->quadCountAsLaidOut(), static_cast<size_t>(c.pages + 1));
-        const std::string lines = log.take();
-        // "a" starts a pixel into its advance.
-        EXPECT_EQ(label->placement(c.glyphs).positionX - label->placement(0).positionX,
-                  490.0f * c.glyphs + 1.0f);
-        EXPECT_EQ(lines.find("holds at most 64 pages") != std::string::npos, c.leftOut) << lines;
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), c.leftOut ? 2 : 1) << lines;
+        // What the first label's atlas held goes back with it, and a new one has room again.
+        const size_t firstBytes =
+            static_cast<size_t>(c.labels[0].pages) * 512 * 512 * (c.labels[0].outline > 0 ? 2 : 1);
+        engine::Scene* holder = engine::Scene::create();
+        for (size_t i = 1; i < shown.size(); ++i)
+            holder->addChild(shown[i]);
+        holder->retain();
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        EXPECT_EQ(FontAtlas::getPageBytesOfFont(font), bytes - firstBytes);
+        holder->release();
+        EXPECT_EQ(FontAtlas::getPageBytesOfFont(font), 0u);
+        FontAtlasCache::purgeCachedData();
+    }
+}
+
+// A face with glyphs for every printable ASCII character and Latin-1's capitals.
+constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The 94 printable ASCII characters and six accented capitals: 100 glyphs, in four lines.
+std::string hundredGlyphTitle()
+{
+    std::string text;
+    for (char c = 33; c < 127; ++c) {
+        text += c;
+        if ((c - 32) % 25 == 0)
+            text += '\n';
+    }
+    return text + "\xC3\x80\xC3\x81\xC3\x82\xC3\x83\xC3\x84\xC3\x85";
+}
+
+TEST_F(LabelBoundsTest, ATitleOfNewGlyphsAtOrdinarySizesIsWholeOnItsFirstFrame)
+{
+    // Each label's atlas is new: the first frame renders all 100 glyphs or shows fewer pixels than
+    // the frames after it. Drawn scaled down to fit the view.
+    struct Case {
+        const char* name;
+        float size;
+        int outline;
+        bool distanceField;
+        float scale;
+    };
+    const Case cases[] = {
+        {"plain, 200 px", 200.0f, 0, false, 0.15f},
+        {"outlined, 200 px", 200.0f, 3, false, 0.15f},
+        {"plain, 120 px", 120.0f, 0, false, 0.25f},
+        {"distance field, 48 px", 48.0f, 0, true, 0.6f},
+    };
+    const std::string title = hundredGlyphTitle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTFConfig config(kDejaVuSans, c.size);
+        config.outlineSize = c.outline;
+        config.distanceFieldEnabled = c.distanceField;
+        Label* label = Label::createWithTTF(config, title);
+        ASSERT_NE(label, nullptr);
+        label->setScale(c.scale);
+        label->setPosition(engine::Vec2(240.0f, 160.0f));
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(label);
+        scene->retain();
+        const int first = labelstest::countWhere(showFrames(scene, 1), [](const labelstest::Pixel& p) {
+            return std::max({p[0], p[1], p[2]}) > 24;
+        });
+        const int later = labelstest::countWhere(showFrames(scene, 2), [](const labelstest::Pixel& p) {
+            return std::max({p[0], p[1], p[2]}) > 24;
+        });
+        EXPECT_GT(later, 2000);
+        EXPECT_EQ(first, later);
+        scene->release();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
         FontAtlasCache::purgeCachedData();
     }
+}
+
+TEST_F(LabelBoundsTest, SixtySizesOfAFontStayInItsBoundAndGoBackWithTheirLabels)
+{
+    // Sixty labels of one font at sixty large sizes: their pages together stay within the font's
+    // bound (without it they take some 900), the CPU buffers between frames are a row each, and
+    // the textures and buffers go with the labels.
+    const std::string text = hundredGlyphTitle();
+    const size_t texturesBefore = engine::liveGLObjects().textures;
+    const size_t buffersBefore = FontAtlas::getLiveBufferBytes();
+    engine::Scene* scene = engine::Scene::create();
+    std::vector<Label*> labels;
+    for (int i = 0; i < 60; ++i) {
+        Label* label =
+            Label::createWithTTF(TTFConfig(kDejaVuSans, 100.0f + 4.0f * static_cast<float>(i)), text);
+        ASSERT_NE(label, nullptr);
+        label->setScale(0.05f);
+        label->setPosition(engine::Vec2(240.0f, 160.0f));
+        scene->addChild(label);
+        labels.push_back(label);
+    }
+    scene->retain();
+    {
+        test::LogCapture log;
+        showFrames(scene, 2);
+    }
+    const size_t pageBytes = 512u * 512u;
+    int pages = 0;
+    for (Label* label : labels)
+        pages += label->getFontAtlas()->getNumPages();
+    EXPECT_EQ(FontAtlas::getPageBytesOfFont(kDejaVuSans), static_cast<size_t>(pages) * pageBytes);
+    EXPECT_LE(FontAtlas::getPageBytesOfFont(kDejaVuSans), FontAtlas::MaxFontPageBytes);
+    EXPECT_GE(FontAtlas::getPageBytesOfFont(kDejaVuSans), FontAtlas::MaxFontPageBytes - pageBytes);
+    EXPECT_EQ(engine::liveGLObjects().textures, texturesBefore + static_cast<size_t>(pages));
+    // A row of the largest size is some 400 texels high: less than a page an atlas.
+    EXPECT_LT(FontAtlas::getLiveBufferBytes() - buffersBefore, 60u * pageBytes);
+    labels.clear();
+    scene->release();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(FontAtlas::getPageBytesOfFont(kDejaVuSans), 0u);
+    EXPECT_EQ(FontAtlas::getLiveBufferBytes(), buffersBefore);
+    EXPECT_EQ(engine::liveGLObjects().textures, texturesBefore);
+    EXPECT_EQ(FontAtlasCache::getCachedCount(), 0u);
 }
 
 TEST_F(LabelBoundsTest, TextsPastTheBoundAreRefusedAndTheLabelKeepsItsText)
