@@ -13,7 +13,9 @@
 //   set it: the baseline of the peak resident size.
 //
 // Figures per configuration: the time of one load and drop, the peak resident size of the whole
-// process (view and GL included, the same in all), and the page faults of one load.
+// process (view and GL included, the same in all), and the page faults of one load. The children
+// run in rounds, one of each configuration per round, so that a change in the machine's load
+// falls on all of them alike; each figure is the least of its rounds (the run least disturbed).
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <fcntl.h>
@@ -23,11 +25,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -180,11 +184,13 @@ int picturesChild(char** argv)
     const long faultsBefore = picturesFaults();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kPicturesLoads; ++i) {
-        const bool loaded = cached ? picturesLoadCached(cache, picturesFile(i)) : picturesLoadUncached(picturesFile(i));
+        const bool loaded =
+            cached ? picturesLoadCached(cache, picturesFile(i)) : picturesLoadUncached(picturesFile(i));
         if (!loaded)
             return 4;
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("pictures-child %.4f %ld %.1f\n", ms / kPicturesLoads, picturesStatusKb("VmHWM:"),
                 double(picturesFaults() - faultsBefore) / kPicturesLoads);
     std::fflush(stdout);
@@ -235,25 +241,55 @@ bool picturesRun(const char* configuration, PicturesFigures& figures)
         return false;
     long peakKb = 0;
     const size_t at = text.find("pictures-child ");
-    if (at == std::string::npos ||
-        std::sscanf(text.c_str() + at, "pictures-child %lf %ld %lf", &figures.msPerLoad, &peakKb,
-                    &figures.faultsPerLoad) != 3)
+    if (at == std::string::npos || std::sscanf(text.c_str() + at, "pictures-child %lf %ld %lf",
+                                               &figures.msPerLoad, &peakKb, &figures.faultsPerLoad) != 3)
         return false;
     figures.peakMiB = double(peakKb) / 1024.0;
     return true;
 }
 
+constexpr int kPicturesRounds = 3;
+const char* const kPicturesConfigurations[] = {"none-uncached", "fixed-mapping", "none", "program"};
+
+// The least of each figure over the rounds, by configuration; a configuration whose child failed
+// once has none.
+std::map<std::string, PicturesFigures> s_picturesFigures;
+
+void picturesRunRounds()
+{
+    std::map<std::string, bool> failed;
+    for (int round = 0; round < kPicturesRounds; ++round) {
+        for (const char* configuration : kPicturesConfigurations) {
+            PicturesFigures figures;
+            if (!picturesRun(configuration, figures)) {
+                failed[configuration] = true;
+                continue;
+            }
+            auto it = s_picturesFigures.find(configuration);
+            if (it == s_picturesFigures.end()) {
+                s_picturesFigures[configuration] = figures;
+                continue;
+            }
+            it->second.msPerLoad = std::min(it->second.msPerLoad, figures.msPerLoad);
+            it->second.peakMiB = std::min(it->second.peakMiB, figures.peakMiB);
+            it->second.faultsPerLoad = std::min(it->second.faultsPerLoad, figures.faultsPerLoad);
+        }
+    }
+    for (const auto& entry : failed)
+        s_picturesFigures.erase(entry.first);
+}
+
 void picturesCase(benchmark::State& state, const char* configuration)
 {
+    auto it = s_picturesFigures.find(configuration);
     for (auto _ : state) {
-        PicturesFigures figures;
-        if (!picturesRun(configuration, figures)) {
+        if (it == s_picturesFigures.end()) {
             state.SkipWithError("the child process failed");
             return;
         }
-        state.SetIterationTime(figures.msPerLoad / 1e3);
-        state.counters["peak_mib"] = figures.peakMiB;
-        state.counters["faults"] = figures.faultsPerLoad;
+        state.SetIterationTime(it->second.msPerLoad / 1e3);
+        state.counters["peak_mib"] = it->second.peakMiB;
+        state.counters["faults"] = it->second.faultsPerLoad;
     }
 }
 
@@ -276,9 +312,17 @@ void BM_PicturesFixedMapping(benchmark::State& state)
 
 } // namespace
 
-// One child per case: 300 loads take some twenty seconds. The time is that of one load.
-BENCHMARK(BM_PicturesNoneUncached)->Name("none-uncached")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PicturesFixedMapping)->Name("fixed-mapping")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The cases report the figures of the rounds (picturesRunRounds, before them): the time of one load.
+BENCHMARK(BM_PicturesNoneUncached)
+    ->Name("none-uncached")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PicturesFixedMapping)
+    ->Name("fixed-mapping")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PicturesNone)->Name("none")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PicturesProgram)->Name("program")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -300,6 +344,7 @@ int main(int argc, char** argv)
     bench::compare("pictures", "none-uncached" + suffix, "fixed-mapping" + suffix, "peak_mib");
     bench::compare("pictures", "none" + suffix, "fixed-mapping" + suffix, "peak_mib");
     bench::compare("pictures", "program" + suffix, "none-uncached" + suffix, "faults");
+    picturesRunRounds();
     const int result = bench::runAndReport(argc, argv);
     picturesRemoveFiles();
     return result;
