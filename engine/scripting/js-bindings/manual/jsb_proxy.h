@@ -8,9 +8,13 @@
 // script object becomes ordinary garbage; natives called on it afterwards find no native object.
 //
 // Moving collector: records hold their script object in a JS::Heap slot. Rooted records are
-// traced by the core's roots tracer; the script map is keyed by JS::Heap<JSObject*> with a
-// hasher that does not depend on addresses, and is swept and updated after every collection. A
-// record whose script object dies while it is not rooted is dropped by that sweep.
+// traced by the core's roots tracer. An object of a bound class keeps its record in its reserved
+// slot, and the record is on a list the sweep walks; any other object's record is found through
+// the script map, keyed by JS::Heap<JSObject*> with a hasher that does not depend on addresses.
+// Both are swept and updated after every collection. A record whose script object dies while it
+// is not rooted is dropped by that sweep. (A map keyed by objects gives each of them a unique id,
+// a second table entry made and dropped with every object: the bound classes, which are nearly
+// all that scripts make, do without it.)
 //
 // Native pointers of engine::Ref objects are always keyed by the address of their Ref base, so
 // that the Ref destructor (which only knows a Ref*) finds the same record.
@@ -42,6 +46,11 @@ struct js_proxy_t {
     // type is of that type or derived from it. Typed lookups of non-Ref natives compare it; those
     // of Ref natives use it to skip the dynamic_cast.
     const std::type_info* type = nullptr;
+    // The record of an object of a bound class lives in the object's slot and on the list of such
+    // records (the script map holds the records of other objects only).
+    bool inSlot = false;
+    js_proxy_t* slotPrevious = nullptr;
+    js_proxy_t* slotNext = nullptr;
 };
 
 // The reserved slot of bound script classes that caches the object's record. Classes made with
