@@ -332,12 +332,13 @@ std::unordered_map<std::string, js_type_class_t*>& jsbTypeRegistry()
     return registry;
 }
 
-// The last records found, by the address of the name asked for (nearly always a type_info's name,
-// which does not move): a hit is checked against the registered name's text, so a buffer reused
-// for another name misses. Emptied whenever the registry changes.
+// The last answers, by the address of the name asked for (nearly always a type_info's name, which
+// does not move), a name with no record among them (the bindings' subclass of a class is asked
+// for first): a hit is checked against the name's text, so a buffer reused for another name
+// misses. Emptied whenever the registry changes.
 struct JsbTypeCacheEntry {
     const char* asked = nullptr;
-    const char* name = nullptr;
+    std::string name;
     js_type_class_t* record = nullptr;
 };
 constexpr size_t kJsbTypeCacheSize = 64;
@@ -350,7 +351,8 @@ JsbTypeCacheEntry* jsbTypeCache()
 
 void jsbTypeCacheClear()
 {
-    std::fill(jsbTypeCache(), jsbTypeCache() + kJsbTypeCacheSize, JsbTypeCacheEntry{});
+    for (size_t i = 0; i < kJsbTypeCacheSize; ++i)
+        jsbTypeCache()[i] = JsbTypeCacheEntry{};
 }
 
 // Class records of names registered a second time, kept for the same cleanup.
@@ -368,14 +370,15 @@ js_type_class_t* jsb_find_type_class(const char* typeName)
         return nullptr;
     JsbTypeCacheEntry& cached =
         jsbTypeCache()[(reinterpret_cast<uintptr_t>(typeName) >> 3) % kJsbTypeCacheSize];
-    if (cached.asked == typeName && std::strcmp(cached.name, typeName) == 0)
+    if (cached.asked == typeName && std::strcmp(cached.name.c_str(), typeName) == 0)
         return cached.record;
     auto& registry = jsbTypeRegistry();
     auto it = registry.find(typeName);
-    if (it == registry.end())
-        return nullptr;
-    cached = {typeName, it->first.c_str(), it->second};
-    return it->second;
+    js_type_class_t* record = it == registry.end() ? nullptr : it->second;
+    cached.asked = typeName;
+    cached.name = typeName;
+    cached.record = record;
+    return record;
 }
 
 js_type_class_t* jsb_register_type_class(const char* typeName, JSClass* jsclass, JS::HandleObject proto,

@@ -141,11 +141,11 @@ inline void jsb_unroot_proxy(js_proxy_t* proxy)
 // natives: not exactly a T). Calling a method of one class on another class's object must never
 // reach memory.
 //
-// Natives call this on every call, so a Ref native of the exact class T, or of the class last
-// found to derive from T (a sprite given to the natives of cc.Node), costs a pointer comparison:
-// the object is then known to be a T, and the static downcast from its one Ref base is what the
-// dynamic_cast would give. Any other class takes the dynamic_cast (as does a type_info that is
-// duplicated across shared objects).
+// Natives call this on every call, so a Ref native of the exact class T, or of one of the two
+// classes last found to derive from T (a sprite given to the natives of cc.Node, called on a
+// layer), costs a pointer comparison: the object is then known to be a T, and the static downcast
+// from its one Ref base is what the dynamic_cast would give. Any other class takes the
+// dynamic_cast (as does a type_info that is duplicated across shared objects).
 template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
 {
     if (!proxy || !proxy->ptr)
@@ -154,12 +154,15 @@ template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
         if (!proxy->isRef)
             return nullptr;
         auto* ref = static_cast<engine::Ref*>(proxy->ptr);
-        static const std::type_info* s_lastDerived = nullptr;
-        if (proxy->type && (proxy->type == &typeid(T) || proxy->type == s_lastDerived))
+        static const std::type_info* s_lastDerived[2] = {nullptr, nullptr};
+        if (proxy->type &&
+            (proxy->type == &typeid(T) || proxy->type == s_lastDerived[0] || proxy->type == s_lastDerived[1]))
             return static_cast<T*>(ref);
         T* native = dynamic_cast<T*>(ref);
-        if (native)
-            s_lastDerived = proxy->type;
+        if (native && proxy->type) {
+            s_lastDerived[1] = s_lastDerived[0];
+            s_lastDerived[0] = proxy->type;
+        }
         return native;
     } else {
         if (proxy->isRef) {
