@@ -71,8 +71,10 @@ TEST_F(LoadingBarTest, AShareOfTheBarShowsFromEitherEnd)
 
 TEST_F(LoadingBarTest, PercentsLoadsAndClones)
 {
-    // Clamped below; a percent set before the image is applied by the load.
+    // A new bar grows from the left; clamped below; a percent set before the image is applied by
+    // the load.
     LoadingBar* bar = LoadingBar::create();
+    EXPECT_EQ(bar->getDirection(), 0);
     bar->setPercent(-1);
     EXPECT_FLOAT_EQ(bar->getPercent(), 0.f);
     bar->setPercent(25);
