@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
 #include <DetourTileCacheBuilder.h>
 
 #include <algorithm>
@@ -108,6 +110,7 @@ TEST_F(NavMeshLoadTest, TheFloorLoadsWithItsTilesAndLink)
     EXPECT_FLOAT_EQ(geom->offMeshConRads[0], 0.5f);
     EXPECT_EQ(geom->offMeshConDirs[0], 1);
     EXPECT_EQ(geom->offMeshConFlags[0], 1);
+    EXPECT_EQ(mesh->getQuery()->getNodePool()->getMaxNodes(), 2048);
 }
 
 TEST_F(NavMeshLoadTest, GeometryRowsAreReadAsTheFormatSays)
@@ -138,6 +141,30 @@ TEST_F(NavMeshLoadTest, GeometryRowsAreReadAsTheFormatSays)
         NavMesh::create(test::fixture("navmesh", "floor.bin"), test::fixture("navmesh", "many_links.geom"));
     ASSERT_NE(many, nullptr);
     EXPECT_FLOAT_EQ(many->getGeomData()->offMeshConVerts[255 * 6 + 2], 8.969f);
+
+    // Direction, area and flags each land in their own field, and the tile built at the link's
+    // start carries them as its connection's.
+    NavMesh* fields = NavMesh::create(test::fixture("navmesh", "floor.bin"),
+                                      _dir.write("fields.geom", "c 8 0 5  12 0 5 0.5 0 3 5\n"));
+    ASSERT_NE(fields, nullptr);
+    const engine::GeomData* geom = fields->getGeomData();
+    EXPECT_EQ(geom->offMeshConDirs[0], 0);
+    EXPECT_EQ(geom->offMeshConAreas[0], 3);
+    EXPECT_EQ(geom->offMeshConFlags[0], 5);
+    const dtNavMesh* nav = fields->getDetourNavMesh();
+    int connections = 0;
+    for (int i = 0; i < nav->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = nav->getTile(i);
+        for (int k = 0; tile && tile->header && k < tile->header->polyCount; ++k) {
+            const dtPoly& poly = tile->polys[k];
+            if (poly.getType() != DT_POLYTYPE_OFFMESH_CONNECTION)
+                continue;
+            ++connections;
+            EXPECT_EQ(poly.getArea(), 3);
+            EXPECT_EQ(poly.flags, 5);
+        }
+    }
+    EXPECT_EQ(connections, 1);
 }
 
 TEST_F(NavMeshLoadTest, GeometryNumbersIgnoreTheProcessLocale)
