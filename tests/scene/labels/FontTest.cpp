@@ -340,6 +340,13 @@ TEST_F(FontTest, CacheKeysShareAtlasesAndTheLastHolderErasesTheEntry)
     both.outlineSize = 2;
     EXPECT_EQ(FontAtlasCache::keyForTTF(both), "24.00 2 " + path);
     EXPECT_EQ(FontAtlasCache::keyForFNT("a.fnt", engine::Vec2(1.5f, -2.0f)), "1.50 -2.00 a.fnt");
+    // Keys hold at most 254 characters: a name past that shares the key of its first ones.
+    const engine::Vec2 offset(1.5f, -2.0f);
+    const std::string name(243, 'f');
+    EXPECT_EQ(FontAtlasCache::keyForFNT(name, offset), "1.50 -2.00 " + name);
+    EXPECT_EQ(FontAtlasCache::keyForFNT(name + "g", offset), "1.50 -2.00 " + name);
+    EXPECT_EQ(FontAtlasCache::keyForTTF(TTFConfig(name + "ghi", 24.0f)), "24.00 0 " + name + "ghi");
+    EXPECT_EQ(FontAtlasCache::keyForTTF(TTFConfig(name + "ghij", 24.0f)), "24.00 0 " + name + "ghi");
 
     FontAtlas* first = FontAtlasCache::getFontAtlasTTF(&plain);
     FontAtlas* second = FontAtlasCache::getFontAtlasTTF(&plain);

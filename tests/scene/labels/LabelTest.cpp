@@ -48,13 +48,66 @@ TEST_F(LabelTest, FontsThatCannotBeHadGiveNoLabel)
     EXPECT_EQ(Label::createWithBMFont(bmfontDir() + "/missing.fnt", "x"), nullptr);
     EXPECT_EQ(Label::createWithCharMap(bmfontDir() + "/missing.plist"), nullptr);
 
-    // A label whose font fails goes back to being an empty system-font label.
+    // A label whose font fails goes back to being an empty system-font label: every setting
+    // changed before is back at what a new label starts with.
     Label* label = Label::createWithTTF(TTFConfig(ttfPath(), 20.0f), "HI");
     ASSERT_NE(label, nullptr);
+    label->setSystemFontName("DejaVu Sans");
+    label->setSystemFontSize(30.0f);
+    label->setLineHeight(25.0f);
+    label->setLineSpacing(3.0f);
+    label->setAdditionalKerning(2.0f);
+    label->setDimensions(40.0f, 30.0f);
+    label->setAlignment(engine::HorizontalAlignment::RIGHT, engine::VerticalAlignment::BOTTOM);
+    label->setOverflow(Label::Overflow::CLAMP);
+    label->enableWrap(false);
+    label->setTextColor(Color4B(10, 20, 30, 40));
+    label->setColor(engine::Color3B(200, 100, 50));
+    label->setClipMarginEnabled(true);
+    label->setBlendFunc(engine::BlendFunc{GL_SRC_ALPHA, GL_ONE});
+    label->setOpacityModifyRGB(true);
+    label->enableItalics();
+    label->enableOutline(Color4B(0, 255, 0, 255), 2);
+    label->enableShadow(Color4B::RED, Size(3, -1), 4);
+    ASSERT_EQ(label->getTTFConfig().outlineSize, 2);
     EXPECT_FALSE(label->setBMFontFilePath(bmfontDir() + "/bad_negative.fnt"));
     EXPECT_EQ(label->getLabelType(), Label::LabelKind::SYSTEM_FONT);
     EXPECT_EQ(label->getString(), "");
+    EXPECT_EQ(label->getStringLength(), 0);
     EXPECT_EQ(label->getFontAtlas(), nullptr);
+    EXPECT_EQ(label->getSystemFontName(), "Helvetica");
+    EXPECT_FLOAT_EQ(label->getSystemFontSize(), 12.0f);
+    const TTFConfig& config = label->getTTFConfig();
+    EXPECT_EQ(config.fontFilePath, "");
+    EXPECT_FLOAT_EQ(config.fontSize, 12.0f);
+    EXPECT_EQ(config.outlineSize, 0);
+    EXPECT_FALSE(config.italics);
+    EXPECT_EQ(config.glyphs, engine::GlyphSet::DYNAMIC);
+    EXPECT_FALSE(config.distanceFieldEnabled);
+    EXPECT_EQ(label->getOutlineSize(), 0);
+    EXPECT_FLOAT_EQ(label->getLineHeight(), 0.0f);
+    EXPECT_FLOAT_EQ(label->getLineSpacing(), 0.0f);
+    EXPECT_FLOAT_EQ(label->getAdditionalKerning(), 0.0f);
+    EXPECT_FLOAT_EQ(label->getMaxLineWidth(), 0.0f);
+    EXPECT_TRUE(label->getDimensions().equals(Size::ZERO));
+    EXPECT_FLOAT_EQ(label->getWidth(), 0.0f);
+    EXPECT_FLOAT_EQ(label->getHeight(), 0.0f);
+    EXPECT_EQ(label->getHorizontalAlignment(), engine::HorizontalAlignment::LEFT);
+    EXPECT_EQ(label->getVerticalAlignment(), engine::VerticalAlignment::TOP);
+    EXPECT_EQ(label->getOverflow(), Label::Overflow::NONE);
+    EXPECT_TRUE(label->isWrapEnabled());
+    EXPECT_EQ(label->getTextColor(), Color4B::WHITE);
+    EXPECT_EQ(label->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(label->getLabelEffectType(), LabelEffectType::NORMAL);
+    EXPECT_EQ(label->getEffectColor(), engine::Color4F::BLACK);
+    EXPECT_FALSE(label->isShadowEnabled());
+    EXPECT_FLOAT_EQ(label->getShadowBlurRadius(), 0.0f);
+    EXPECT_FALSE(label->isClipMarginEnabled());
+    EXPECT_EQ(label->getBlendFunc().src, static_cast<GLenum>(GL_ONE));
+    EXPECT_EQ(label->getBlendFunc().dst, static_cast<GLenum>(GL_ONE_MINUS_SRC_ALPHA));
+    EXPECT_FALSE(label->isOpacityModifyRGB());
+    EXPECT_FLOAT_EQ(label->getRotationSkewX(), 0.0f);
+    EXPECT_FLOAT_EQ(label->getBMFontSize(), -1.0f);
 }
 
 TEST_F(LabelTest, AFontOfColourBitmapsOnlyIsNamedAndTheSystemFontDrawsAtTheSizeAsked)
