@@ -108,6 +108,7 @@ TEST_F(LabelTest, FontsThatCannotBeHadGiveNoLabel)
     EXPECT_FALSE(label->isOpacityModifyRGB());
     EXPECT_FLOAT_EQ(label->getRotationSkewX(), 0.0f);
     EXPECT_FLOAT_EQ(label->getBMFontSize(), -1.0f);
+    EXPECT_EQ(label->getAnchorPoint(), engine::Vec2(0.5f, 0.5f)) << "the constructor's, kept";
 }
 
 TEST_F(LabelTest, AFontOfColourBitmapsOnlyIsNamedAndTheSystemFontDrawsAtTheSizeAsked)
@@ -221,6 +222,9 @@ TEST_F(LabelTest, LettersAreHandedOutOnceAndDropWithTheText)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(label->getLetter(1), b);
     EXPECT_EQ(b->getParent(), label);
+    // Drawn by the label's batch, never by itself: hidden as a node, visible as a letter.
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_TRUE(static_cast<engine::LabelLetter*>(b)->isLetterVisible());
     // Centred on its glyph: B's box is 8 x 12 with its top 4 below the line's top.
     EXPECT_FLOAT_EQ(b->getPosition().x, 9.0f + 4.0f);
     EXPECT_FLOAT_EQ(b->getPosition().y, 16.0f - 4.0f - 6.0f);
@@ -284,7 +288,8 @@ TEST_F(LabelTest, EffectsAndTheProgramsTheyChoose)
     label->enableItalics();
     label->enableOutline(Color4B::BLUE, 2);
     EXPECT_EQ(label->getLabelEffectType(), LabelEffectType::OUTLINE);
-    EXPECT_EQ(label->getChildrenCount(), 1);
+    ASSERT_EQ(label->getChildrenCount(), 1);
+    EXPECT_EQ(label->getChildren().at(0)->getLocalZOrder(), 100000) << "the underline above every letter";
     label->disableEffect();
     EXPECT_FALSE(label->isShadowEnabled());
     EXPECT_EQ(label->getLabelEffectType(), LabelEffectType::NORMAL);
