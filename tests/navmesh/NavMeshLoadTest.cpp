@@ -4,9 +4,11 @@
 // before it; each refusal is one log line.
 #include <gtest/gtest.h>
 
+#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourNode.h>
+#include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 
 #include <algorithm>
@@ -110,7 +112,17 @@ TEST_F(NavMeshLoadTest, TheFloorLoadsWithItsTilesAndLink)
     EXPECT_FLOAT_EQ(geom->offMeshConRads[0], 0.5f);
     EXPECT_EQ(geom->offMeshConDirs[0], 1);
     EXPECT_EQ(geom->offMeshConFlags[0], 1);
+    EXPECT_EQ(geom->offMeshConId[0], 0u) << "the file carries no user ids";
     EXPECT_EQ(mesh->getQuery()->getNodePool()->getMaxNodes(), 2048);
+    // The crowd takes 128 agents as wide as the tile cache's walkable radius: it places them
+    // within twice that across and one and a half times it up and down.
+    const dtCrowd* crowd = mesh->getCrowd();
+    EXPECT_EQ(crowd->getAgentCount(), 128);
+    const float radius = mesh->getTileCache()->getParams()->walkableRadius;
+    ASSERT_GT(radius, 0.0f);
+    EXPECT_FLOAT_EQ(crowd->getQueryHalfExtents()[0], 2.0f * radius);
+    EXPECT_FLOAT_EQ(crowd->getQueryHalfExtents()[1], 1.5f * radius);
+    EXPECT_FLOAT_EQ(crowd->getQueryHalfExtents()[2], 2.0f * radius);
 }
 
 TEST_F(NavMeshLoadTest, GeometryRowsAreReadAsTheFormatSays)
