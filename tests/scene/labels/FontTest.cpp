@@ -171,6 +171,22 @@ TEST_F(FontTest, OutlinedGlyphsCarryTheOutlineInTheFirstChannel)
     director->setContentScaleFactor(oldScale);
     ASSERT_NE(scaled.font, nullptr);
     EXPECT_EQ(scaled.font->getStrokerRadius(), 256);
+
+    // An outlined font's atlas is the stroke taller on each side and keeps two bytes a texel;
+    // a plain one keeps one.
+    TTFConfig outlined(ttfPath(), 20.0f);
+    outlined.outlineSize = 2;
+    TTFConfig plain(ttfPath(), 20.0f);
+    for (const TTFConfig* config : {&outlined, &plain}) {
+        SCOPED_TRACE(config->outlineSize);
+        FontAtlas* atlas = FontAtlasCache::getFontAtlasTTF(config);
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_FLOAT_EQ(atlas->getLineHeight(), 20.0f + 2.0f * config->outlineSize);
+        ASSERT_NE(atlas->getTexture(0), nullptr);
+        EXPECT_EQ(atlas->getTexture(0)->getPixelFormat(), config->outlineSize > 0 ? engine::Texture2D::PixelFormat::AI88
+                                                                                   : engine::Texture2D::PixelFormat::A8);
+        FontAtlasCache::releaseFontAtlas(atlas);
+    }
 }
 
 TEST_F(FontTest, DistanceMapOfASolidBlock)

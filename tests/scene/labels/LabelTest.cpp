@@ -286,6 +286,7 @@ TEST_F(LabelTest, EffectsAndTheProgramsTheyChoose)
     label->enableBold();
     label->enableUnderline();
     label->enableItalics();
+    EXPECT_FLOAT_EQ(label->getRotationSkewX(), 12.0f) << "italics lean the label 12 degrees";
     label->enableOutline(Color4B::BLUE, 2);
     EXPECT_EQ(label->getLabelEffectType(), LabelEffectType::OUTLINE);
     ASSERT_EQ(label->getChildrenCount(), 1);
@@ -300,6 +301,19 @@ TEST_F(LabelTest, EffectsAndTheProgramsTheyChoose)
     // Switching bold off again takes nothing more away.
     label->disableEffect(LabelEffectType::BOLD);
     EXPECT_FLOAT_EQ(label->getAdditionalKerning(), 0.0f);
+
+    // A configuration's styles are the effects' own: the lean, bold's kerning, the line above the
+    // letters.
+    TTFConfig styled(ttfPath(), 20.0f);
+    styled.italics = true;
+    styled.bold = true;
+    styled.underline = true;
+    Label* dressed = Label::createWithTTF(styled, "H");
+    ASSERT_NE(dressed, nullptr);
+    EXPECT_FLOAT_EQ(dressed->getRotationSkewX(), 12.0f);
+    EXPECT_FLOAT_EQ(dressed->getAdditionalKerning(), 1.0f);
+    ASSERT_EQ(dressed->getChildrenCount(), 1);
+    EXPECT_EQ(dressed->getChildren().at(0)->getLocalZOrder(), 100000);
 
     // Bitmap fonts with a shadow draw through the textured program with a matrix.
     Label* bm = Label::createWithBMFont(bmfontDir() + "/test.fnt", "A");
