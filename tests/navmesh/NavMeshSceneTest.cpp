@@ -2,6 +2,8 @@
 // two-way link over it at z 5, pillars at x 3 and 6): agents reach their targets, go round an
 // obstacle added while they walk, cross the link, pause and resume; the crowd holds 128; the
 // components let go of Detour when the mesh goes first; the debug view draws.
+//
+// Sections: [agents] [obstacles and the mesh going first] [the debug view]
 #include <gtest/gtest.h>
 
 #include <DetourCrowd.h>
@@ -121,6 +123,8 @@ protected:
     engine::Scene* _scene = nullptr;
     NavMesh* _mesh = nullptr;
 };
+
+// ---- [agents] -----------------------------------------------------------------------------------
 
 TEST_F(NavMeshSceneTest, AgentsReachTheirTargets)
 {
@@ -423,6 +427,8 @@ TEST_F(NavMeshSceneTest, TypesPastDetoursTablesFallBackToTheFirst)
     }
 }
 
+// ---- [obstacles and the mesh going first] -------------------------------------------------------
+
 TEST_F(NavMeshSceneTest, AnObstacleFollowsAMoveAlongAnyAxisAndANewSize)
 {
     Node* node = nullptr;
@@ -515,6 +521,8 @@ TEST_F(NavMeshSceneTest, ComponentsForgetAMeshThatGoesFirst)
     agent->release();
     obstacle->release();
 }
+
+// ---- [the debug view] ---------------------------------------------------------------------------
 
 TEST_F(NavMeshSceneTest, TheDebugViewDrawsInTheDebugCamerasPass)
 {
