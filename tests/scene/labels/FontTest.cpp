@@ -183,8 +183,9 @@ TEST_F(FontTest, OutlinedGlyphsCarryTheOutlineInTheFirstChannel)
         ASSERT_NE(atlas, nullptr);
         EXPECT_FLOAT_EQ(atlas->getLineHeight(), 20.0f + 2.0f * config->outlineSize);
         ASSERT_NE(atlas->getTexture(0), nullptr);
-        EXPECT_EQ(atlas->getTexture(0)->getPixelFormat(), config->outlineSize > 0 ? engine::Texture2D::PixelFormat::AI88
-                                                                                   : engine::Texture2D::PixelFormat::A8);
+        EXPECT_EQ(atlas->getTexture(0)->getPixelFormat(), config->outlineSize > 0
+                                                              ? engine::Texture2D::PixelFormat::AI88
+                                                              : engine::Texture2D::PixelFormat::A8);
         FontAtlasCache::releaseFontAtlas(atlas);
     }
 }

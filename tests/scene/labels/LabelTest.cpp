@@ -67,6 +67,8 @@ TEST_F(LabelTest, FontsThatCannotBeHadGiveNoLabel)
     label->setBlendFunc(engine::BlendFunc{GL_SRC_ALPHA, GL_ONE});
     label->setOpacityModifyRGB(true);
     label->enableItalics();
+    label->enableBold();
+    label->enableStrikethrough();
     label->enableOutline(Color4B(0, 255, 0, 255), 2);
     label->enableShadow(Color4B::RED, Size(3, -1), 4);
     ASSERT_EQ(label->getTTFConfig().outlineSize, 2);
@@ -109,6 +111,12 @@ TEST_F(LabelTest, FontsThatCannotBeHadGiveNoLabel)
     EXPECT_FLOAT_EQ(label->getRotationSkewX(), 0.0f);
     EXPECT_FLOAT_EQ(label->getBMFontSize(), -1.0f);
     EXPECT_EQ(label->getAnchorPoint(), engine::Vec2(0.5f, 0.5f)) << "the constructor's, kept";
+    // Bold and strikethrough are off again: asking for them once more takes effect.
+    EXPECT_EQ(label->getChildrenCount(), 0);
+    label->enableBold();
+    EXPECT_TRUE(label->isShadowEnabled());
+    label->enableStrikethrough();
+    EXPECT_EQ(label->getChildrenCount(), 1);
 }
 
 TEST_F(LabelTest, AFontOfColourBitmapsOnlyIsNamedAndTheSystemFontDrawsAtTheSizeAsked)
