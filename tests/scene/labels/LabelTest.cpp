@@ -56,6 +56,7 @@ TEST_F(LabelTest, FontsThatCannotBeHadGiveNoLabel)
     label->setSystemFontSize(30.0f);
     label->setLineHeight(25.0f);
     label->setLineSpacing(3.0f);
+    label->setLineBreakWithoutSpace(true);
     label->setAdditionalKerning(2.0f);
     label->setDimensions(40.0f, 30.0f);
     label->setAlignment(engine::HorizontalAlignment::RIGHT, engine::VerticalAlignment::BOTTOM);
@@ -117,6 +118,11 @@ TEST_F(LabelTest, FontsThatCannotBeHadGiveNoLabel)
     EXPECT_TRUE(label->isShadowEnabled());
     label->enableStrikethrough();
     EXPECT_EQ(label->getChildrenCount(), 1);
+    // Lines break at spaces again: given a bitmap font, a word wider than the line stays whole.
+    ASSERT_TRUE(label->setBMFontFilePath(bmfontDir() + "/test.fnt"));
+    label->setMaxLineWidth(20.0f);
+    label->setString("ABAB");
+    EXPECT_EQ(label->getStringNumLines(), 1);
 }
 
 TEST_F(LabelTest, AFontOfColourBitmapsOnlyIsNamedAndTheSystemFontDrawsAtTheSizeAsked)
