@@ -245,6 +245,20 @@ TEST_F(LabelTest, LettersAreHandedOutOnceAndDropWithTheText)
     EXPECT_EQ(label->getLetter(2)->getContentSize().width, 0.0f); // the space: no area
     EXPECT_EQ(label->getLetter(4), nullptr);
     EXPECT_EQ(label->getLetter(-1), nullptr);
+    EXPECT_FLOAT_EQ(b->getScale(), 1.0f) << "the file's own size";
+
+    // At another size a letter is scaled from the file's 16, however small the size.
+    const struct {
+        float size, scale;
+    } sizes[] = {{24.0f, 1.5f}, {0.05f, 0.05f / 16.0f}};
+    for (const auto& c : sizes) {
+        LabelProbe* sized = LabelProbe::make();
+        ASSERT_TRUE(sized->setBMFontFilePath(bmfontDir() + "/test.fnt"));
+        sized->setBMFontSize(c.size);
+        sized->setString("AB");
+        ASSERT_NE(sized->getLetter(1), nullptr);
+        EXPECT_FLOAT_EQ(sized->getLetter(1)->getScale(), c.scale) << c.size;
+    }
 
     // Hiding a letter clears its quad's alpha in the label's batch.
     b->setVisible(false);
