@@ -174,7 +174,8 @@ template <class Make> void runCppFrames(benchmark::State& state, Make make)
 
 void BM_CppCreate(benchmark::State& state)
 {
-    runCppFrames(state, [](engine::Texture2D* texture) { return engine::Sprite::createWithTexture(texture); });
+    runCppFrames(state,
+                 [](engine::Texture2D* texture) { return engine::Sprite::createWithTexture(texture); });
 }
 
 void BM_CppInit(benchmark::State& state)
