@@ -171,7 +171,7 @@ public:
     void unrootObject(engine::Ref* object) override;
 
     // ---- [EVENTS] -------------------------------------------------------------------------------
-    bool isFunctionOverridedInJS(JS::HandleObject obj, const std::string& name, JSNative native);
+    bool isFunctionOverridedInJS(JS::HandleObject obj, const char* name, JSNative native);
     bool handleNodeEvent(void* data);
     bool handleComponentEvent(void* data);
     bool handleActionEvent(void* data);

@@ -20,6 +20,7 @@
 #include "js_manual_conversions.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
+#include "jsb_name_keys.h"
 #include "jsb_object_registry.h"
 #include "jsb_proxy.h"
 #include "scene/Component.h"
@@ -193,13 +194,21 @@ int ScriptingCore::sendEvent(engine::ScriptEvent* event)
     }
 }
 
-bool ScriptingCore::isFunctionOverridedInJS(JS::HandleObject obj, const std::string& name, JSNative native)
+bool ScriptingCore::isFunctionOverridedInJS(JS::HandleObject obj, const char* name, JSNative native)
 {
-    if (!_cx || !obj)
+    if (!_cx || !obj || !name)
         return false;
-    JSAutoRealm realm(_cx, obj);
+    // Node events come inside the global's realm nearly always: entering it again costs.
+    mozilla::Maybe<JSAutoRealm> realm;
+    if (JS::GetObjectRealmOrNull(obj) != JS::GetCurrentRealmOrNull(_cx))
+        realm.emplace(_cx, obj);
+    JS::RootedId key(_cx);
+    if (!jsb_name_key(_cx, name, &key)) {
+        jsb_report_pending_exception(_cx);
+        return false;
+    }
     JS::RootedValue value(_cx);
-    if (!JS_GetProperty(_cx, obj, name.c_str(), &value)) {
+    if (!JS_GetPropertyById(_cx, obj, key, &value)) {
         jsb_report_pending_exception(_cx);
         return false;
     }

@@ -10,6 +10,7 @@
 #include <js/JSON.h>
 
 #include "jsb_job_queue.h"
+#include "jsb_name_keys.h"
 
 // ---- [Failures] ---------------------------------------------------------------------------------
 
@@ -63,17 +64,18 @@ bool jsb_points_from_jsval(JSContext* cx, JS::HandleValue value, std::vector<eng
 
 bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args)
 {
-    bool found = false;
-    if (!JS_HasProperty(cx, jsobj, "_ctor", &found))
+    // Looked up once, by a kept key: every script object made with new comes through here.
+    JS::RootedId key(cx);
+    if (!jsb_name_key(cx, "_ctor", &key))
         return false;
-    if (!found)
+    JS::RootedValue ctor(cx);
+    if (!JS_GetPropertyById(cx, jsobj, key, &ctor))
+        return false;
+    // None, or one that is undefined: nothing is called.
+    if (ctor.isUndefined())
         return true;
-    JS::RootedValue owner(cx, JS::ObjectValue(*jsobj));
     JS::RootedValue ignored(cx);
-    if (ScriptingCore::getInstance()->callFunctionWithOwner(owner, "_ctor", args, &ignored))
-        return true;
-    // False without an exception is a _ctor that is undefined, so nothing was called.
-    return !JS_IsExceptionPending(cx);
+    return JS_CallFunctionValue(cx, jsobj, ctor, args, &ignored);
 }
 
 // ---- [Callbacks] --------------------------------------------------------------------------------
