@@ -19,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 # A safety net only: every run ends by itself after its frames.
 RUN_SAFETY_NET_SECONDS = 120
@@ -49,6 +50,11 @@ layer.update = function () { cc.log("probe: frame " + frame() + " update"); };
 layer.scheduleUpdate();
 cc.director.runWithScene(scene);
 """
+
+# The program's line once the game's view is open.
+GAME_STARTED = "engine-play: offscreen video,"
+# Stands for the screenshot's file in a case's options.
+SHOT = "{screenshot}"
 
 EVENT = re.compile(r"^probe: frame (\d+) (.*)$")
 
@@ -96,12 +102,21 @@ OPTIONS = [
      {"touches": [((123, 45), 4), ((700, 580), 12), ((31, 207), 20)]}),
     ("touches_out_of_order", ["--frames", "40", "--touch", "640,100@22", "--touch", "80,500@5"],
      {"touches": [((80, 500), 5), ((640, 100), 22)]}),
+    # At frame 0 a key or a tap comes before the first frame is drawn.
+    ("frame_zero", ["--frames", "8", "--key", "space@0", "--touch", "10,20@0"],
+     {"keys": [(32, 0)], "touches": [((10, 20), 0)]}),
+    # A screenshot is of the last frame: alone it makes a run of one.
+    ("screenshot_alone", ["--screenshot", SHOT], {"updates": 0, "shot": True}),
+    ("screenshot_after_frames", ["--frames", "5", "--screenshot", SHOT], {"updates": 4, "shot": True}),
     ("background_at_one", ["--frames", "12", "--background-at", "1"], {"background": 1, "updates": 11}),
     ("background_at_six", ["--frames", "20", "--background-at", "6"], {"background": 6, "updates": 19}),
 ]
 
 
-def run(program, game, data_home, options):
+def run(program, game, data_home, options, refused):
+    """Runs engine-play to its end; returns (status or None past the safety net, log). A run that
+    must be refused is ended as soon as its game starts: with a value such as --frames 0 taken,
+    it would not end by itself."""
     env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)
     env["ALSOFT_DRIVERS"] = "null"
@@ -109,12 +124,22 @@ def run(program, game, data_home, options):
     # Only read by sanitizer builds: system-library leaks that are not the engine's.
     suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
     env["LSAN_OPTIONS"] = ":".join(filter(None, ["suppressions=" + suppressions, env.get("LSAN_OPTIONS")]))
+    process = subprocess.Popen([program, game, "--headless"] + options, env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT)
+    safety_net = threading.Timer(RUN_SAFETY_NET_SECONDS, process.kill)
+    safety_net.start()
+    lines = []
     try:
-        done = subprocess.run([program, game, "--headless"] + options, env=env, stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT, timeout=RUN_SAFETY_NET_SECONDS)
-    except subprocess.TimeoutExpired as expired:
-        return None, (expired.stdout or b"").decode("utf-8", "replace")
-    return done.returncode, done.stdout.decode("utf-8", "replace")
+        for raw in process.stdout:
+            line = raw.decode("utf-8", "replace")
+            lines.append(line)
+            if refused and GAME_STARTED in line:
+                process.kill()
+        status = process.wait()
+    finally:
+        ended_by_safety_net = not safety_net.is_alive()
+        safety_net.cancel()
+    return (None if ended_by_safety_net else status), "".join(lines)
 
 
 def events(output):
@@ -128,14 +153,14 @@ def events(output):
 
 
 def check_refused(status, output, text):
+    if GAME_STARTED in output or events(output):
+        return "the game started although the options were refused"
     if status != 2:
         return "ended with status %s, not 2 (refused)" % status
     if text not in output:
         return "the log does not say %r" % text
     if "usage: engine-play" not in output:
         return "no usage line after the refusal"
-    if "video," in output or events(output):
-        return "the game started although the options were refused"
     return None
 
 
@@ -198,7 +223,11 @@ def check_background(seen, at):
 
 
 def check(name, options, expect, program, game, data_home):
-    status, output = run(program, game, data_home, options)
+    shot = os.path.join(data_home, name + ".png")
+    if os.path.exists(shot):
+        os.remove(shot)
+    status, output = run(program, game, data_home, [shot if option == SHOT else option for option in options],
+                         "refused" in expect)
     if status is None:
         return "did not end within its safety net", output
     if "refused" in expect:
@@ -217,6 +246,10 @@ def check(name, options, expect, program, game, data_home):
         failure = check_touches(seen, expect["touches"])
     if not failure and "background" in expect:
         failure = check_background(seen, expect["background"])
+    elif not failure and any(what in ("hidden", "shown") for _, what in seen):
+        failure = "the game went to the background without --background-at"
+    if not failure and bool(expect.get("shot")) != os.path.exists(shot):
+        failure = "a screenshot was written" if os.path.exists(shot) else "no screenshot was written"
     return failure, output
 
 
@@ -229,6 +262,7 @@ def main():
     try:
         game = os.path.join(folder, "probe")
         os.makedirs(game)
+        os.makedirs(os.path.join(folder, "data"))
         with open(os.path.join(game, "main.js"), "w") as out:
             out.write(PROBE)
         for name, options, expect in OPTIONS:
