@@ -100,6 +100,9 @@ TEST_F(SimpleAudioEngineTest, EffectsPlayThroughTheFacade)
 TEST_F(SimpleAudioEngineTest, VolumesAreClamped)
 {
     Facade* audio = Facade::getInstance();
+    // Both start at full volume.
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 1.0f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         float given, stored;
@@ -331,6 +334,7 @@ TEST_F(SimpleAudioEngineTest, ModesDecideWhetherMusicPlays)
     Facade* audio = Facade::getInstance();
     EXPECT_FALSE(audio->willPlayBackgroundMusic());
     EXPECT_EQ(engine::AudioSession::getInstance()->getCategory(), engine::AudioSession::CATEGORY_AMBIENT);
+    EXPECT_EQ(manager()->backgroundMusic()->state(), engine::CD_LAS_EMPTY);
     audio->playBackgroundMusic(fixture("music660.ogg").c_str());
     EXPECT_EQ(manager()->backgroundMusic()->state(), engine::CD_LAS_LOADED);
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
