@@ -299,6 +299,13 @@ TEST_F(AudioEngineTest, LimitsHoldOverallAndPerProfile)
     AudioProfile* defaults = AudioEngine::getDefaultProfile();
     ASSERT_NE(defaults, nullptr);
     EXPECT_EQ(defaults->name, "");
+    // It starts without limits (no most instances, no delay): plays back to back are all taken.
+    for (int i = 0; i < 3; ++i) {
+        int free = AudioEngine::play2d(path, true, 0.01f);
+        ASSERT_NE(free, AudioEngine::INVALID_AUDIO_ID) << i;
+        EXPECT_EQ(AudioEngine::getProfile(free), defaults);
+    }
+    AudioEngine::stopAll();
     defaults->maxInstances = 1;
     int counted = AudioEngine::play2d(path, true, 0.01f);
     EXPECT_EQ(AudioEngine::getProfile(counted), defaults);
