@@ -226,8 +226,13 @@ TEST_F(BridgeCommandTest, SetNotifySchedulesIntoTheNotificationStore)
     EXPECT_EQ(delivered.back(), "Energy is full");
     ASSERT_EQ(store->scheduled().size(), 1u);
     EXPECT_EQ(store->scheduled()[0].alertBody, "Daily");
-    EXPECT_GT(store->scheduled()[0].fireDate, now + 7200);
+    const int64_t day = 24 * 60 * 60;
+    EXPECT_EQ(store->scheduled()[0].fireDate, before[1].fireDate + day);
     EXPECT_EQ(engine::LocalNotifications::getInstance()->deliverDue(now + 7200), 0);
+    // Days without a run: delivered once, and the next is still at the daily time.
+    EXPECT_EQ(store->deliverDue(before[1].fireDate + 3 * day + 5), 1);
+    ASSERT_EQ(store->scheduled().size(), 1u);
+    EXPECT_EQ(store->scheduled()[0].fireDate, before[1].fireDate + 4 * day);
 }
 
 TEST_F(BridgeCommandTest, PayCommandsShareOnePurchaseObject)
