@@ -85,6 +85,13 @@ TEST(ManifestTest, BadFilesLoadNothing)
     auto* missing = new Manifest(dir.file("none.manifest"));
     EXPECT_FALSE(missing->isLoaded());
     missing->release();
+    // One that never read a file holds nothing either.
+    auto* fresh = new Manifest();
+    EXPECT_FALSE(fresh->isLoaded());
+    EXPECT_FALSE(fresh->isVersionLoaded());
+    EXPECT_EQ(fresh->getVersion(), "");
+    EXPECT_TRUE(fresh->getAssetTable().empty());
+    fresh->release();
 }
 
 TEST(ManifestTest, ANumberBeyondADoubleIsRefusedWithOneLine)
