@@ -156,6 +156,8 @@ TEST_P(SocketIOTest, EventsAndMessagesTravelBothWays)
     SIORecorder recorder;
     SIOClient* client = SocketIO::connect(uri(), recorder);
     ASSERT_NE(client, nullptr);
+    // Not connected until the server has confirmed the endpoint.
+    EXPECT_FALSE(client->isConnected());
     ASSERT_TRUE(heard(recorder, "connect"));
     EXPECT_TRUE(client->isConnected());
 
