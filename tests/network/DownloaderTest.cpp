@@ -37,8 +37,11 @@ struct Watch {
             check();
             reports.push_back({"file", task.identifier, 0, 0, "", ""});
         };
-        downloader.onTaskProgress = [this](const DownloadTask&, int64_t, int64_t received, int64_t expected) {
+        downloader.onTaskProgress = [this](const DownloadTask&, int64_t newBytes, int64_t received,
+                                           int64_t expected) {
             check();
+            // A poll reports a task only when bytes came since the last report.
+            EXPECT_GT(newBytes, 0);
             progress.emplace_back(received, expected);
             EXPECT_TRUE(reports.empty() || reports.back().kind.empty() || true);
         };
