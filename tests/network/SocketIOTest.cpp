@@ -206,6 +206,15 @@ TEST_P(SocketIOTest, EndpointsShareOneConnection)
     EXPECT_EQ(SocketIO::getInstance()->getSocket(_peer->hostPort()), connection);
     first->disconnect();
     EXPECT_EQ(SocketIO::getInstance()->getSocket(_peer->hostPort()), nullptr);
+
+    // A connection opened for another endpoint asks for it once open: the server confirms only
+    // the default one by itself.
+    SIORecorder alone;
+    SIOClient* third = SocketIO::connect(uri("/chat"), alone);
+    ASSERT_TRUE(heard(alone, "connect"));
+    third->emit("echo", "hi");
+    ASSERT_TRUE(heard(alone, "echo"));
+    third->disconnect();
 }
 
 TEST_P(SocketIOTest, LeavingTheDefaultEndpointClosesTheOthers)
