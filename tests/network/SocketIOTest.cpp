@@ -1,6 +1,8 @@
 // Socket.IO client against a 1.x server (npm socket.io) and the project's own 0.9 server:
 // handshake, endpoints, events and messages, disconnects and what the server sees of them, faults,
 // heartbeats, silence and TLS.
+//
+// Sections: [Recorder and waits] [Against both servers] [Faults, heartbeats and TLS]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,8 @@ using engine::network::SIOClient;
 using engine::network::SocketIO;
 
 namespace {
+
+// ---- [Recorder and waits] -----------------------------------------------------------------------
 
 struct Event {
     std::string name;
@@ -106,6 +110,8 @@ testing::AssertionResult peerSawTheEnd(const nettest::Peer& peer, size_t index, 
         "the server to see the end of connection " + std::to_string(index),
         [&] { return "it saw: " + ends; });
 }
+
+// ---- [Against both servers] ---------------------------------------------------------------------
 
 struct Server {
     const char* name;
@@ -334,6 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Generations, SocketIOTest,
                          [](const testing::TestParamInfo<Server>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- [Faults, heartbeats and TLS] ---------------------------------------------------------------
 
 // Each test starts its own peers.
 class SocketIOFaultTest : public testing::Test {
