@@ -67,6 +67,10 @@ TEST(ManifestTest, KeysAreReadWithTheirDefaults)
     // The version file names no remote manifest or engine version: the old ones are gone.
     EXPECT_EQ(m->getManifestFileUrl(), "");
     EXPECT_EQ(m->getEngineVersion(), "");
+    // A second version file, after one without assets, replaces its groups too.
+    m->loadVersionFile(dir.write("v3.manifest", R"({"version": "3"})"));
+    EXPECT_EQ(m->getVersion(), "3");
+    EXPECT_TRUE(m->getGroups().empty());
     m->release();
 }
 
