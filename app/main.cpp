@@ -339,7 +339,8 @@ int playKeyWatch(void*, SDL_Event* event)
 class PlayDriver {
 public:
     PlayDriver(const PlayOptions& options, AppController& controller, const long& framesDrawn)
-        : _options(options), _controller(controller), _framesDrawn(framesDrawn)
+        : _options(options), _controller(controller), _framesDrawn(framesDrawn),
+          _touchState(options.touches.size(), kTouchPending), _keysDone(options.keys.size(), false)
     {
     }
 
@@ -371,20 +372,22 @@ private:
             engine::PlatformTouch platformTouch;
             platformTouch.id = static_cast<int32_t>(1000 + i);
             platformTouch.locationInView = engine::Vec2(touch.x, touch.y);
-            // Down once the frame is drawn, up two frames later: a tap the menu sees whole.
-            if (frame >= touch.frame && _touchState.size() <= i) {
-                _touchState.push_back(frame);
+            // Down once the frame is drawn, up two frames later: a tap the menu sees whole. Each
+            // touch and key keeps its own state, whatever order the options gave them in.
+            long& state = _touchState[i];
+            if (state == kTouchPending && frame >= touch.frame) {
+                state = frame;
                 engine::log("engine-play: touch down at %g,%g", static_cast<double>(touch.x),
                             static_cast<double>(touch.y));
                 view->touchesBegan({platformTouch});
-            } else if (_touchState.size() > i && _touchState[i] >= 0 && frame >= _touchState[i] + 2) {
-                _touchState[i] = -1;
+            } else if (state >= 0 && frame >= state + 2) {
+                state = kTouchLifted;
                 view->touchesEnded({platformTouch});
             }
         }
         for (size_t i = 0; i < _options.keys.size(); ++i) {
-            if (_keysDone.size() <= i && frame >= _options.keys[i].frame) {
-                _keysDone.push_back(true);
+            if (!_keysDone[i] && frame >= _options.keys[i].frame) {
+                _keysDone[i] = true;
                 engine::log("engine-play: key %d", _options.keys[i].code);
                 playDispatchKey(_options.keys[i].code, true);
                 playDispatchKey(_options.keys[i].code, false);
@@ -407,7 +410,9 @@ private:
     AppController& _controller;
     const long& _framesDrawn;
     std::shared_ptr<engine::DisplayLink> _link;
-    // Per touch: the frame it went down at, -1 once it is up.
+    // Per touch: the frame it went down at, kTouchPending before, kTouchLifted once it is up.
+    static constexpr long kTouchPending = -2;
+    static constexpr long kTouchLifted = -1;
     std::vector<long> _touchState;
     std::vector<bool> _keysDone;
     long _backgroundTicks = -1;

@@ -65,6 +65,7 @@ struct Seen {
     int curle;
     float percent = 0.0f;
     int curlm = 0;
+    float percentByFile = 0.0f;
 };
 
 class AssetsManagerTest : public testing::Test {
@@ -150,7 +151,8 @@ protected:
         auto* listener = EventListenerAssetsManagerEx::create(manager, [&seen](EventAssetsManagerEx* event) {
             if (event)
                 seen.push_back({event->getEventCode(), event->getAssetId(), event->getMessage(),
-                                event->getCURLECode(), event->getPercent(), event->getCURLMCode()});
+                                event->getCURLECode(), event->getPercent(), event->getCURLMCode(),
+                                event->getPercentByFile()});
             else
                 seen.push_back({-1, "", "", 0});
         });
@@ -225,6 +227,7 @@ TEST_F(AssetsManagerTest, AnUpdateFetchesOnlyWhatChangedAndInstallsItAll)
 {
     std::vector<Seen> seen;
     AssetsManagerEx* manager = makeManager(seen);
+    ASSERT_EQ(manager->getState(), static_cast<int>(AssetsManagerEx::State::IDLE));
     ASSERT_NE(manager->getLocalManifest(), nullptr);
     EXPECT_EQ(manager->getLocalManifest()->getVersion(), "1");
     // An unpacked file replaces what was there whole: a crash while unpacking leaves no cut file.
@@ -256,6 +259,15 @@ TEST_F(AssetsManagerTest, AnUpdateFetchesOnlyWhatChangedAndInstallsItAll)
     for (const auto& event : seen)
         startMessage = startMessage || event.message == "Start to update 3 files from remote package.";
     EXPECT_TRUE(startMessage);
+    // The share of the files done: none at the start, then a third more as each arrives.
+    std::vector<float> byFile;
+    for (const auto& event : seen) {
+        if (event.code == EventAssetsManagerEx::PROGRESS && event.assetId.empty())
+            byFile.push_back(event.percentByFile);
+    }
+    ASSERT_EQ(byFile.size(), 4u);
+    for (size_t i = 0; i < byFile.size(); ++i)
+        EXPECT_FLOAT_EQ(byFile[i], 100.0f * static_cast<float>(i) / 3.0f) << i;
     // Progress, of the version file and the manifest as of the files, is a percentage; that of
     // the files, counted against the sizes of all of them, never goes back.
     int progress = 0;

@@ -67,6 +67,10 @@ TEST(ManifestTest, KeysAreReadWithTheirDefaults)
     // The version file names no remote manifest or engine version: the old ones are gone.
     EXPECT_EQ(m->getManifestFileUrl(), "");
     EXPECT_EQ(m->getEngineVersion(), "");
+    // A second version file, after one without assets, replaces its groups too.
+    m->loadVersionFile(dir.write("v3.manifest", R"({"version": "3"})"));
+    EXPECT_EQ(m->getVersion(), "3");
+    EXPECT_TRUE(m->getGroups().empty());
     m->release();
 }
 
@@ -85,6 +89,13 @@ TEST(ManifestTest, BadFilesLoadNothing)
     auto* missing = new Manifest(dir.file("none.manifest"));
     EXPECT_FALSE(missing->isLoaded());
     missing->release();
+    // One that never read a file holds nothing either.
+    auto* fresh = new Manifest();
+    EXPECT_FALSE(fresh->isLoaded());
+    EXPECT_FALSE(fresh->isVersionLoaded());
+    EXPECT_EQ(fresh->getVersion(), "");
+    EXPECT_TRUE(fresh->getAssetTable().empty());
+    fresh->release();
 }
 
 TEST(ManifestTest, ANumberBeyondADoubleIsRefusedWithOneLine)

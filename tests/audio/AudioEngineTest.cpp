@@ -159,8 +159,10 @@ TEST_F(AudioEngineTest, FloatMp4AndCutMp3FilesPlayTheirTone)
 
 TEST_F(AudioEngineTest, VolumeLoopPauseResumeAndStopShapeTheOutput)
 {
-    int loud = AudioEngine::play2d(fixture("sine440.wav"), true, 1.0f);
+    // A play's volume is held to 0..1 as a set one is.
+    int loud = AudioEngine::play2d(fixture("sine440.wav"), true, 3.0f);
     ASSERT_TRUE(becomesPlaying(loud));
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(loud), 1.0f);
     double full = measure(renderSeconds(device(), 0.1)).rmsLeft;
     AudioEngine::setVolume(loud, 0.25f);
     audiotest::settle(device());
@@ -217,9 +219,18 @@ TEST_F(AudioEngineTest, VolumeLoopPauseResumeAndStopShapeTheOutput)
 TEST_F(AudioEngineTest, LimitsHoldOverallAndPerProfile)
 {
     const std::string path = fixture("sine440.wav");
-    EXPECT_FALSE(AudioEngine::setMaxAudioInstance(0));
-    EXPECT_FALSE(AudioEngine::setMaxAudioInstance(25));
-    EXPECT_EQ(AudioEngine::getMaxAudioInstance(), 24);
+    // The bounds themselves are taken; past them the limit set before stays.
+    struct Case {
+        int given;
+        bool taken;
+        int kept;
+    };
+    for (const Case& c : {Case{1, true, 1}, Case{0, false, 1}, Case{7, true, 7}, Case{25, false, 7},
+                          Case{AudioEngine::MAX_INSTANCE_LIMIT, true, 24}}) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(AudioEngine::setMaxAudioInstance(c.given), c.taken);
+        EXPECT_EQ(AudioEngine::getMaxAudioInstance(), c.kept);
+    }
 
     std::set<int> ids;
     for (int i = 0; i < 24; ++i) {
@@ -288,6 +299,13 @@ TEST_F(AudioEngineTest, LimitsHoldOverallAndPerProfile)
     AudioProfile* defaults = AudioEngine::getDefaultProfile();
     ASSERT_NE(defaults, nullptr);
     EXPECT_EQ(defaults->name, "");
+    // It starts without limits (no most instances, no delay): plays back to back are all taken.
+    for (int i = 0; i < 3; ++i) {
+        int free = AudioEngine::play2d(path, true, 0.01f);
+        ASSERT_NE(free, AudioEngine::INVALID_AUDIO_ID) << i;
+        EXPECT_EQ(AudioEngine::getProfile(free), defaults);
+    }
+    AudioEngine::stopAll();
     defaults->maxInstances = 1;
     int counted = AudioEngine::play2d(path, true, 0.01f);
     EXPECT_EQ(AudioEngine::getProfile(counted), defaults);

@@ -76,8 +76,19 @@ TEST(CDFloatInterpolatorTest, CurvesMatchTheirDefinitions)
 
 TEST_F(CDPropertyModifierTest, HandlesPlayShapeMuteAndDisable)
 {
+    // Every source plays once shaped otherwise, so the handle takes one that did: it still
+    // starts at pitch 1, pan 0 and gain 1, not looping.
+    const int sources = engine::SimpleAudioEngine::soundEngine()->sourceTotal();
+    for (int i = 0; i < sources; ++i)
+        ASSERT_LT(_platform->playEffect(fixture("sine440.wav"), true, 2.0f, -1.0f, 0.3f),
+                  engine::CD_PLAY_REFUSED);
+    _platform->stopAllEffects();
     engine::CDSoundSource* source = handle();
     ASSERT_NE(source, nullptr);
+    EXPECT_FLOAT_EQ(source->pitch(), 1.0f);
+    EXPECT_FLOAT_EQ(source->pan(), 0.0f);
+    EXPECT_FLOAT_EQ(source->gain(), 1.0f);
+    EXPECT_FALSE(source->looping());
     EXPECT_FLOAT_EQ(source->durationInSeconds(), 0.5f);
     source->setLooping(true);
     EXPECT_TRUE(source->looping());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "AudioTestSupport.h"
@@ -76,14 +77,32 @@ TEST_F(SimpleAudioEngineTest, EffectsPlayThroughTheFacade)
     EXPECT_GT(measure(renderSeconds(effects(), 0.1)).rmsLeft, 0.05);
     audio->stopEffect(effect);
     EXPECT_LT(measure(renderSeconds(effects(), 0.1)).rmsLeft, 0.001);
-    audio->playEffect(fixture("sine440.wav").c_str(), true);
-    audio->stopAllEffects();
-    EXPECT_LT(measure(renderSeconds(effects(), 0.1)).rmsLeft, 0.001);
+
+    // The short forms play at pitch 1, pan 0 and gain 1: the 440 Hz tone, centred, twice as loud
+    // as at the gain of 0.5 above.
+    const std::string sine = fixture("sine440.wav");
+    const std::function<unsigned int()> shortForms[] = {
+        [&] { return audio->playEffect(sine.c_str(), true); },
+        [&] { return engine::SimpleAudioEngine::sharedEngine()->playEffect(sine, true); },
+    };
+    for (const auto& play : shortForms) {
+        SCOPED_TRACE(&play - shortForms);
+        ASSERT_LT(play(), engine::CD_PLAY_REFUSED);
+        audiotest::Measure plain = measure(renderSeconds(effects(), 0.2));
+        EXPECT_NEAR(plain.hz, 440.0, 2.0);
+        EXPECT_NEAR(plain.rmsLeft / tone.rmsLeft, 2.0, 0.1);
+        EXPECT_NEAR(plain.rmsRight / plain.rmsLeft, 1.0, 0.05);
+        audio->stopAllEffects();
+        EXPECT_LT(measure(renderSeconds(effects(), 0.1)).rmsLeft, 0.001);
+    }
 }
 
 TEST_F(SimpleAudioEngineTest, VolumesAreClamped)
 {
     Facade* audio = Facade::getInstance();
+    // Both start at full volume.
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 1.0f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         float given, stored;
@@ -315,6 +334,7 @@ TEST_F(SimpleAudioEngineTest, ModesDecideWhetherMusicPlays)
     Facade* audio = Facade::getInstance();
     EXPECT_FALSE(audio->willPlayBackgroundMusic());
     EXPECT_EQ(engine::AudioSession::getInstance()->getCategory(), engine::AudioSession::CATEGORY_AMBIENT);
+    EXPECT_EQ(manager()->backgroundMusic()->state(), engine::CD_LAS_EMPTY);
     audio->playBackgroundMusic(fixture("music660.ogg").c_str());
     EXPECT_EQ(manager()->backgroundMusic()->state(), engine::CD_LAS_LOADED);
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());

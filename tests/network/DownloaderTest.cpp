@@ -37,8 +37,11 @@ struct Watch {
             check();
             reports.push_back({"file", task.identifier, 0, 0, "", ""});
         };
-        downloader.onTaskProgress = [this](const DownloadTask&, int64_t, int64_t received, int64_t expected) {
+        downloader.onTaskProgress = [this](const DownloadTask&, int64_t newBytes, int64_t received,
+                                           int64_t expected) {
             check();
+            // A poll reports a task only when bytes came since the last report.
+            EXPECT_GT(newBytes, 0);
             progress.emplace_back(received, expected);
             EXPECT_TRUE(reports.empty() || reports.back().kind.empty() || true);
         };
@@ -329,18 +332,30 @@ TEST_F(DownloaderTest, DestroyingTheDownloaderStopsEveryReport)
 
 TEST_F(DownloaderTest, ManyTasksAllFinishAndNoConcurrencyLimitStartsThemAll)
 {
+    // Six slow transfers first, then four quick ones: under the default limit of six the quick
+    // ones wait for a slow one to end, so a slow one is reported first. (Without a limit they all
+    // start at once, and which ends first is up to the peer.)
     for (uint32_t limit : {6u, 0u}) {
+        SCOPED_TRACE(limit);
         engine::network::DownloaderHints hints;
         hints.maxConcurrentTasks = limit;
-        Downloader downloader(hints);
+        std::unique_ptr<Downloader> made =
+            limit == 6 ? std::make_unique<Downloader>() : std::make_unique<Downloader>(hints);
+        Downloader& downloader = *made;
         Watch watch(downloader);
-        for (int i = 0; i < 10; ++i)
-            downloader.createDownloadDataTask(url("/bytes/" + std::to_string(100 + i)), std::to_string(i));
+        for (int i = 0; i < 10; ++i) {
+            const std::string path =
+                i < 6 ? "/slow?delay=0.1&i=" + std::to_string(i) : "/bytes/" + std::to_string(100 + i);
+            downloader.createDownloadDataTask(url(path), std::to_string(i));
+        }
         ASSERT_TRUE(waitFor(watch, 10));
         for (const auto& report : watch.reports) {
             EXPECT_EQ(report.kind, "data");
-            EXPECT_EQ(report.data.size(), 100u + std::stoul(report.identifier));
+            const unsigned long i = std::stoul(report.identifier);
+            EXPECT_EQ(report.data.size(), i < 6 ? 4u : 100u + i);
         }
+        if (limit != 0)
+            EXPECT_LT(std::stoul(watch.reports.front().identifier), 6u) << watch.text();
         // Once the worker has ended, a new task starts a new one.
         ASSERT_TRUE(workerEnded());
         downloader.createDownloadDataTask(url("/bytes/5"), "again");

@@ -112,6 +112,12 @@ nettest::Peer* HttpClientTest::s_wrongHostPeer = nullptr;
 
 TEST_F(HttpClientTest, GetRunsTheCallbackOnceOnTheMainThreadWithBodyAndHeader)
 {
+    // The client starts with a 30-second transfer limit, no certificate and the default budget.
+    HttpClient* client = HttpClient::getInstance();
+    EXPECT_EQ(client->getRequestTimeout(), 30);
+    EXPECT_EQ(client->getCertificateFileName(), "");
+    EXPECT_EQ(HttpClient::getMaxResponseBytesInFlight(),
+              engine::network::HttpAsynConnection::kDefaultMaxBytesInFlight);
     for (bool immediate : {false, true}) {
         HttpRequest* request = makeRequest(HttpRequest::Type::GET, url("/bytes/10240"));
         request->setTag("t1");

@@ -1,6 +1,8 @@
 // Socket.IO client against a 1.x server (npm socket.io) and the project's own 0.9 server:
 // handshake, endpoints, events and messages, disconnects and what the server sees of them, faults,
 // heartbeats, silence and TLS.
+//
+// Sections: [Recorder and waits] [Against both servers] [Faults, heartbeats and TLS]
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,8 @@ using engine::network::SIOClient;
 using engine::network::SocketIO;
 
 namespace {
+
+// ---- [Recorder and waits] -----------------------------------------------------------------------
 
 struct Event {
     std::string name;
@@ -107,6 +111,8 @@ testing::AssertionResult peerSawTheEnd(const nettest::Peer& peer, size_t index, 
         [&] { return "it saw: " + ends; });
 }
 
+// ---- [Against both servers] ---------------------------------------------------------------------
+
 struct Server {
     const char* name;
     std::vector<std::string> args;
@@ -156,6 +162,8 @@ TEST_P(SocketIOTest, EventsAndMessagesTravelBothWays)
     SIORecorder recorder;
     SIOClient* client = SocketIO::connect(uri(), recorder);
     ASSERT_NE(client, nullptr);
+    // Not connected until the server has confirmed the endpoint.
+    EXPECT_FALSE(client->isConnected());
     ASSERT_TRUE(heard(recorder, "connect"));
     EXPECT_TRUE(client->isConnected());
 
@@ -204,6 +212,15 @@ TEST_P(SocketIOTest, EndpointsShareOneConnection)
     EXPECT_EQ(SocketIO::getInstance()->getSocket(_peer->hostPort()), connection);
     first->disconnect();
     EXPECT_EQ(SocketIO::getInstance()->getSocket(_peer->hostPort()), nullptr);
+
+    // A connection opened for another endpoint asks for it once open: the server confirms only
+    // the default one by itself.
+    SIORecorder alone;
+    SIOClient* third = SocketIO::connect(uri("/chat"), alone);
+    ASSERT_TRUE(heard(alone, "connect"));
+    third->emit("echo", "hi");
+    ASSERT_TRUE(heard(alone, "echo"));
+    third->disconnect();
 }
 
 TEST_P(SocketIOTest, LeavingTheDefaultEndpointClosesTheOthers)
@@ -323,6 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Generations, SocketIOTest,
                          [](const testing::TestParamInfo<Server>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- [Faults, heartbeats and TLS] ---------------------------------------------------------------
 
 // Each test starts its own peers.
 class SocketIOFaultTest : public testing::Test {

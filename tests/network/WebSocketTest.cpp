@@ -203,6 +203,7 @@ TEST_F(WebSocketTest, UrlsGiveHostPortPathAndTls)
         SCOPED_TRACE(c.url);
         Recorder recorder;
         auto* ws = new WebSocket();
+        EXPECT_EQ(ws->getReadyState(), WebSocket::State::CONNECTING);
         ws->init(recorder, c.url);
         EXPECT_EQ(ws->getHost(), c.host);
         EXPECT_EQ(ws->getPort(), c.port);

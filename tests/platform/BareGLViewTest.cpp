@@ -124,6 +124,18 @@ TEST(BareGLViewTest, PoliciesScaleTheDesignAreaOntoTheSurface)
 
 TEST(BareGLViewTest, ADesignSizeWithAZeroSideIsNotStored)
 {
+    // A view that never took a design has no policy and one pixel per unit: its frame shows whole.
+    {
+        auto* fresh = new BareView();
+        fresh->setFrameSize(960, 640);
+        fresh->setDesignResolutionSize(0, 100, ResolutionPolicy::NoBorder);
+        EXPECT_EQ(fresh->getResolutionPolicy(), ResolutionPolicy::Unknown);
+        EXPECT_FLOAT_EQ(fresh->getScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(fresh->getScaleY(), 1.0f);
+        EXPECT_FLOAT_EQ(fresh->getVisibleSize().width, 960.0f);
+        EXPECT_FLOAT_EQ(fresh->getVisibleSize().height, 640.0f);
+        fresh->release();
+    }
     const Size zeroSided[] = {{0, 100}, {100, 0}};
     for (const Size& design : zeroSided) {
         SCOPED_TRACE(design.width);

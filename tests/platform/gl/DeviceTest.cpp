@@ -435,6 +435,8 @@ TEST(DeviceTest, AccelerometerSamplesAreTurnedAndDispatched)
     events->addEventListenerWithFixedPriority(listener, 1);
 
     CCAccelerometerDispatcher* dispatcher = CCAccelerometerDispatcher::sharedAccelerometerDispatcher();
+    // The motion source samples every 0.02 s until the game asks for another interval.
+    EXPECT_DOUBLE_EQ(dispatcher->getAccelerometerInterval(), 0.02);
     CCAccelerometerDispatcher::Sample sample;
     sample.x = 0.1;
     sample.y = 0.2;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "ImageTestSupport.h"
 #include "platform/FileUtils.h"
@@ -81,17 +82,19 @@ TEST_F(ImageSave, FormatAndDepthFollowTheNameAndTheRgbFlag)
     ASSERT_TRUE(loadFixture(image, "rgba8.png"));
     struct Case {
         const char* name;
-        bool toRGB;
+        std::optional<bool> toRGB; // none: the flag left out, which is to RGB
         bool png;
         int colourType; // PNG only
     };
     const Case cases[] = {
-        {"rgb.png", true, true, 2},     {"shot.PNG.tmp", false, true, 6}, {"shot.jpg", true, false, 0},
-        {"shot.jpeg", false, false, 0}, {"noextension", true, false, 0},
+        {"rgb.png", true, true, 2},      {"shot.PNG.tmp", false, true, 6},
+        {"shot.jpg", true, false, 0},    {"shot.jpeg", false, false, 0},
+        {"noextension", true, false, 0}, {"plain.png", std::nullopt, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(image->saveToFile(writable(c.name), c.toRGB));
+        ASSERT_TRUE(c.toRGB ? image->saveToFile(writable(c.name), *c.toRGB)
+                            : image->saveToFile(writable(c.name)));
         const std::string file = test::readFile(writable(c.name));
         ASSERT_GT(file.size(), 26u);
         ImageRef again;

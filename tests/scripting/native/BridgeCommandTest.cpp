@@ -194,11 +194,27 @@ TEST_F(BridgeCommandTest, SetNotifySchedulesIntoTheNotificationStore)
     const std::string picked = store->scheduled()[2].alertBody;
     EXPECT_TRUE(picked == "a" || picked == "b") << picked;
 
-    // The store is in the writable path and comes back after the program ends.
+    EXPECT_EQ(hourly.timeZone, "default");
+
+    // The store is in the writable path and comes back after the program ends, each field as
+    // it was scheduled.
+    const std::vector<engine::LocalNotification> before = store->scheduled();
     engine::LocalNotifications::destroyInstance();
     store = engine::LocalNotifications::getInstance();
     ASSERT_EQ(store->scheduled().size(), 3u);
     EXPECT_EQ(store->scheduled()[1].alertBody, "Daily");
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        const engine::LocalNotification& again = store->scheduled()[i];
+        EXPECT_EQ(again.fireDate, before[i].fireDate);
+        EXPECT_EQ(again.repeatInterval, before[i].repeatInterval);
+        EXPECT_EQ(again.alertBody, before[i].alertBody);
+        EXPECT_EQ(again.alertAction, before[i].alertAction);
+        EXPECT_EQ(again.hasAction, before[i].hasAction);
+        EXPECT_EQ(again.soundName, before[i].soundName);
+        EXPECT_EQ(again.applicationIconBadgeNumber, before[i].applicationIconBadgeNumber);
+        EXPECT_EQ(again.timeZone, before[i].timeZone);
+    }
 
     // Due notifications go to the receiver; a daily one moves on a day, a one-shot one goes.
     std::vector<std::string> delivered;
@@ -210,8 +226,13 @@ TEST_F(BridgeCommandTest, SetNotifySchedulesIntoTheNotificationStore)
     EXPECT_EQ(delivered.back(), "Energy is full");
     ASSERT_EQ(store->scheduled().size(), 1u);
     EXPECT_EQ(store->scheduled()[0].alertBody, "Daily");
-    EXPECT_GT(store->scheduled()[0].fireDate, now + 7200);
+    const int64_t day = 24 * 60 * 60;
+    EXPECT_EQ(store->scheduled()[0].fireDate, before[1].fireDate + day);
     EXPECT_EQ(engine::LocalNotifications::getInstance()->deliverDue(now + 7200), 0);
+    // Days without a run: delivered once, and the next is still at the daily time.
+    EXPECT_EQ(store->deliverDue(before[1].fireDate + 3 * day + 5), 1);
+    ASSERT_EQ(store->scheduled().size(), 1u);
+    EXPECT_EQ(store->scheduled()[0].fireDate, before[1].fireDate + 4 * day);
 }
 
 TEST_F(BridgeCommandTest, PayCommandsShareOnePurchaseObject)
