@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <limits>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "director/LabelStatsImage.h"
@@ -845,7 +845,7 @@ void Director::letGoOfScenes(const std::vector<RefPtr<Scene>>& scenes)
 {
     // A scene still running is left to the next switch, which exits it first. A transition that
     // never played takes its in scene with it.
-    ++_sceneHooksRunning;
+    HeldWork<HeldSceneRequest>::Busy hooks(_sceneRequests);
     for (const RefPtr<Scene>& scene : scenes) {
         if (!scene || isSceneInUse(scene))
             continue;
@@ -854,7 +854,6 @@ void Director::letGoOfScenes(const std::vector<RefPtr<Scene>>& scenes)
         else
             scene->cleanup();
     }
-    --_sceneHooksRunning;
 }
 
 void Director::enterNextScene()
@@ -869,7 +868,7 @@ void Director::enterNextScene()
         return;
     }
     // The hooks below may ask for other scenes: those requests wait until the switch is over.
-    ++_sceneHooksRunning;
+    std::optional<HeldWork<HeldSceneRequest>::Busy> hooks(std::in_place, _sceneRequests);
 
     // A transition goes for good when the director leaves it; where it is still on the stack
     // (something was pushed over it) its in scene takes its place. The in scene runs on when the
@@ -933,7 +932,7 @@ void Director::enterNextScene()
         coming->onEnter();
         coming->onEnterTransitionDidFinish();
     }
-    --_sceneHooksRunning;
+    hooks.reset();
 
     // A transition that has just come in is still switching: what its hooks asked for waits for
     // its hand-over.
@@ -948,31 +947,28 @@ void Director::askForScene(SceneRequest kind, Scene* scene, int level)
     // The hand-over of the running transition (its in scene in its place) ends the switch that
     // requests held through the transition wait for: it comes before them.
     TransitionScene* transition = directorTransition(_runningScene);
-    if (kind == SceneRequest::Replace && _sceneHooksRunning == 0 && transition &&
+    if (kind == SceneRequest::Replace && !_sceneRequests.busy() && transition &&
         (!_nextScene || _nextScene == transition) && scene == transition->getInScene()) {
         applySceneRequest({kind, scene, level});
         return;
     }
-    _sceneRequests.push_back({kind, scene, level});
-    if (_sceneHooksRunning == 0)
+    _sceneRequests.hold({kind, scene, level});
+    if (!_sceneRequests.busy())
         applySceneRequests();
 }
 
 void Director::applySceneRequests()
 {
-    // Each taken out before it is applied: the hooks it runs may ask for more, which queue behind.
-    while (_sceneHooksRunning == 0 && !_sceneRequests.empty()) {
-        HeldSceneRequest request = std::move(_sceneRequests.front());
-        _sceneRequests.pop_front();
-        applySceneRequest(request);
+    // Each taken out before it is applied: the hooks it runs may ask for more, which queue behind
+    // and are applied in turn.
+    while (!_sceneRequests.busy() &&
+           _sceneRequests.runHeld([this](const HeldSceneRequest& request) { applySceneRequest(request); })) {
     }
 }
 
 void Director::dropSceneRequests()
 {
-    // Taken out first: a scene let go of here may ask for another.
-    std::deque<HeldSceneRequest> requests;
-    requests.swap(_sceneRequests);
+    _sceneRequests.drop();
 }
 
 void Director::applySceneRequest(const HeldSceneRequest& request)
@@ -1124,7 +1120,7 @@ void Director::resetEngineState()
     // Only compared, never followed: the scene may be gone once released.
     const auto formerRunningScene = reinterpret_cast<std::uintptr_t>(_runningScene.get());
     // What the hooks and listeners ask for from here on is dropped with the stack.
-    ++_sceneHooksRunning;
+    std::optional<HeldWork<HeldSceneRequest>::Busy> hooks(std::in_place, _sceneRequests);
     if (_runningScene) {
         _runningScene->onExit();
         _runningScene->cleanup();
@@ -1145,7 +1141,7 @@ void Director::resetEngineState()
                 scene->cleanup();
         _scenesStack->clear();
     }
-    --_sceneHooksRunning;
+    hooks.reset();
     dropSceneRequests();
     _notificationNode = nullptr;
     releaseStatisticsLabels();

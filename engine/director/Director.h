@@ -9,12 +9,12 @@
 // (platform). None of them includes this header.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/HeldWork.h"
 #include "foundation/base/Ref.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Mat4.h"
@@ -262,9 +262,9 @@ protected:
     RefPtr<Scene> _nextScene;
     bool _sendCleanupToScene = false;
     std::unique_ptr<Vector<Scene*>> _scenesStack;
-    // Above 0 while the director runs scene hooks: requests then wait in _sceneRequests.
-    int _sceneHooksRunning = 0;
-    std::deque<HeldSceneRequest> _sceneRequests;
+    // Busy while the director runs scene hooks: requests then wait in it, and run as the director
+    // chooses (applySceneRequests).
+    HeldWork<HeldSceneRequest> _sceneRequests;
 
     TimeRecord _lastUpdate;
     bool _nextDeltaTimeZero = false;
