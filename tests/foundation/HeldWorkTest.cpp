@@ -138,17 +138,15 @@ TEST(HeldWork, AThrowingItemEndsTheRunAndTheRestStayHeldAhead)
     EXPECT_FALSE(f.work.busy());
 
     // The next guard to leave runs them; the one that throws ends the run there.
-    EXPECT_THROW(
-        {
-            Work::Busy busy(f.work);
-        },
-        std::runtime_error);
+    EXPECT_THROW({ Work::Busy busy(f.work); }, std::runtime_error);
     EXPECT_EQ(f.log, (std::vector<std::string>{"a", "boom"}));
     EXPECT_FALSE(f.work.busy());
 
     // What came after the throwing item is held ahead of what it held.
     f.log.clear();
-    { Work::Busy busy(f.work); }
+    {
+        Work::Busy busy(f.work);
+    }
     EXPECT_EQ(f.log, (std::vector<std::string>{"c", "late"}));
 }
 

@@ -226,21 +226,16 @@ void TransitionScene::hideOutShowIn()
 void TransitionScene::handOverToInScene(float /*dt*/)
 {
     unschedule(static_cast<SEL_SCHEDULE>(&TransitionScene::handOverToInScene));
+    // A stale hand-over (the director has moved on, or was asked for another scene since) changes
+    // nothing: the scene asked for last wins, and this transition leaves when that scene comes in.
     SceneHost* host = SceneHost::current();
-    if (!host)
-        return;
-    // A stale hand-over: the director has moved on, or was asked for another scene since (not
-    // this one again: a push and a pop back to it). The scene asked for last wins; this
-    // transition leaves when that scene comes in.
-    Scene* pending = host->getNextScene();
-    if (host->getRunningScene() != this || (pending && pending != _inScene && pending != this))
+    if (!host || !host->handOver(this))
         return;
     _handedOver = true;
     // Put back in place again: an action of the animation that ended in the same step as the
     // one calling finish, but after it, may have moved a scene once more (the slides move both
     // scenes by relative steps, and only one of them calls finish).
     placeSceneBack(_inScene, true);
-    host->replaceScene(_inScene);
     placeSceneBack(_outScene, true);
 }
 
