@@ -1,5 +1,7 @@
 // SceneSwitch: the requests, the hand-over, the frame's switch and the teardown of the director's
-// scenes. The rules, numbered as here, are the table in the director's README.
+// scenes. The rules are the table in the director's README, the switch's steps numbered as here.
+//
+// Sections: [REQUESTS] [SWITCH] [TEARDOWN]
 #include "director/SceneSwitch.h"
 
 #include <cstdint>
@@ -92,7 +94,7 @@ void SceneSwitch::letGo(const std::vector<RefPtr<Scene>>& scenes)
     }
 }
 
-// ---- Requests
+// ---- [REQUESTS] ---------------------------------------------------------------------------------
 
 void SceneSwitch::ask(Request kind, Scene* scene, int level)
 {
@@ -126,7 +128,8 @@ void SceneSwitch::applyHeld()
 {
     // Each taken out before it is carried out: the hooks it runs may ask for more, which are held
     // behind and carried out in turn.
-    while (state() != State::Switching && _held.runHeld([this](const HeldRequest& request) { apply(request); })) {
+    while (state() != State::Switching &&
+           _held.runHeld([this](const HeldRequest& request) { apply(request); })) {
     }
 }
 
@@ -197,7 +200,7 @@ void SceneSwitch::apply(const HeldRequest& request)
     letGo(removed);
 }
 
-// ---- The frame's switch
+// ---- [SWITCH] -----------------------------------------------------------------------------------
 
 RefPtr<Scene> SceneSwitch::sceneThatComes(RefPtr<Scene> coming, Scene* from, Scene* leaving)
 {
@@ -292,7 +295,7 @@ void SceneSwitch::switchToNext()
         applyHeld();
 }
 
-// ---- Teardown
+// ---- [TEARDOWN] ---------------------------------------------------------------------------------
 
 void SceneSwitch::takeDown(const std::function<void()>& meanwhile)
 {
