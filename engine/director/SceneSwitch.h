@@ -106,9 +106,10 @@ protected:
 
     Owner _owner;
     RefPtr<Scene> _running;
-    // The running scene as a transition when one plays (set with `_running`, by the switch that
-    // starts it): "is a transition running" is this, never a cast. Set by its hand-over.
+    // The running scene as a transition when one plays (set with `_running`, which holds it, by
+    // the switch that starts it): "is a transition running" is this, never a cast.
     TransitionScene* _playing = nullptr;
+    // Set by the playing transition's hand-over.
     bool _handedOver = false;
     // The top of the stack while it waits for the next frame's switch.
     RefPtr<Scene> _next;
