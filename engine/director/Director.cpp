@@ -1,20 +1,17 @@
-// The director: one frame per mainLoop, the scene stack and its switches, the matrix stacks and
-// the window projection, and the three ways the engine is taken down (reset, purge, restart).
+// The director: one frame per mainLoop, the scene stack (its switch is SceneSwitch.cpp's), the
+// matrix stacks and the window projection, and the three ways the engine is taken down (reset,
+// purge, restart). The statistics overlay is DirectorStatistics.cpp's.
 //
-// Sections: [ACTION PRIORITY, SMOOTHING, SIDES] [SINGLETON] [FRAME] [SERVICES] [VIEW] [MATRICES]
-// [STATISTICS] [SCENES] [TEARDOWN] [DISPLAY-LINK]
+// Sections: [ACTION PRIORITY, SIDES] [SINGLETON] [FRAME] [SERVICES] [VIEW] [MATRICES] [SCENES]
+// [TEARDOWN] [DISPLAY-LINK]
 #include "director/Director.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <deque>
 #include <limits>
 #include <new>
 #include <utility>
 
-#include "director/LabelStatsImage.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Console.h"
@@ -34,7 +31,6 @@
 #include "scene/FontAtlasCache.h"
 #include "scene/FontFNT.h"
 #include "scene/FontFreeType.h"
-#include "scene/LabelAtlas.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scene/SceneEventGraph.h"
@@ -56,19 +52,14 @@
 #include "renderer/TextureCache.h"
 #include "scene/actions/ActionManager.h"
 
-#include "scene/actions/TransitionScene.h"
-
 namespace engine {
 
-// ---- [ACTION PRIORITY, SMOOTHING, SIDES] --------------------------------------------------------
+// ---- [ACTION PRIORITY, SIDES] -------------------------------------------------------------------
 
 namespace {
 
 // The action manager must step before every other per-frame update.
 constexpr int kDirectorActionManagerPriority = std::numeric_limits<int>::min();
-
-// Statistics smoothing is shared by the whole process, not kept per director.
-float directorSmoothedSecondsPerFrame = 0.0f;
 
 // A usable window side: the projections divide by both sides.
 bool directorIsUsableSide(float side)
@@ -147,12 +138,10 @@ bool Director::init()
     _initialised = true;
     setDefaultValues();
 
-    _runningScene = nullptr;
-    _nextScene = nullptr;
     _notificationNode = nullptr;
-    if (!_scenesStack)
-        _scenesStack = std::make_unique<Vector<Scene*>>();
-    _scenesStack->reserve(15);
+    if (!_scenes)
+        _scenes = std::make_unique<SceneSwitch>(
+            SceneSwitch::Owner{[this] { end(); }, [this] { startAnimation(); }});
     _totalFrames = 0;
     _accumDt = 0.0f;
     _frameRate = 0.0f;
@@ -248,9 +237,8 @@ void Director::setDefaultValues()
 Director::~Director()
 {
     releaseStatisticsLabels();
-    dropSceneRequests();
-    _runningScene = nullptr;
-    _nextScene = nullptr;
+    if (_scenes)
+        _scenes->letGoOfRunning();
     _notificationNode = nullptr;
     // Task completions must stop being posted to the scheduler before it can go.
     AsyncTaskPool::setMainThreadScheduler(nullptr);
@@ -281,7 +269,7 @@ Director::~Director()
         directorSharedInstance = nullptr;
     uninstallServices();
 
-    _scenesStack.reset();
+    _scenes.reset();
 }
 
 // ---- [FRAME] ------------------------------------------------------------------------------------
@@ -332,19 +320,19 @@ void Director::drawScene()
         _renderer->clear();
     experimental::FrameBuffer::clearAllFBOs();
 
-    if (_nextScene)
-        enterNextScene();
+    if (_scenes && _scenes->next())
+        _scenes->switchToNext();
 
     pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 
-    if (_runningScene) {
-        _runningScene->stepPhysicsAndNavigation(_deltaTime);
+    if (Scene* running = getRunningScene()) {
+        running->stepPhysicsAndNavigation(_deltaTime);
         if (_renderer)
             _renderer->clearDrawStats();
         // Rendering needs somewhere to queue commands; without a renderer the scene is not
         // visited.
         if (_renderer)
-            _runningScene->render(_renderer.get());
+            running->render(_renderer.get());
         dispatchDirectorEvent(_eventAfterVisit);
     }
 
@@ -677,364 +665,17 @@ Vec2 Director::convertToUI(const Vec2& point)
                 static_cast<float>(design.height * (-clipCoord.y * 0.5 + 0.5)));
 }
 
-// ---- [STATISTICS] -------------------------------------------------------------------------------
-
-void Director::drawStatistics()
-{
-    if (_isStatusLabelUpdated) {
-        buildStatisticsLabels();
-        _isStatusLabelUpdated = false;
-    }
-
-    _accumDt += _deltaTime;
-
-    if (_displayStats && _FPSLabel && _drawnBatchesLabel && _drawnVerticesLabel) {
-        // statistics overlay: smoothed frame rate, the three label texts and their visits. The
-        // smoothing and the last counts shown are kept for the whole process.
-        static float smoothedDelta = 0.016f;
-        static unsigned long lastShownBatches = 0;
-        static unsigned long lastShownVertices = 0;
-        smoothedDelta = _deltaTime * 0.1f + smoothedDelta * 0.9f;
-        _frameRate = 1.0f / smoothedDelta;
-        if (_accumDt > 0.1f) {
-            // "%.1f / %.3f", in the "C" locale whatever the process locale is.
-            char text[64];
-            char* end = text + sizeof(text);
-            auto written = std::to_chars(text, end - 16, _frameRate, std::chars_format::fixed, 1);
-            char* at = written.ec == std::errc() ? written.ptr : text;
-            for (const char* separator = " / "; *separator; ++separator)
-                *at++ = *separator;
-            written = std::to_chars(at, end - 1, _secondsPerFrame, std::chars_format::fixed, 3);
-            at = written.ec == std::errc() ? written.ptr : at;
-            _FPSLabel->setString(std::string(text, at));
-            _accumDt = 0.0f;
-        }
-        const auto batches = static_cast<unsigned long>(_renderer ? _renderer->getDrawnBatches() : 0);
-        const auto vertices = static_cast<unsigned long>(_renderer ? _renderer->getDrawnVertices() : 0);
-        char count[32];
-        if (batches != lastShownBatches) {
-            std::snprintf(count, sizeof(count), "GL calls:%6lu", batches);
-            _drawnBatchesLabel->setString(count);
-            lastShownBatches = batches;
-        }
-        if (vertices != lastShownVertices) {
-            std::snprintf(count, sizeof(count), "GL verts:%6lu", vertices);
-            _drawnVerticesLabel->setString(count);
-            lastShownVertices = vertices;
-        }
-        if (_renderer) {
-            _drawnVerticesLabel->visit(_renderer.get(), Mat4::IDENTITY, 0);
-            _drawnBatchesLabel->visit(_renderer.get(), Mat4::IDENTITY, 0);
-            _FPSLabel->visit(_renderer.get(), Mat4::IDENTITY, 0);
-        }
-    }
-}
-
-void Director::buildStatisticsLabels()
-{
-    // statistics overlay: the three LabelAtlas labels over the embedded glyph image, registered
-    // in the texture cache as "/cc_fps_images". Until they exist no statistics are drawn.
-    std::string fpsText = "00.0";
-    std::string batchesText = "000";
-    std::string verticesText = "00000";
-    if (_FPSLabel) {
-        fpsText = _FPSLabel->getString();
-        batchesText = _drawnBatchesLabel->getString();
-        verticesText = _drawnVerticesLabel->getString();
-        releaseStatisticsLabels();
-        if (_textureCache)
-            _textureCache->removeTextureForKey("/cc_fps_images");
-        if (FileUtils* fileUtils = FileUtils::getInstance())
-            fileUtils->purgeCachedEntries();
-    }
-    if (!_textureCache)
-        return;
-
-    const Texture2D::PixelFormat currentFormat = Texture2D::getDefaultAlphaPixelFormat();
-    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
-    auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
-    if (!image || !image->initWithImageData(getStatsImageData(), getStatsImageDataLength())) {
-        Texture2D::setDefaultAlphaPixelFormat(currentFormat);
-        return;
-    }
-    Texture2D* texture = _textureCache->addImage(image, "/cc_fps_images");
-
-    const float scale = _services.contentScaleFactor > 0.0f ? _services.contentScaleFactor : 1.0f;
-    RefPtr<LabelAtlas>* labels[] = {&_FPSLabel, &_drawnBatchesLabel, &_drawnVerticesLabel};
-    const std::string* texts[] = {&fpsText, &batchesText, &verticesText};
-    for (int i = 0; i < 3; ++i) {
-        LabelAtlas* label = LabelAtlas::create();
-        if (!label)
-            continue;
-        label->setIgnoreContentScale(true);
-        label->initWithString(*texts[i], texture, 12, 32, '.');
-        label->setScale(1.0f / scale);
-        *labels[i] = label;
-    }
-    Texture2D::setDefaultAlphaPixelFormat(currentFormat);
-
-    const int spacing = static_cast<int>(22.0f / scale);
-    const Vec2 origin = _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO;
-    if (_drawnVerticesLabel)
-        _drawnVerticesLabel->setPosition(Vec2(origin.x, origin.y + static_cast<float>(2 * spacing)));
-    if (_drawnBatchesLabel)
-        _drawnBatchesLabel->setPosition(Vec2(origin.x, origin.y + static_cast<float>(spacing)));
-    if (_FPSLabel)
-        _FPSLabel->setPosition(origin);
-}
-
-void Director::releaseStatisticsLabels()
-{
-    // statistics overlay: the three labels go with the director's state.
-    _FPSLabel = nullptr;
-    _drawnBatchesLabel = nullptr;
-    _drawnVerticesLabel = nullptr;
-}
-
-void Director::updateSecondsPerFrame()
-{
-    long seconds = 0;
-    long microseconds = 0;
-    if (!readWallClock(seconds, microseconds))
-        return;
-    const double elapsed = static_cast<double>(seconds - _lastUpdate.seconds) +
-                           static_cast<double>(microseconds - _lastUpdate.microseconds) / 1000000.0;
-    _secondsPerFrame = static_cast<float>(elapsed * 0.1 + directorSmoothedSecondsPerFrame * 0.9);
-    directorSmoothedSecondsPerFrame = _secondsPerFrame;
-}
-
 // ---- [SCENES] -----------------------------------------------------------------------------------
 
-namespace {
-// A transition the director plays: one with an in scene (one a script made by `new` and never
-// initialised is a plain scene to the director).
-TransitionScene* directorTransition(Scene* scene)
+bool Director::handOver(TransitionScene* transition)
 {
-    auto* transition = dynamic_cast<TransitionScene*>(scene);
-    return transition && transition->getInScene() ? transition : nullptr;
+    return _scenes && _scenes->handOver(transition);
 }
 
-// One the director can still start: a transition plays once.
-TransitionScene* directorUnplayedTransition(Scene* scene)
+void Director::askForScene(SceneSwitch::Request kind, Scene* scene, int level)
 {
-    TransitionScene* transition = directorTransition(scene);
-    return transition && !transition->hasPlayed() ? transition : nullptr;
-}
-} // namespace
-
-bool Director::isSceneInUse(Scene* scene) const
-{
-    if (!scene)
-        return false;
-    if (scene == _runningScene || scene == _nextScene)
-        return true;
-    if (TransitionScene* transition = directorTransition(_runningScene))
-        if (scene == transition->getInScene() || scene == transition->getOutScene())
-            return true;
-    return _scenesStack && _scenesStack->contains(scene);
-}
-
-void Director::replaceOnStack(Scene* scene, Scene* by)
-{
-    for (size_t i = 0; _scenesStack && i < _scenesStack->size(); ++i)
-        if (_scenesStack->at(i) == scene)
-            _scenesStack->replace(i, by);
-}
-
-void Director::letGoOfScenes(const std::vector<RefPtr<Scene>>& scenes)
-{
-    // A scene still running is left to the next switch, which exits it first. A transition that
-    // never played takes its in scene with it.
-    ++_sceneHooksRunning;
-    for (const RefPtr<Scene>& scene : scenes) {
-        if (!scene || isSceneInUse(scene))
-            continue;
-        if (TransitionScene* transition = directorUnplayedTransition(scene))
-            transition->leave(false, [this](Scene* held) { return isSceneInUse(held); });
-        else
-            scene->cleanup();
-    }
-    --_sceneHooksRunning;
-}
-
-void Director::enterNextScene()
-{
-    RefPtr<Scene> leaving = _runningScene;
-    RefPtr<Scene> coming = _nextScene;
-    _nextScene = nullptr;
-    // Asked for and taken back before the switch (a push, then a pop): nothing leaves or comes.
-    if (coming == leaving) {
-        if (!directorTransition(_runningScene))
-            applySceneRequests();
-        return;
-    }
-    // The hooks below may ask for other scenes: those requests wait until the switch is over.
-    ++_sceneHooksRunning;
-
-    // A transition goes for good when the director leaves it; where it is still on the stack
-    // (something was pushed over it) its in scene takes its place. The in scene runs on when the
-    // director moves to it, or to another transition, which then starts from it.
-    Scene* from = leaving;
-    if (TransitionScene* transition = directorTransition(leaving)) {
-        Scene* in = transition->getInScene();
-        const bool goesOn = coming == in || directorUnplayedTransition(coming);
-        replaceOnStack(transition, in);
-        transition->leave(goesOn, [this, &coming](Scene* scene) {
-            TransitionScene* next = directorTransition(coming);
-            return scene == coming || (next && scene == next->getInScene()) || _scenesStack->contains(scene);
-        });
-        from = goesOn ? in : nullptr;
-    }
-
-    // A transition into the scene running now, or one that has played already, stands for its in
-    // scene: that scene comes plainly. So does one into another transition, which would enter
-    // and exit the scenes a second time: only the innermost of such a chain plays.
-    const char* refused = nullptr;
-    while (TransitionScene* transition = directorTransition(coming)) {
-        Scene* in = transition->getInScene();
-        const char* why = nullptr;
-        if (transition->hasPlayed() || in == from)
-            why = "Director: a transition into the scene running now, or one that has played, plays nothing";
-        else if (directorTransition(in))
-            why = "Director: a transition into another transition plays only the innermost";
-        else
-            break;
-        // One line a switch, however long the chain.
-        if (!refused)
-            refused = why;
-        RefPtr<TransitionScene> dropped = transition;
-        RefPtr<Scene> held = in;
-        replaceOnStack(transition, held);
-        coming = held;
-        if (dropped.get() != leaving.get())
-            dropped->leave(true,
-                           [this, &held](Scene* scene) { return scene == held || isSceneInUse(scene); });
-    }
-    if (refused)
-        log("%s", refused);
-
-    // The scene left goes (when nothing else holds it) before the next one comes in.
-    _runningScene = coming;
-    if (TransitionScene* transition = directorUnplayedTransition(coming)) {
-        // It leaves the scene running now, whatever ran when it was made, and exits it at its end.
-        transition->startFrom(from);
-        leaving = nullptr;
-        transition->onEnter();
-        transition->onEnterTransitionDidFinish();
-    } else if (from != coming) {
-        if (from) {
-            from->onExitTransitionDidStart();
-            from->onExit();
-            // Cleaned up when it has left the stack for good, whatever request was the last.
-            if (!isSceneInUse(from))
-                from->cleanup();
-        }
-        leaving = nullptr;
-        coming->onEnter();
-        coming->onEnterTransitionDidFinish();
-    }
-    --_sceneHooksRunning;
-
-    // A transition that has just come in is still switching: what its hooks asked for waits for
-    // its hand-over.
-    if (!directorTransition(_runningScene))
-        applySceneRequests();
-}
-
-void Director::askForScene(SceneRequest kind, Scene* scene, int level)
-{
-    if (!_scenesStack)
-        return;
-    // The hand-over of the running transition (its in scene in its place) ends the switch that
-    // requests held through the transition wait for: it comes before them.
-    TransitionScene* transition = directorTransition(_runningScene);
-    if (kind == SceneRequest::Replace && _sceneHooksRunning == 0 && transition &&
-        (!_nextScene || _nextScene == transition) && scene == transition->getInScene()) {
-        applySceneRequest({kind, scene, level});
-        return;
-    }
-    _sceneRequests.push_back({kind, scene, level});
-    if (_sceneHooksRunning == 0)
-        applySceneRequests();
-}
-
-void Director::applySceneRequests()
-{
-    // Each taken out before it is applied: the hooks it runs may ask for more, which queue behind.
-    while (_sceneHooksRunning == 0 && !_sceneRequests.empty()) {
-        HeldSceneRequest request = std::move(_sceneRequests.front());
-        _sceneRequests.pop_front();
-        applySceneRequest(request);
-    }
-}
-
-void Director::dropSceneRequests()
-{
-    // Taken out first: a scene let go of here may ask for another.
-    std::deque<HeldSceneRequest> requests;
-    requests.swap(_sceneRequests);
-}
-
-void Director::applySceneRequest(const HeldSceneRequest& request)
-{
-    std::vector<RefPtr<Scene>> removed;
-    switch (request.kind) {
-    case SceneRequest::Push:
-        _sendCleanupToScene = false;
-        _scenesStack->pushBack(request.scene);
-        _nextScene = request.scene;
-        break;
-    case SceneRequest::Replace:
-        // The scene already chosen next, even before any runs: it would be on the stack twice.
-        if (request.scene == _nextScene)
-            return;
-        // Before the first switch it is a run: pushed over the scene still to come, which a pop
-        // from it shows.
-        if (!_runningScene) {
-            applySceneRequest({SceneRequest::Push, request.scene, 0});
-            startAnimation();
-            return;
-        }
-        _sendCleanupToScene = true;
-        if (_scenesStack->empty()) {
-            _scenesStack->pushBack(request.scene);
-        } else {
-            removed.push_back(_scenesStack->back());
-            _scenesStack->replace(_scenesStack->size() - 1, request.scene);
-        }
-        _nextScene = request.scene;
-        break;
-    case SceneRequest::Pop:
-        if (_scenesStack->empty())
-            return;
-        // A scene chosen next is the top: it goes with the pop.
-        _nextScene = nullptr;
-        removed.push_back(_scenesStack->back());
-        _scenesStack->popBack();
-        if (_scenesStack->empty()) {
-            end();
-        } else {
-            _sendCleanupToScene = true;
-            _nextScene = _scenesStack->back();
-        }
-        break;
-    case SceneRequest::PopToLevel:
-        if (request.level == 0) {
-            end();
-            return;
-        }
-        if (static_cast<size_t>(request.level) >= _scenesStack->size())
-            return;
-        _nextScene = nullptr;
-        while (_scenesStack->size() > static_cast<size_t>(request.level)) {
-            removed.push_back(_scenesStack->back());
-            _scenesStack->popBack();
-        }
-        _nextScene = _scenesStack->back();
-        _sendCleanupToScene = true;
-        break;
-    }
-    letGoOfScenes(removed);
+    if (_scenes)
+        _scenes->ask(kind, scene, level);
 }
 
 void Director::runWithScene(Scene* scene)
@@ -1048,18 +689,18 @@ void Director::runWithScene(Scene* scene)
 void Director::pushScene(Scene* scene)
 {
     if (scene)
-        askForScene(SceneRequest::Push, scene);
+        askForScene(SceneSwitch::Request::Push, scene);
 }
 
 void Director::replaceScene(Scene* scene)
 {
     if (scene)
-        askForScene(SceneRequest::Replace, scene);
+        askForScene(SceneSwitch::Request::Replace, scene);
 }
 
 void Director::popScene()
 {
-    askForScene(SceneRequest::Pop, nullptr);
+    askForScene(SceneSwitch::Request::Pop, nullptr);
 }
 
 void Director::popToRootScene()
@@ -1070,7 +711,7 @@ void Director::popToRootScene()
 void Director::popToSceneStackLevel(int level)
 {
     if (level >= 0)
-        askForScene(SceneRequest::PopToLevel, nullptr, level);
+        askForScene(SceneSwitch::Request::PopToLevel, nullptr, level);
 }
 
 void Director::end()
@@ -1121,32 +762,17 @@ void Director::purgeCachedData()
 
 void Director::resetEngineState()
 {
-    // Only compared, never followed: the scene may be gone once released.
-    const auto formerRunningScene = reinterpret_cast<std::uintptr_t>(_runningScene.get());
-    // What the hooks and listeners ask for from here on is dropped with the stack.
-    ++_sceneHooksRunning;
-    if (_runningScene) {
-        _runningScene->onExit();
-        _runningScene->cleanup();
-    }
-    _runningScene = nullptr;
-    _nextScene = nullptr;
-
-    dispatchDirectorEvent(_eventResetDirector);
-
-    if (_services.scheduler)
-        _services.scheduler->unscheduleAll();
-
-    if (_scenesStack) {
-        // The scenes waiting under the running one still have paused actions, and the action
-        // manager outlives a restart: without a cleanup their trees would never be freed.
-        for (Scene* scene : *_scenesStack)
-            if (reinterpret_cast<std::uintptr_t>(scene) != formerRunningScene)
-                scene->cleanup();
-        _scenesStack->clear();
-    }
-    --_sceneHooksRunning;
-    dropSceneRequests();
+    // The switch's teardown (what the hooks and listeners ask for meanwhile is dropped); the reset
+    // event and the timers' end come between the running scene's going and the stack's.
+    const auto meanwhile = [this] {
+        dispatchDirectorEvent(_eventResetDirector);
+        if (_services.scheduler)
+            _services.scheduler->unscheduleAll();
+    };
+    if (_scenes)
+        _scenes->takeDown(meanwhile);
+    else
+        meanwhile();
     _notificationNode = nullptr;
     releaseStatisticsLabels();
     // Nodes made since the last frame go as the end of a frame would have let them go.

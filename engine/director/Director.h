@@ -9,11 +9,11 @@
 // (platform). None of them includes this header.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "director/SceneSwitch.h"
 #include "foundation/base/FrameServices.h"
 #include "foundation/base/Ref.h"
 #include "foundation/math/Geometry.h"
@@ -157,7 +157,7 @@ public:
     // replace before any scene has run pushes, as a run does.
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);
-    void replaceScene(Scene* scene) override;
+    void replaceScene(Scene* scene);
     void popScene();
     void popToRootScene();
     void popToSceneStackLevel(int level);
@@ -165,9 +165,11 @@ public:
     void end();
     // Requests a restart of the engine state and the scripts, carried out by the next mainLoop.
     void restart();
-    Scene* getRunningScene() const override { return _runningScene; }
-    Scene* getNextScene() const override { return _nextScene; }
-    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    Scene* getRunningScene() const override { return _scenes ? _scenes->running() : nullptr; }
+    // The scene chosen to follow the running one at the next frame; null when none is.
+    Scene* getNextScene() const { return _scenes ? _scenes->next() : nullptr; }
+    bool isSendCleanupToScene() const { return _scenes && _scenes->sendsCleanup(); }
+    bool handOver(TransitionScene* transition) override;
     // A node visited after the scene every frame (may be null); retained while set.
     void setNotificationNode(Node* node);
     Node* getNotificationNode() const { return _notificationNode; }
@@ -181,26 +183,8 @@ protected:
     void updateSecondsPerFrame();
     void releaseStatisticsLabels();
 
-    void enterNextScene();
-    // The requests of [Scene stack]: askForScene queues one and, unless scene hooks are running,
-    // carries out those queued (applySceneRequests), each by applySceneRequest.
-    enum class SceneRequest { Push, Replace, Pop, PopToLevel };
-    struct HeldSceneRequest {
-        SceneRequest kind;
-        RefPtr<Scene> scene; // null for the pops
-        int level;
-    };
-    void askForScene(SceneRequest kind, Scene* scene, int level = 0);
-    void applySceneRequests();
-    void applySceneRequest(const HeldSceneRequest& request);
-    void dropSceneRequests();
-    // Whether the director still holds `scene`: running, next, shown by the running transition or
-    // on the stack.
-    bool isSceneInUse(Scene* scene) const;
-    // Each place of `scene` on the stack is `by`'s.
-    void replaceOnStack(Scene* scene, Scene* by);
-    // Scenes that left the stack: each one no longer in use is cleaned up.
-    void letGoOfScenes(const std::vector<RefPtr<Scene>>& scenes);
+    // A scene stack operation, handed to the switch (none before init).
+    void askForScene(SceneSwitch::Request kind, Scene* scene, int level = 0);
     void resetEngineState();
     void purgeAndDestroy();
     void performRestart();
@@ -257,14 +241,8 @@ protected:
     unsigned int _totalFrames = 0;
     float _secondsPerFrame = 1.0f;
 
-    RefPtr<Scene> _runningScene;
-    // The top of the scene stack while it waits for the next frame's switch.
-    RefPtr<Scene> _nextScene;
-    bool _sendCleanupToScene = false;
-    std::unique_ptr<Vector<Scene*>> _scenesStack;
-    // Above 0 while the director runs scene hooks: requests then wait in _sceneRequests.
-    int _sceneHooksRunning = 0;
-    std::deque<HeldSceneRequest> _sceneRequests;
+    // The running and the next scene, the stack and the held requests; made by init.
+    std::unique_ptr<SceneSwitch> _scenes;
 
     TimeRecord _lastUpdate;
     bool _nextDeltaTimeZero = false;

@@ -1,7 +1,7 @@
 // SceneHost: what the scene graph and the actions read of the frame's owner: the running scene
-// and the switch to the next one, the window size, the projection, the GL view and the action
-// manager, besides everything the renderer reads (RenderHost). The director implements it and
-// installs itself when it is made, uninstalling as it is destroyed.
+// and a transition's hand-over to its in scene, the window size, the projection, the GL view and
+// the action manager, besides everything the renderer reads (RenderHost). The director implements
+// it and installs itself when it is made, uninstalling as it is destroyed.
 #pragma once
 
 #include "foundation/math/Geometry.h"
@@ -10,6 +10,7 @@
 namespace engine {
 
 class Scene;
+class TransitionScene;
 class GLView;
 class ActionManager;
 
@@ -22,10 +23,10 @@ public:
     };
 
     virtual Scene* getRunningScene() const = 0;
-    // The scene chosen to follow the running one at the next frame; null when none is.
-    virtual Scene* getNextScene() const = 0;
-    // Only chooses the next scene; the switch happens at the next frame.
-    virtual void replaceScene(Scene* scene) = 0;
+    // The hand-over of the running transition, as its animation ends: its in scene takes its
+    // place and comes at the next frame. False when it is stale (the host has left the transition,
+    // or was asked for another scene since): nothing changes.
+    virtual bool handOver(TransitionScene* transition) = 0;
     virtual ActionManager* getActionManager() const = 0;
     virtual GLView* getOpenGLView() const = 0;
 

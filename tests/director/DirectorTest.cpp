@@ -1436,6 +1436,52 @@ TEST_F(SceneStackTest, ATransitionIntoATransitionIsOneSwitch)
     }
 }
 
+// A transition's phase follows the switch: made until the switch starts it, playing until its
+// hand-over, left once the switch moves on to its in scene; left before its hand-over, it was cut
+// short; let go of before it ever played (replaced in the frame it was asked for), it stays made.
+TEST_F(SceneStackTest, ATransitionsPhaseFollowsTheSwitch)
+{
+    using Phase = TransitionScene::Phase;
+    struct Case {
+        const char* name;
+        bool cutShort;
+        Phase atEnd;
+        const char* running;
+    };
+    const Case cases[] = {
+        {"handed over", false, Phase::Left, "b"},
+        {"cut short", true, Phase::CutShort, "c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build({"z", "a"});
+        RefPtr<TransitionScene> made = engine::TransitionMoveInL::create(0.5f, named("b"));
+        EXPECT_EQ(made->getPhase(), Phase::Made);
+        director->replaceScene(made);
+        frame();
+        EXPECT_EQ(made->getPhase(), Phase::Playing);
+        EXPECT_TRUE(made->hasPlayed());
+        if (c.cutShort)
+            ask({Ask::Replace, "c"});
+        expectRunning(c.running);
+        EXPECT_EQ(made->getPhase(), c.atEnd);
+        made = nullptr;
+        endCase();
+        director = Director::getInstance();
+    }
+
+    build({"z", "a"});
+    RefPtr<TransitionScene> dropped = engine::TransitionMoveInL::create(0.1f, named("b"));
+    director->replaceScene(dropped);
+    ask({Ask::Replace, "c"});
+    expectRunning("c");
+    EXPECT_EQ(dropped->getPhase(), Phase::Made);
+    EXPECT_FALSE(dropped->hasPlayed());
+    dropped = nullptr;
+    endCase();
+    director = Director::getInstance();
+}
+
 // ---- [Events and services] ----------------------------------------------------------------------
 
 TEST_F(DirectorTest, DirectorEventsCarryTheDirectorExceptReset)

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "DirectorEnvironment.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
@@ -29,11 +30,6 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-// The director's running scene is only ever set by its frame loop; these tests set it directly.
-struct RunningSceneAccess : Director {
-    static RefPtr<Scene> Director::*member() { return &RunningSceneAccess::_runningScene; }
-};
-
 class EventDispatcherSceneTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -47,15 +43,15 @@ protected:
         scene = Scene::create();
         scene->retain();
         scene->onEnter();
-        previousScene = director->*RunningSceneAccess::member();
-        director->*RunningSceneAccess::member() = scene;
+        previousScene = test::runningSceneSlot(director);
+        test::runningSceneSlot(director) = scene;
     }
 
     void TearDown() override
     {
         for (EventListener* listener : fixedListeners)
             dispatcher->removeEventListener(listener);
-        director->*RunningSceneAccess::member() = std::move(previousScene);
+        test::runningSceneSlot(director) = std::move(previousScene);
         scene->onExit();
         scene->release();
         dispatcher->setEnabled(wasEnabled);

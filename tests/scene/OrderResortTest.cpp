@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "DirectorEnvironment.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
@@ -23,10 +24,6 @@
 using namespace engine;
 
 namespace {
-
-struct OrderRunningSceneAccess : Director {
-    static RefPtr<Scene> Director::*member() { return &OrderRunningSceneAccess::_runningScene; }
-};
 
 // The scene-graph list of one listener id, and whether the last sort left its order known.
 struct OrderDispatcherAccess : EventDispatcher {
@@ -135,8 +132,8 @@ protected:
         scene = Scene::create();
         scene->retain();
         scene->onEnter();
-        previousScene = director->*OrderRunningSceneAccess::member();
-        director->*OrderRunningSceneAccess::member() = scene;
+        previousScene = test::runningSceneSlot(director);
+        test::runningSceneSlot(director) = scene;
     }
 
     void TearDown() override
@@ -145,7 +142,7 @@ protected:
             whole->removeEventListenersForTarget(node);
             node->release();
         }
-        director->*OrderRunningSceneAccess::member() = std::move(previousScene);
+        test::runningSceneSlot(director) = std::move(previousScene);
         scene->onExit();
         scene->release();
         whole->release();

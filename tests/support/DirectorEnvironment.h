@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "director/Director.h"
+#include "director/SceneSwitch.h"
 #include "foundation/base/AutoreleasePool.h"
 
 namespace test {
@@ -35,6 +37,29 @@ private:
 inline testing::Environment* addDirectorEnvironment(std::function<void()> setUp = {})
 {
     return testing::AddGlobalTestEnvironment(new DirectorEnvironment(std::move(setUp)));
+}
+
+namespace detail {
+struct DirectorSwitchAccess : engine::Director {
+    static std::unique_ptr<engine::SceneSwitch> engine::Director::*member()
+    {
+        return &DirectorSwitchAccess::_scenes;
+    }
+};
+struct SwitchRunningAccess : engine::SceneSwitch {
+    static engine::RefPtr<engine::Scene> engine::SceneSwitch::*member()
+    {
+        return &SwitchRunningAccess::_running;
+    }
+};
+} // namespace detail
+
+// The director's running scene is only ever set by its frame switch; a test that needs a scene to
+// count as running without a switch (and without its hooks) sets it here, and puts the one it
+// found back at its end.
+inline engine::RefPtr<engine::Scene>& runningSceneSlot(engine::Director* director)
+{
+    return (director->*detail::DirectorSwitchAccess::member()).get()->*detail::SwitchRunningAccess::member();
 }
 
 } // namespace test

@@ -3,11 +3,13 @@
 // scene (sorted once, or re-sorted every frame after a reorder), against a plain loop calling the
 // same number of std::function objects in the same run.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "director/Director.h"
+#include "director/SceneSwitch.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/events/EventDispatcher.h"
 #include "foundation/events/EventListenerCustom.h"
@@ -30,13 +32,24 @@ void dispatcherBenchWork()
     ++s_dispatcherBenchSink;
 }
 
-// Only the frame loop sets the running scene; the benchmark sets it directly.
-struct DispatcherBenchSceneAccess : engine::Director {
-    static engine::RefPtr<engine::Scene> engine::Director::*member()
+// Only the frame's switch sets the running scene; the benchmark sets it directly.
+struct DispatcherBenchSwitchAccess : engine::Director {
+    static std::unique_ptr<engine::SceneSwitch> engine::Director::*member()
     {
-        return &DispatcherBenchSceneAccess::_runningScene;
+        return &DispatcherBenchSwitchAccess::_scenes;
     }
 };
+struct DispatcherBenchRunningAccess : engine::SceneSwitch {
+    static engine::RefPtr<engine::Scene> engine::SceneSwitch::*member()
+    {
+        return &DispatcherBenchRunningAccess::_running;
+    }
+};
+
+engine::RefPtr<engine::Scene>& dispatcherBenchRunningScene(engine::Director* director)
+{
+    return (director->*DispatcherBenchSwitchAccess::member()).get()->*DispatcherBenchRunningAccess::member();
+}
 
 void BM_Loop(benchmark::State& state)
 {
@@ -77,8 +90,8 @@ void runSceneTouchBench(benchmark::State& state, bool reorderEveryFrame)
     engine::Scene* scene = engine::Scene::create();
     scene->retain();
     scene->onEnter();
-    engine::RefPtr<engine::Scene> previous = director->*DispatcherBenchSceneAccess::member();
-    director->*DispatcherBenchSceneAccess::member() = scene;
+    engine::RefPtr<engine::Scene> previous = dispatcherBenchRunningScene(director);
+    dispatcherBenchRunningScene(director) = scene;
 
     std::vector<engine::Node*> nodes;
     for (int i = 0; i < state.range(0); ++i) {
@@ -109,7 +122,7 @@ void runSceneTouchBench(benchmark::State& state, bool reorderEveryFrame)
         benchmark::DoNotOptimize(s_dispatcherBenchSink);
     }
 
-    director->*DispatcherBenchSceneAccess::member() = std::move(previous);
+    dispatcherBenchRunningScene(director) = std::move(previous);
     scene->onExit();
     scene->release();
     dispatcher->setEnabled(wasEnabled);

@@ -82,15 +82,6 @@ constexpr size_t kDispatcherMovedLimit = 32;
 // loads to arrive in time.
 constexpr std::ptrdiff_t kDispatcherPrefetchDistance = 8;
 
-// Keeps dispatchDepth balanced however a dispatch returns.
-struct DispatcherDepthGuard {
-    explicit DispatcherDepthGuard(int& depth) : _depth(depth) { ++_depth; }
-    ~DispatcherDepthGuard() { --_depth; }
-    DispatcherDepthGuard(const DispatcherDepthGuard&) = delete;
-    DispatcherDepthGuard& operator=(const DispatcherDepthGuard&) = delete;
-    int& _depth;
-};
-
 } // namespace
 
 // ---- [EventListenerVector] ----------------------------------------------------------------------
@@ -177,7 +168,7 @@ EventDispatcher::addCustomEventListener(const std::string& eventName,
 
 void EventDispatcher::addEventListener(EventListener* listener)
 {
-    if (_dispatchDepth == 0)
+    if (!_dispatches.busy())
         forceAddEventListener(listener);
     else
         _pendingAdditions.push_back(listener);
@@ -622,7 +613,7 @@ void EventDispatcher::dispatchEvent(Event* event)
     const RefPtr<EventDispatcher> hold = holdDuringCall(this);
 
     updateDirtyFlagForSceneGraph();
-    DispatcherDepthGuard depth(_dispatchDepth);
+    BusyDepth::Busy dispatching(_dispatches);
 
     if (event->getType() == Event::Type::TOUCH) {
         dispatchTouchEvent(static_cast<EventTouch*>(event));
@@ -834,7 +825,7 @@ void EventDispatcher::dropUnregisteredListeners(const EventListener::ListenerID&
 
 void EventDispatcher::updateListeners(Event* event)
 {
-    if (_dispatchDepth > 1)
+    if (_dispatches.depth() > 1)
         return;
 
     if (event->getType() == Event::Type::TOUCH) {
@@ -924,7 +915,7 @@ void EventDispatcher::removeEventListener(EventListener* listener)
 
     // A second removal during the same dispatch must not release the listener a second time;
     // if it was added again meanwhile, that pending addition is what goes.
-    const bool pendingRemoval = _dispatchDepth > 0 && dispatcherListIncludes(_pendingRemovals, listener);
+    const bool pendingRemoval = _dispatches.busy() && dispatcherListIncludes(_pendingRemovals, listener);
 
     // A listener is only ever filed under its own id.
     auto found = pendingRemoval ? _listenersById.end() : _listenersById.find(listener->getListenerID());
@@ -943,7 +934,7 @@ void EventDispatcher::removeEventListener(EventListener* listener)
                         dissociateNodeAndEventListener(node, listener);
                         listener->setAssociatedNode(nullptr);
                     }
-                    if (_dispatchDepth == 0) {
+                    if (!_dispatches.busy()) {
                         list->erase(position);
                         listener->release();
                     } else {
@@ -1014,7 +1005,7 @@ void EventDispatcher::removeEventListenersForListenerID(const EventListener::Lis
                     dissociateNodeAndEventListener(node, listener);
                     listener->setAssociatedNode(nullptr);
                 }
-                if (_dispatchDepth == 0)
+                if (!_dispatches.busy())
                     released.push_back(listener);
                 else if (!dispatcherListIncludes(_pendingRemovals, listener))
                     // Leaves its list with the other removals when the outermost dispatch ends, so
@@ -1023,7 +1014,7 @@ void EventDispatcher::removeEventListenersForListenerID(const EventListener::Lis
             }
         }
         _dirtyFlagsById.erase(listenerID);
-        if (_dispatchDepth == 0) {
+        if (!_dispatches.busy()) {
             _listenersById.erase(found);
             for (EventListener* listener : released)
                 listener->release();
@@ -1075,7 +1066,7 @@ void EventDispatcher::removeAllEventListeners()
     for (const auto& id : ids)
         removeEventListenersForListenerID(id);
 
-    if (_dispatchDepth == 0 && !protectedIdHasListeners) {
+    if (!_dispatches.busy() && !protectedIdHasListeners) {
         // Every record was removed above; anything left is an empty record nobody can reach.
         _listenersById.clear();
     }

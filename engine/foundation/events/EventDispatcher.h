@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/base/HeldWork.h"
 #include "foundation/base/Ref.h"
 #include "foundation/events/EventCustom.h"
 #include "foundation/events/EventListener.h"
@@ -154,7 +155,7 @@ protected:
     // Off: every scene-graph sort walks the whole scene (the reference the tests compare with).
     bool _resortMovedOnly = true;
     // dispatchEvent calls now running; only the outermost one cleans up.
-    int _dispatchDepth = 0;
+    BusyDepth _dispatches;
     bool _enabled = false;
     int _nodePriorityCounter = 0;
     // Custom event names whose listeners removeAllEventListeners keeps.

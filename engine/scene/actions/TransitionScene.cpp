@@ -40,7 +40,7 @@ Size transitionWinSize()
 // Lets go of one of the two scenes. When the transition is the last to hold it, the scene goes
 // now: it is exited when still running and cleaned up, so that no action or timer of its tree
 // is left behind in the managers that would keep parts of it alive.
-void transitionLetGoOfScene(RefPtr<Scene>& scene, bool cleanedUp)
+void transitionLetGoOfScene(RefPtr<Scene>& scene, TransitionScene::SceneFate fate)
 {
     if (!scene)
         return;
@@ -49,7 +49,7 @@ void transitionLetGoOfScene(RefPtr<Scene>& scene, bool cleanedUp)
             scene->onExitTransitionDidStart();
             scene->onExit();
         }
-        if (!cleanedUp)
+        if (fate != TransitionScene::SceneFate::CleanedUp)
             scene->cleanup();
     }
     scene = nullptr;
@@ -71,8 +71,8 @@ TransitionScene::~TransitionScene()
     // enter turned off, comes back with the transition's going.
     if (_running && _eventDispatcher)
         _eventDispatcher->setEnabled(true);
-    transitionLetGoOfScene(_inScene, _inSceneCleanedUp);
-    transitionLetGoOfScene(_outScene, _outSceneCleanedUp);
+    transitionLetGoOfScene(_inScene, _inSceneFate);
+    transitionLetGoOfScene(_outScene, _outSceneFate);
 }
 
 bool TransitionScene::initWithDuration(float t, Scene* scene)
@@ -98,22 +98,26 @@ bool TransitionScene::initWithDuration(float t, Scene* scene)
 
 void TransitionScene::startFrom(Scene* scene)
 {
-    if (_played || (scene && scene == _inScene))
+    if (_phase != Phase::Made || (scene && scene == _inScene))
         return;
-    _played = true;
+    _phase = Phase::Playing;
     if (scene == _outScene)
         return;
     RefPtr<Scene> outgoing = scene ? scene : Scene::create();
     if (!outgoing)
         return;
-    transitionLetGoOfScene(_outScene, _outSceneCleanedUp);
+    transitionLetGoOfScene(_outScene, _outSceneFate);
     _outScene = outgoing;
-    _outSceneCleanedUp = false;
+    _outSceneFate = SceneFate::Kept;
 }
 
 void TransitionScene::leave(bool inSceneGoesOn, const std::function<bool(Scene*)>& stays)
 {
     _inSceneGoesOn = inSceneGoesOn;
+    if (_phase == Phase::Playing)
+        _phase = Phase::CutShort;
+    else if (_phase == Phase::HandedOver)
+        _phase = Phase::Left;
     if (_running) {
         onExitTransitionDidStart();
         onExit();
@@ -124,11 +128,17 @@ void TransitionScene::leave(bool inSceneGoesOn, const std::function<bool(Scene*)
 
 void TransitionScene::chooseScenesToCleanUp(bool inSceneGoesOn, const std::function<bool(Scene*)>& stays)
 {
-    _cleanUpOutScene = _outScene && !stays(_outScene);
-    _cleanUpInScene = _inScene && !inSceneGoesOn && !stays(_inScene);
+    // A scene cleaned up already stays so.
+    const auto choose = [](SceneFate& fate, bool cleanUp) {
+        if (fate != SceneFate::CleanedUp)
+            fate = cleanUp ? SceneFate::ToCleanUp : SceneFate::Kept;
+    };
+    const bool cleanUpIn = _inScene && !inSceneGoesOn && !stays(_inScene);
+    choose(_outSceneFate, _outScene && !stays(_outScene));
+    choose(_inSceneFate, cleanUpIn);
     // An in scene that is a transition too (one the director never played) goes with this one,
     // and so do its own scenes: its cleanup, run from this one's, cleans them up.
-    auto* nested = _cleanUpInScene ? dynamic_cast<TransitionScene*>(_inScene.get()) : nullptr;
+    auto* nested = cleanUpIn ? dynamic_cast<TransitionScene*>(_inScene.get()) : nullptr;
     if (nested)
         nested->chooseScenesToCleanUp(false, stays);
 }
@@ -226,21 +236,16 @@ void TransitionScene::hideOutShowIn()
 void TransitionScene::handOverToInScene(float /*dt*/)
 {
     unschedule(static_cast<SEL_SCHEDULE>(&TransitionScene::handOverToInScene));
+    // A stale hand-over (the director has moved on, or was asked for another scene since) changes
+    // nothing: the scene asked for last wins, and this transition leaves when that scene comes in.
     SceneHost* host = SceneHost::current();
-    if (!host)
+    if (!host || !host->handOver(this))
         return;
-    // A stale hand-over: the director has moved on, or was asked for another scene since (not
-    // this one again: a push and a pop back to it). The scene asked for last wins; this
-    // transition leaves when that scene comes in.
-    Scene* pending = host->getNextScene();
-    if (host->getRunningScene() != this || (pending && pending != _inScene && pending != this))
-        return;
-    _handedOver = true;
+    _phase = Phase::HandedOver;
     // Put back in place again: an action of the animation that ended in the same step as the
     // one calling finish, but after it, may have moved a scene once more (the slides move both
     // scenes by relative steps, and only one of them calls finish).
     placeSceneBack(_inScene, true);
-    host->replaceScene(_inScene);
     placeSceneBack(_outScene, true);
 }
 
@@ -293,7 +298,7 @@ void TransitionScene::onExit()
     if (_eventDispatcher)
         _eventDispatcher->setEnabled(true);
 
-    if (!_handedOver) {
+    if (_phase != Phase::HandedOver && _phase != Phase::Left) {
         // Cut short: the director moves on to another scene. Nothing the animation still runs
         // may call back into this transition, and a scene that stays in use is back in place.
         unschedule(static_cast<SEL_SCHEDULE>(&TransitionScene::handOverToInScene));
@@ -328,12 +333,12 @@ void TransitionScene::cleanup()
     if (scriptTakesOverNodeEvent(kNodeOnCleanup))
         return;
     Scene::cleanup();
-    if (_cleanUpOutScene && _outScene && !_outSceneCleanedUp) {
-        _outSceneCleanedUp = true;
+    if (_outSceneFate == SceneFate::ToCleanUp && _outScene) {
+        _outSceneFate = SceneFate::CleanedUp;
         _outScene->cleanup();
     }
-    if (_cleanUpInScene && _inScene && !_inSceneCleanedUp) {
-        _inSceneCleanedUp = true;
+    if (_inSceneFate == SceneFate::ToCleanUp && _inScene) {
+        _inSceneFate = SceneFate::CleanedUp;
         _inScene->cleanup();
     }
 }

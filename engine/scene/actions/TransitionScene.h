@@ -46,6 +46,15 @@ public:
 
 class TransitionScene : public Scene {
 public:
+    // Where the transition is with the director. Made until the director starts it (startFrom),
+    // playing until its hand-over, handed over until the director leaves it (leave): left then,
+    // cut short when it is left before its hand-over. One the director lets go of without ever
+    // starting it stays made.
+    enum class Phase { Made, Playing, HandedOver, CutShort, Left };
+    // What the transition's cleanup does to one of its two scenes: nothing (kept: something else
+    // still holds it), clean it up (chosen by leave), or nothing again (cleaned up already).
+    enum class SceneFate { Kept, ToCleanUp, CleanedUp };
+
     // Null for a null scene, and for the scene the director is running now (it would be entered
     // a second time).
     static TransitionScene* create(float t, Scene* scene);
@@ -59,8 +68,9 @@ public:
     Scene* getInScene() const { return _inScene; }
     Scene* getOutScene() const { return _outScene; }
     float getDuration() const { return _duration; }
+    Phase getPhase() const { return _phase; }
     // Whether the director has started it: a transition plays once.
-    bool hasPlayed() const { return _played; }
+    bool hasPlayed() const { return _phase != Phase::Made; }
     // For the director, as it starts the transition (before entering it): the scene running then
     // (an empty scene when none runs) becomes the out scene, whatever ran when the transition was
     // made. Never the in scene.
@@ -105,16 +115,14 @@ protected:
     RefPtr<Scene> _inScene;
     RefPtr<Scene> _outScene;
     float _duration = 0.0f;
+    // The draw order the family chose (chooseDrawOrder).
     bool _isInSceneOnTop = false;
-    bool _played = false;
-    // Set by the hand-over; still false when the director leaves the transition, it was cut short.
-    bool _handedOver = false;
-    // Set by leave: whether the in scene runs on, and which scenes cleanup cleans up.
+    Phase _phase = Phase::Made;
+    // Set by leave: what cleanup does to each scene.
+    SceneFate _outSceneFate = SceneFate::Kept;
+    SceneFate _inSceneFate = SceneFate::Kept;
+    // Set by leave: whether the in scene runs on (the director moves to it).
     bool _inSceneGoesOn = false;
-    bool _cleanUpOutScene = false;
-    bool _cleanUpInScene = false;
-    bool _outSceneCleanedUp = false;
-    bool _inSceneCleanedUp = false;
     // Set by an enter that found the transition inside its own in or out scene.
     bool _refusedToStart = false;
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "DirectorEnvironment.h"
 #include "GLTestFixture.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
@@ -28,10 +29,6 @@ using namespace engine;
 
 namespace {
 
-struct MenuRunningSceneAccess : Director {
-    static RefPtr<Scene> Director::*member() { return &MenuRunningSceneAccess::_runningScene; }
-};
-
 class MenuTest : public test::GLTestFixture {
 protected:
     // The program state image items' sprites draw with.
@@ -47,12 +44,12 @@ protected:
         dispatcher->setEnabled(true);
         scene = Scene::create();
         scene->retain();
-        previous = director()->*MenuRunningSceneAccess::member();
-        director()->*MenuRunningSceneAccess::member() = scene;
+        previous = test::runningSceneSlot(director());
+        test::runningSceneSlot(director()) = scene;
     }
     void TearDown() override
     {
-        director()->*MenuRunningSceneAccess::member() = std::move(previous);
+        test::runningSceneSlot(director()) = std::move(previous);
         if (scene->isRunning())
             scene->onExit();
         scene->release();

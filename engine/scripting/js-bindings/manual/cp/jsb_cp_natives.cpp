@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/base/HeldWork.h"
 #include "foundation/base/Log.h"
 #include "jsb_chipmunk_auto.h"
 #include "jsb_cp_classes.h"
@@ -278,12 +279,13 @@ std::unordered_map<cpBody*, cpSpace*>& leftStaticBodies()
 }
 
 // Orphans that wait for the end of their space's step, as ids (with their kinds): something else
-// may free them meanwhile.
-std::vector<std::pair<int32_t, CpKind>>& heldBySteps()
-{
-    static auto* held = new std::vector<std::pair<int32_t, CpKind>>();
-    return *held;
-}
+// may free them meanwhile. Held during the calls in which a space may be locked around scripts
+// (its step, whose phases and post-step callbacks run scripts, and a shape's removal, which calls
+// the separate phase of its contacts) or taken apart, and freed as the outermost of them returns:
+// the space may never step again. One whose space still steps waits again.
+using HeldFrees = engine::HeldWork<std::pair<int32_t, CpKind>>;
+HeldFrees& heldBySteps();
+using LockingCall = HeldFrees::Busy;
 
 void freeOrphan(void* object, CpKind kind);
 
@@ -311,7 +313,7 @@ void outOfSpaceAndFree(Member* member, cpSpace* space, void (*remove)(cpSpace*, 
 void freeOrphan(void* object, CpKind kind)
 {
     cpids::setOrphan(object, true);
-    const auto holdForStep = [&] { heldBySteps().emplace_back(cpids::idFor(object, kind), kind); };
+    const auto holdForStep = [&] { heldBySteps().hold({cpids::idFor(object, kind), kind}); };
     switch (kind) {
     case CpKind::Space: {
         auto* space = static_cast<cpSpace*>(object);
@@ -342,40 +344,15 @@ void freeOrphan(void* object, CpKind kind)
     }
 }
 
-// Frees the orphans held by a step that has ended (those whose space still steps wait again).
-void freeHeldBySteps()
+HeldFrees& heldBySteps()
 {
-    std::vector<std::pair<int32_t, CpKind>> held;
-    held.swap(heldBySteps());
-    for (const auto& [id, kind] : held) {
-        void* object = cpids::resolve(id, kind);
+    static auto* held = new HeldFrees([](std::pair<int32_t, CpKind>& orphan) {
+        void* object = cpids::resolve(orphan.first, orphan.second);
         if (object && cpids::isOrphan(object))
-            freeOrphan(object, kind);
-    }
+            freeOrphan(object, orphan.second);
+    });
+    return *held;
 }
-
-// The calls during which a space may be locked around scripts (its step, whose phases and
-// post-step callbacks run scripts, and a shape's removal, which calls the separate phase of its
-// contacts) or taken apart. An orphan that waits for its space to unlock is freed as the outermost
-// of them returns: the space may never step again.
-class LockingCall {
-public:
-    LockingCall() { ++depth(); }
-    ~LockingCall()
-    {
-        if (--depth() == 0)
-            freeHeldBySteps();
-    }
-    LockingCall(const LockingCall&) = delete;
-    LockingCall& operator=(const LockingCall&) = delete;
-
-private:
-    static int& depth()
-    {
-        static int calls = 0;
-        return calls;
-    }
-};
 
 template <class T> void collectId(T* member, void* data)
 {
@@ -776,7 +753,7 @@ void cpjsShapeSetBody(cpShape* s, cpBody* b)
 
 void cpjsSpaceFree(cpSpace* space)
 {
-    LockingCall call;
+    LockingCall call(heldBySteps());
     takeOutMembers(space);
     cpForgetSpace(space);
     cpBody* staticBody = cpSpaceGetStaticBody(space);
@@ -824,7 +801,7 @@ cpBody* cpjsBodyInit(cpBody* body, cpFloat mass, cpFloat moment)
 
 cpSpace* cpjsSpaceInit(cpSpace* space)
 {
-    LockingCall call;
+    LockingCall call(heldBySteps());
     takeOutMembers(space);
     cpForgetSpace(space);
     // The static body is re-made in place by the library: same memory, same id.
@@ -859,7 +836,7 @@ void cpjsSpaceRemoveBody(cpSpace* s, cpBody* b)
 }
 void cpjsSpaceRemoveShape(cpSpace* s, cpShape* sh)
 {
-    LockingCall call;
+    LockingCall call(heldBySteps());
     {
         CpPostStepsHeld held(s);
         cpSpaceRemoveShape(s, sh);
@@ -879,7 +856,7 @@ void cpjsOwnerCollected(void* object, CpKind kind)
 
 void cpjsSpaceStep(cpSpace* space, cpFloat dt)
 {
-    LockingCall call;
+    LockingCall call(heldBySteps());
     cpSpaceStep(space, dt);
 }
 
