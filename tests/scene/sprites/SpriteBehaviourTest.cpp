@@ -219,6 +219,16 @@ TEST_F(SpriteBehaviourTest, AnimationFilesOfBothFormatsAreRead)
     // A sprite shows one frame of a cached animation; an index past its frames changes nothing.
     Sprite* sprite = Sprite::createWithSpriteFrameName("f1_white");
     ASSERT_NE(sprite, nullptr);
+    // Initialised from the frame's name (not created from the frame it names), a sprite records
+    // that name as its resource, of the frame-name type.
+    struct FrameNamed : Sprite {
+        FrameNamed() = default;
+    };
+    FrameNamed* named = new FrameNamed();
+    named->autorelease();
+    ASSERT_TRUE(named->initWithSpriteFrameName("f1_white"));
+    EXPECT_EQ(named->getResourceName(), "f1_white");
+    EXPECT_EQ(named->getResourceType(), 1);
     sprite->setDisplayFrameWithAnimationName("dance", 1);
     EXPECT_EQ(sprite->getSpriteFrame(),
               engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("f2_rot"));
