@@ -313,10 +313,13 @@ TEST_F(ParticleQuadTest, LoweringTheCapacityKeepsTheBuffersAndRestarts)
     system->setTotalParticles(-3);
     EXPECT_EQ(system->getTotalParticles(), 64);
     system->setTotalParticles(ParticleSystem::kMaxTotalParticles * 4);
-    EXPECT_EQ(system->getTotalParticles(), ParticleSystem::kMaxTotalParticles);
-    system->setTotalParticles(ParticleSystem::kMaxTotalParticles);
-    EXPECT_EQ(system->getTotalParticles(), ParticleSystem::kMaxTotalParticles);
+    EXPECT_EQ(system->getTotalParticles(), 16384);
+    system->setTotalParticles(16384);
+    EXPECT_EQ(system->getTotalParticles(), 16384);
     EXPECT_EQ(capture.lineCount(), 2);
+
+    // A system made without a count has 150 slots.
+    EXPECT_EQ(engine::ParticleSystemQuad::create()->getTotalParticles(), 150);
 }
 
 // Whether `name` is a live vertex array object of the context; false where it has none.

@@ -100,6 +100,35 @@ TEST_F(ParticleSystemTest, EachBatchDrawsFromOneRandSeedAttributeByAttribute)
     EXPECT_LE(*highest, 15.0f);
     EXPECT_LT(*lowest, 6.0f);
     EXPECT_GT(*highest, 14.0f);
+
+    // Where a variance reaches past a bound the value is held to it: lives and sizes to 0 and
+    // above, colours to 0..1; the end colour and size the steps lead to are held the same way.
+    ProbeSystem* spread = ProbeSystem::createWithTotalParticles(200);
+    spread->makePlain(2.0f, engine::Color4F(0.5f, 0.5f, 0.5f, 0.5f));
+    spread->setLife(1.0f);
+    spread->setLifeVar(3.0f);
+    spread->setStartSizeVar(6.0f);
+    spread->setEndSize(2.0f);
+    spread->setEndSizeVar(6.0f);
+    spread->setStartColorVar(engine::Color4F(1, 1, 1, 1));
+    spread->setEndColorVar(engine::Color4F(1, 1, 1, 1));
+    spread->addParticles(200);
+    const auto& d = spread->data();
+    EXPECT_EQ(*std::min_element(d.lifeLeft, d.lifeLeft + 200), 0.0f);
+    EXPECT_EQ(*std::min_element(d.size, d.size + 200), 0.0f);
+    EXPECT_EQ(*std::min_element(d.colorR, d.colorR + 200), 0.0f);
+    EXPECT_EQ(*std::max_element(d.colorR, d.colorR + 200), 1.0f);
+    int measured = 0;
+    for (int i = 0; i < 200; ++i) {
+        if (d.lifeLeft[i] < 0.5f)
+            continue;
+        ++measured;
+        const float endRed = d.colorR[i] + d.colorStepR[i] * d.lifeLeft[i];
+        EXPECT_GE(endRed, -1e-5f) << i;
+        EXPECT_LE(endRed, 1.0f + 1e-5f) << i;
+        EXPECT_GE(d.size[i] + d.sizeStep[i] * d.lifeLeft[i], -1e-5f) << i;
+    }
+    EXPECT_GT(measured, 50);
 }
 
 TEST_F(ParticleSystemTest, EmissionFollowsTheRateAndStopsAtTheCapacity)
