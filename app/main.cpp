@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "Allocator.h"
 #include "AppController.h"
 #include "AppDelegate.h"
 #include "audio/AudioEngine.h"
@@ -426,6 +427,8 @@ static AppDelegate s_appDelegate;
 
 int main(int argc, char** argv)
 {
+    // First: it may start the program again, and its settings are for everything that follows.
+    engine::setUpAllocator(argv);
     PlayOptions options;
     if (!playParseOptions(argc, argv, options)) {
         playUsage();

@@ -333,8 +333,12 @@ bool HttpAsynConnection::didReceiveData(const char* data, size_t length)
         _overBudget = true;
         return false;
     }
+    if (!_responseData.append(data, length)) {
+        s_httpConnBytesInFlight.fetch_sub(length);
+        _tooLarge = true;
+        return false;
+    }
     _budgetBytes += length;
-    _responseData.insert(_responseData.end(), data, data + length);
     ++_getDataTime;
     return true;
 }
@@ -453,14 +457,14 @@ void HttpAsynConnection::startRequest(const HttpURLRequest& request, HttpTransfe
             text = "Too many response bytes are in flight.";
         didFailWithError(result, text);
         // A failed transfer keeps no body, so its budget goes back at once.
-        _responseData = std::vector<char>();
+        _responseData.clear();
         returnBytesInFlight(takeBudgetBytes());
     } else {
         if (_responseCode == 0) {
             // A response without a final header block (HTTP/0.9 style) still has a status.
             long code = 0;
             curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
-            std::vector<char> body;
+            MappedBytes body;
             body.swap(_responseData);
             const size_t budget = takeBudgetBytes();
             didReceiveResponse(static_cast<int>(code));

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/base/FreedMemory.h"
+
 namespace engine {
 namespace network {
 
@@ -107,8 +109,10 @@ public:
     {
         return _responseHeader;
     }
-    const std::vector<char>& getResponseData() const { return _responseData; }
-    std::vector<char>& responseData() { return _responseData; }
+    // The body, in a mapping of its own: gathered on a worker thread, it would stay in the
+    // thread's arena once freed (foundation/base/FreedMemory.h).
+    const MappedBytes& getResponseData() const { return _responseData; }
+    MappedBytes& responseData() { return _responseData; }
     // Hands the budget the body holds to whoever takes the body; returns its size in bytes.
     size_t takeBudgetBytes()
     {
@@ -136,7 +140,7 @@ private:
     std::string _sslFile;
     std::string _sslAnchorPath;
     std::vector<std::pair<std::string, std::string>> _responseHeader;
-    std::vector<char> _responseData;
+    MappedBytes _responseData;
     int _getDataTime = 0;
     int _responseCode = 0;
     std::string _statusString;

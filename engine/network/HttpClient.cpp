@@ -3,13 +3,12 @@
 // the response.
 #include "network/HttpClient.h"
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/FreedMemory.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "network/HttpAsynConnection.h"
 #include "network/HttpCookie.h"
@@ -55,6 +54,18 @@ HttpResponse::HttpResponse(HttpRequest* request) : _httpRequest(request) {}
 HttpResponse::~HttpResponse()
 {
     HttpAsynConnection::returnBytesInFlight(_budgetBytes);
+    // A large body is freed here, watched, so that it goes back whatever the allocator's settings.
+    FreedMemoryWatch watch(_responseData.capacity() + _responseDataString.capacity());
+    std::vector<char>().swap(_responseData);
+    std::string().swap(_responseDataString);
+}
+
+void HttpResponse::takeGatheredBody()
+{
+    if (_gatheredBody.empty())
+        return;
+    _responseData.insert(_responseData.end(), _gatheredBody.begin(), _gatheredBody.end());
+    _gatheredBody.clear();
 }
 
 // ---- [The client] -------------------------------------------------------------------------------
@@ -71,11 +82,6 @@ HttpClient::HttpClient()
     // Held: the network thread posts its results to it for as long as the client lives, which
     // can be after the director that made it is gone.
     _scheduler = FrameServices::getScheduler();
-    // Bodies of many megabytes come and go on worker threads. With the allocator's sliding
-    // threshold, the first one freed moves later ones of its size into the threads' arenas,
-    // which keep the memory after the responses are gone; a fixed threshold keeps every large
-    // body in its own mapping, returned to the system when the body is freed.
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 }
 
 HttpClient::~HttpClient()
@@ -211,6 +217,7 @@ void HttpClient::networkThread()
 
 void HttpClient::callResponseCallback(HttpResponse* response)
 {
+    response->takeGatheredBody();
     HttpRequest* request = response->getHttpRequest();
     if (request->getCallback()) {
         request->getCallback()(this, response);
@@ -345,12 +352,9 @@ void HttpClient::performRequest(HttpResponse* response, char* errorBuffer, HttpT
         headerText.pop_back();
     response->getResponseHeader()->insert(response->getResponseHeader()->end(), headerText.begin(),
                                           headerText.end());
-    std::vector<char>& body = connection.responseData();
-    if (response->getResponseData()->empty()) {
-        response->getResponseData()->swap(body);
-        response->holdBudgetBytes(connection.takeBudgetBytes());
-    } else
-        response->getResponseData()->insert(response->getResponseData()->end(), body.begin(), body.end());
+    // Moved into the response's data on the main thread (takeGatheredBody).
+    response->holdGatheredBody(std::move(connection.responseData()));
+    response->holdBudgetBytes(connection.takeBudgetBytes());
     response->setSucceed(true);
 }
 

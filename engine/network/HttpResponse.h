@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/FreedMemory.h"
 #include "foundation/base/Ref.h"
 #include "network/HttpRequest.h"
 
@@ -36,6 +37,11 @@ public:
     // Takes over `bytes` of the client's budget for responses in flight; the destructor gives
     // them back.
     void holdBudgetBytes(size_t bytes) { _budgetBytes += bytes; }
+    // The body as a worker thread gathered it, in a mapping of its own, and its move into the
+    // response's data on the main thread, before the callback: made there, it goes back to the
+    // system when the response goes (foundation/base/FreedMemory.h).
+    void holdGatheredBody(MappedBytes&& body) { _gatheredBody = std::move(body); }
+    void takeGatheredBody();
 
 protected:
     RefPtr<HttpRequest> _httpRequest;
@@ -46,6 +52,7 @@ protected:
     std::string _errorBuffer;
     std::string _responseDataString;
     size_t _budgetBytes = 0;
+    MappedBytes _gatheredBody;
 };
 
 } // namespace network

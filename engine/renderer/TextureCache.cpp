@@ -9,8 +9,6 @@
 // thread, so whatever it captured is also released there.
 #include "renderer/TextureCache.h"
 
-#include <malloc.h>
-
 #include <charconv>
 #include <cstdio>
 #include <new>
@@ -18,6 +16,7 @@
 #include <utility>
 
 #include "foundation/base/FrameServices.h"
+#include "foundation/base/FreedMemory.h"
 #include "foundation/base/Macros.h"
 #include "foundation/scheduler/Scheduler.h"
 #include "platform/FileUtils.h"
@@ -66,20 +65,20 @@ TextureCache::AsyncStruct* TextureCache::AsyncList::pop()
 
 namespace {
 
-// Blocks of at least this size are mapped for each allocation and unmapped when freed.
-constexpr int kTextureCacheMappedBlockBytes = 4 << 20;
-
-// The pixels of a large picture pass through blocks of its size: the file's decoded image, its
-// conversions, the driver's copy of the level. The allocator maps such blocks at first, but once
-// it has freed one it raises its threshold past that size and serves the next ones from its heap,
-// whose freed blocks stay resident: a game loading large pictures in turn, dropping each, would
-// keep some of them resident for good (with four 2048 x 2048 pictures, 144 MiB more after twelve
-// loads than after two). A fixed threshold keeps mapping them, so each goes back when it is
-// freed; a block of a picture costs its page faults on every load, as it did on the first.
-void textureCacheReturnLargeBlocks()
+// The bytes of a texture's pixels, which its storage holds (and the driver's copy of them).
+size_t textureCachePixelBytes(const Texture2D* texture)
 {
-    static const bool set = mallopt(M_MMAP_THRESHOLD, kTextureCacheMappedBlockBytes) == 1;
-    (void)set;
+    return size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) *
+           texture->getBitsPerPixelForFormat() / 8;
+}
+
+// The pixel bytes that go when the cache lets go of `texture`: all of them where the cache holds
+// its last reference, none where something else still holds it.
+size_t textureCacheBytesReleased(const Texture2D* texture)
+{
+    if (!texture || texture->getReferenceCount() != 1)
+        return 0;
+    return textureCachePixelBytes(texture);
 }
 
 } // namespace
@@ -87,7 +86,6 @@ void textureCacheReturnLargeBlocks()
 TextureCache::TextureCache()
 {
     _textures.max_load_factor(1.0f);
-    textureCacheReturnLargeBlocks();
 }
 
 TextureCache::~TextureCache()
@@ -187,7 +185,10 @@ bool TextureCache::reloadTexture(const std::string& fileName)
 
     Texture2D* texture = it->second;
     auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
-    return image && image->initWithImageFile(fullpath) && texture->initWithImage(image);
+    if (!image || !image->initWithImageFile(fullpath))
+        return false;
+    FreedMemoryWatch watch(textureCachePixelBytes(texture));
+    return texture->initWithImage(image);
 }
 
 void TextureCache::parseNinePatchImage(Image* image, Texture2D* texture, const std::string& path)
@@ -394,19 +395,28 @@ void TextureCache::waitForQuit()
 
 // ---- [REMOVAL] ----------------------------------------------------------------------------------
 
+// Every way of letting go of textures watches the pixels that go with them (FreedMemoryWatch): a
+// large picture dropped gives its memory back rather than leaving it in the allocator's heap.
+
 void TextureCache::removeAllTextures()
 {
     // Emptied before any texture is released.
     auto textures = std::move(_textures);
     _textures.clear();
+    size_t bytes = 0;
+    for (const auto& entry : textures)
+        bytes += textureCacheBytesReleased(entry.second);
+    FreedMemoryWatch watch(bytes);
+    textures.clear();
 }
 
 void TextureCache::removeUnusedTextures()
 {
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second->getReferenceCount() == 1)
+        if (it->second->getReferenceCount() == 1) {
+            FreedMemoryWatch watch(textureCacheBytesReleased(it->second));
             it = _textures.erase(it);
-        else
+        } else
             ++it;
     }
 }
@@ -417,6 +427,7 @@ void TextureCache::removeTexture(Texture2D* texture)
         return;
     for (auto it = _textures.begin(); it != _textures.end(); ++it) {
         if (it->second == texture) {
+            FreedMemoryWatch watch(textureCacheBytesReleased(texture));
             _textures.erase(it);
             return;
         }
@@ -428,6 +439,7 @@ void TextureCache::removeTextureForKey(const std::string& key)
     auto it = findTexture(key);
     if (it == _textures.end())
         return;
+    FreedMemoryWatch watch(textureCacheBytesReleased(it->second));
     _textures.erase(it);
 }
 
@@ -442,12 +454,18 @@ void TextureCache::renameTextureWithKey(const std::string& srcName, const std::s
     auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
     if (!image || !image->initWithImageFile(dstName))
         return;
-    it->second->initWithImage(image);
+    {
+        // The old pixels go, whoever else holds the texture.
+        FreedMemoryWatch watch(textureCachePixelBytes(it->second));
+        it->second->initWithImage(image);
+    }
     if (it->first != fullpath) {
         RefPtr<Texture2D> texture = std::move(it->second);
         _textures.erase(it);
         // A texture already cached under the new key gives up its place, and the cache's
         // reference to it, rather than leaving the renamed one without an entry.
+        auto replaced = _textures.find(fullpath);
+        FreedMemoryWatch watch(replaced == _textures.end() ? 0 : textureCacheBytesReleased(replaced->second));
         _textures[fullpath] = std::move(texture);
     }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <new>
 
+#include "foundation/base/Log.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "scene/Camera.h"
@@ -101,7 +102,8 @@ bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const Siz
 bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
                                        float fontSize)
 {
-    _placeHolder = placeholder;
+    if (labelTakes(placeholder.size()))
+        _placeHolder = placeholder;
     FileUtils* fileUtils = FileUtils::getInstance();
     bool trueType = false;
     if (fileUtils && fileUtils->isFileExist(fontName))
@@ -117,8 +119,27 @@ bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const std
 
 // ---- [DISPLAY] ----------------------------------------------------------------------------------
 
+bool TextFieldTTF::labelTakes(size_t shownBytes) const
+{
+    ENGINE_FAIL_IF(shownBytes > MAX_STRING_BYTES, false,
+                   "TextFieldTTF: a text shown in %zu bytes is refused (at most %zu)", shownBytes,
+                   MAX_STRING_BYTES);
+    return true;
+}
+
+bool TextFieldTTF::labelTakesInput(const std::string& input) const
+{
+    size_t shown = _secureTextEntry ? passwordMasks(textFieldCountChars(input)).size() : input.size();
+    if (_cursorEnabled && _isAttachWithIME)
+        shown += 2; // the backspace and the cursor's character
+    return labelTakes(shown);
+}
+
 void TextFieldTTF::setString(const std::string& text)
 {
+    // What the label would refuse to show is not kept either: the field keeps its text.
+    if (!text.empty() && !labelTakesInput(text))
+        return;
     std::string displayText;
     int charCount = 0;
     if (!text.empty()) {
@@ -173,6 +194,8 @@ void TextFieldTTF::setColorSpaceHolder(const Color4B& color)
 
 void TextFieldTTF::setPlaceHolder(const std::string& text)
 {
+    if (!labelTakes(text.size()))
+        return;
     _placeHolder = text;
     if (_inputText.empty() && !(_cursorEnabled && _isAttachWithIME)) {
         Label::setTextColor(_colorSpaceHolder);
@@ -405,19 +428,17 @@ void TextFieldTTF::insertText(const char* text, size_t len)
         insert.erase(newline);
     }
 
-    if (len > 0) {
+    std::string updated = _inputText;
+    updated.insert(_cursorEnabled ? textFieldByteOffset(updated, _cursorPosition) : updated.size(), insert);
+    // An insertion the label would refuse to show is refused before the delegate hears of it.
+    if (len > 0 && labelTakesInput(updated)) {
         if (_delegate && _delegate->onTextFieldInsertText(this, insert.c_str(), len))
             return;
         const int countInsertChar = textFieldCountChars(insert);
         _charCount += countInsertChar;
-        if (_cursorEnabled) {
-            std::string updated = _inputText;
-            updated.insert(textFieldByteOffset(updated, _cursorPosition), insert);
+        if (_cursorEnabled)
             setCursorPosition(_cursorPosition + static_cast<size_t>(countInsertChar));
-            setString(updated);
-        } else {
-            setString(_inputText + insert);
-        }
+        setString(updated);
     }
 
     if (newline == std::string::npos)

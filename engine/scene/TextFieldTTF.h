@@ -81,7 +81,9 @@ public:
     const std::string& getPasswordTextStyle() const { return _passwordStyleText; }
     virtual bool isSecureTextEntry() const { return _secureTextEntry; }
 
-    // The edited text (not what is shown).
+    // The edited text (not what is shown). A text whose display the label would refuse (over
+    // MAX_STRING_BYTES with the cursor; the masks of a password never are) is refused with one
+    // line, and the field keeps the text it shows; so are such an insertion and such a placeholder.
     void setString(const std::string& text) override;
     const std::string& getString() const override { return _inputText; }
 
@@ -112,6 +114,10 @@ protected:
     TextFieldTTF();
     ~TextFieldTTF() override = default;
 
+    // Whether the label takes a display of `shownBytes` (one line when not); the same for the
+    // display of `input` as the edited text.
+    bool labelTakes(size_t shownBytes) const;
+    bool labelTakesInput(const std::string& input) const;
     // Puts the cursor into the shown text while the field is attached.
     void makeStringSupportCursor(std::string& displayText);
     // The masked display of `charCount` characters (see PASSWORD_MASKS_MAX_BYTES).

@@ -25,6 +25,14 @@ Rect worldBoundingBox(Node* node)
                                     node->getNodeToWorldAffineTransform());
 }
 
+// Whether the implementation's labels take `text` (a box without them keeps any text): what
+// they refuse the box does not keep either.
+bool labelsTake(EditBoxImpl* impl, const char* text, bool placeholder)
+{
+    auto* common = dynamic_cast<EditBoxImplCommon*>(impl);
+    return !common || common->labelsTake(text, placeholder);
+}
+
 } // namespace
 
 // ---- [Creation] ---------------------------------------------------------------------------------
@@ -117,6 +125,8 @@ void EditBox::setText(const char* text)
 {
     if (!text)
         return;
+    if (!labelsTake(_editBoxImpl.get(), text, false))
+        return;
     _text = text;
     if (_editBoxImpl)
         _editBoxImpl->setText(text);
@@ -132,7 +142,7 @@ const char* EditBox::getText() const
 
 void EditBox::setPlaceHolder(const char* text)
 {
-    if (!text)
+    if (!text || !labelsTake(_editBoxImpl.get(), text, true))
         return;
     _placeHolder = text;
     if (_editBoxImpl)

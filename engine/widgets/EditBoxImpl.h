@@ -83,6 +83,11 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     void onEnter() override;
 
+    // Whether the labels take `text` as the text (a password's idle label shows a bullet for each
+    // byte) or as the placeholder; one line when they do not. A text they refuse is not kept:
+    // neither from code nor typed, so that the box keeps what it shows.
+    bool labelsTake(const std::string& text, bool placeholder) const;
+
     virtual void refreshInactiveLabels();
     virtual void finishEditing(const std::string& text);
 

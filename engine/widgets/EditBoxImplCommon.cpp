@@ -1,6 +1,8 @@
 // engine::ui::EditBoxImplCommon: idle labels, settings, font sizes, screen rectangle, events.
+#include <cstring>
 #include <string>
 
+#include "foundation/base/Log.h"
 #include "foundation/base/Utils.h"
 #include "foundation/math/AffineTransform.h"
 #include "scene/Label.h"
@@ -120,9 +122,20 @@ void EditBoxImplCommon::setMaxLength(int maxLength)
     setPlatformMaxLength(maxLength);
 }
 
+bool EditBoxImplCommon::labelsTake(const std::string& text, bool placeholder) const
+{
+    const size_t bullet = std::strlen(kPasswordBullet);
+    const bool bullets = !placeholder && _editBoxInputFlag == EditBox::InputFlag::PASSWORD;
+    const size_t shown = bullets ? text.size() * bullet : text.size();
+    ENGINE_FAIL_IF(shown > Label::MAX_STRING_BYTES, false,
+                   "EditBox: a text shown in %zu bytes is refused (at most %zu)", shown,
+                   Label::MAX_STRING_BYTES);
+    return true;
+}
+
 void EditBoxImplCommon::setText(const char* text)
 {
-    if (!text)
+    if (!text || !labelsTake(text, false))
         return;
     setPlatformText(text);
     _text = text;
@@ -131,7 +144,7 @@ void EditBoxImplCommon::setText(const char* text)
 
 void EditBoxImplCommon::setPlaceHolder(const char* text)
 {
-    if (!text)
+    if (!text || !labelsTake(text, true))
         return;
     _placeHolder = text;
     if (!_placeHolder.empty() && _text.empty() && _labelPlaceHolder)

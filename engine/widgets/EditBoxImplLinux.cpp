@@ -258,7 +258,7 @@ void EditBoxTextControl::insertText(const char* text, size_t len)
         resignFirstResponder();
         return;
     }
-    if (!shouldChange(0, typed))
+    if (!shouldChange(0, typed) || !_owner->labelsTake(_text + typed, false))
         return;
     _text += typed;
     textChanged();

@@ -30,6 +30,16 @@ int64_t scrollViewNow()
     return clock ? clock() : utils::getTimeInMilliseconds();
 }
 
+// A point of the touch on the screen, in drawing coordinates with y up. The hit test takes it
+// through the camera onto the view's plane; the touch's location is already on the plane of the
+// director's projection, and taken through the camera a second time a drag would travel short (a
+// 100-point drag by 0.33 points on the default camera).
+Vec2 screenPointOf(const Vec2& inView)
+{
+    SceneHost* host = SceneHost::current();
+    return Vec2(inView.x, host ? host->getWinSize().height - inView.y : inView.y);
+}
+
 } // namespace
 
 void ScrollView::setTouchClock(const std::function<int64_t()>& clock)
@@ -148,8 +158,8 @@ bool ScrollView::getTouchPointsInView(Touch* touch, Vec2* current, Vec2* previou
     if (!_hittedByCamera)
         return false;
     Vec3 now, before;
-    if (!hitTest(touch->getLocation(), _hittedByCamera, &now) ||
-        !hitTest(touch->getPreviousLocation(), _hittedByCamera, &before))
+    if (!hitTest(screenPointOf(touch->getLocationInView()), _hittedByCamera, &now) ||
+        !hitTest(screenPointOf(touch->getPreviousLocationInView()), _hittedByCamera, &before))
         return false;
     *current = Vec2(now.x, now.y);
     *previous = Vec2(before.x, before.y);

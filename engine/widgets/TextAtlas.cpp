@@ -74,7 +74,6 @@ void TextAtlas::initRenderer()
 void TextAtlas::setProperty(const std::string& stringValue, const std::string& charMapFile, int itemWidth,
                             int itemHeight, const std::string& startCharMap)
 {
-    _stringValue = stringValue;
     _charMapFileName = charMapFile;
     _itemWidth = itemWidth;
     _itemHeight = itemHeight;
@@ -83,6 +82,9 @@ void TextAtlas::setProperty(const std::string& stringValue, const std::string& c
         startCharMap.empty() ? 0 : static_cast<int>(static_cast<signed char>(startCharMap[0]));
     _labelAtlasRenderer->setCharMap(charMapFile, itemWidth, itemHeight, startChar);
     _labelAtlasRenderer->setString(stringValue);
+    // A text the label refuses (it keeps what it shows) is not kept either.
+    if (_labelAtlasRenderer->getString() == stringValue)
+        _stringValue = stringValue;
     updateContentSizeWithTextureSize(_labelAtlasRenderer->getContentSize());
     _labelAtlasRendererAdaptDirty = true;
 }
@@ -91,8 +93,9 @@ void TextAtlas::setString(const std::string& value)
 {
     if (value == _labelAtlasRenderer->getString())
         return;
-    _stringValue = value;
     _labelAtlasRenderer->setString(value);
+    if (_labelAtlasRenderer->getString() == value)
+        _stringValue = value;
     updateContentSizeWithTextureSize(_labelAtlasRenderer->getContentSize());
     _labelAtlasRendererAdaptDirty = true;
 }
@@ -197,8 +200,10 @@ void TextBMFont::setString(const std::string& value)
 {
     if (value == _labelBMFontRenderer->getString())
         return;
-    _stringValue = value;
     _labelBMFontRenderer->setString(value);
+    // A text the label refuses (it keeps what it shows) is not kept either.
+    if (_labelBMFontRenderer->getString() == value)
+        _stringValue = value;
     updateContentSizeWithTextureSize(_labelBMFontRenderer->getContentSize());
     _labelBMFontRendererAdaptDirty = true;
 }

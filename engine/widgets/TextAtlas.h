@@ -65,7 +65,8 @@ public:
     void setFntFile(const std::string& fileName);
     // An unchanged text does nothing.
     void setString(const std::string& value);
-    // The text last set, even after resetRender.
+    // The text last set that the label took (a text it refuses is not kept), even after
+    // resetRender.
     const std::string& getString() const { return _stringValue; }
     int getStringLength();
     ResourceData getRenderFile() const;

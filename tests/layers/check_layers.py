@@ -100,7 +100,7 @@ LAYERS = [
            "physics3d", "navmesh"],
           ["script", "soak"], ["native"], ["script", "bindings", "bindings3d", "cp", "gl", "soak"], ALL_SCRIPT_MODULES),
     Layer("app", "app/", ["engine_app", "engine-play"], ["engine"], ["scripting"], ["app"], [],
-          ["startup", "starfall"], []),
+          ["startup", "starfall", "pictures"], []),
 ]
 
 # The hand-written natives: the script runtime at the root, a folder per bound module below.

@@ -204,6 +204,71 @@ class SinceTest(unittest.TestCase):
             mutate.since_groups("no-such-revision")
 
 
+class RecordsTest(unittest.TestCase):
+    """--check-records: each MUTANTS.md row's places against the lines whose text it gives."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="mutate-records-")
+        self.addCleanup(shutil.rmtree, self.root)
+        saved = mutate.layers
+        Row = collections.namedtuple("Row", "name folder")
+        mutate.layers = lambda: [Row("low", "engine/low/")]
+        self.addCleanup(setattr, mutate, "layers", saved)
+        self.write("engine/low/a.cpp", "int f()\n{\n    return a || b;\n}\n    x = 1;\n    x = 1;\n")
+        self.write("engine/low/deep/b.cpp", "    y = 2;\n    z = 3;\n")
+        self.write("engine/low/one/c.cpp", "    c = 0;\n")
+        self.write("engine/low/two/c.cpp", "    c = 0;\n")
+
+    def write(self, path, text):
+        os.makedirs(os.path.dirname(os.path.join(self.root, path)), exist_ok=True)
+        with open(os.path.join(self.root, path), "w") as f:
+            f.write(text)
+
+    def read(self, path):
+        with open(os.path.join(self.root, path)) as f:
+            return f.read()
+
+    def test_rows_against_their_lines(self):
+        head = "| file:line | line | change | why |\n|---|---|---|---|\n"
+        # (row, a problem is reported, it moved, the row once renumbered)
+        cases = [
+            ("| `a.cpp:3` | `return a \\|\\| b;` | c | w |", False, False, None),
+            ("| `deep/b.cpp:2` | `z = 3;` | c | w |", False, False, None),
+            ("| `b.cpp:1`, `:2` | `y = 2;`, `z = 3;` | c | w |", False, False, None),
+            ("| `a.cpp:1` | `return a \\|\\| b;` | c | w |", False, True, "| `a.cpp:3` | `return a \\|\\| b;` | c | w |"),
+            ("| `b.cpp:2`, `:9` | `z = 3;`, `y = 2;` | c | w |", False, True, "| `b.cpp:2`, `:1` | `z = 3;`, `y = 2;` | c | w |"),
+            ("| `a.cpp:1` | `x = 1;` | c | w |", False, True, "| `a.cpp:1` | `x = 1;` | c | w |"),
+            ("| `a.cpp:3` | `return a && b;` | c | w |", True, False, None),
+            ("| `c.cpp:1` | `c = 0;` | c | w |", True, False, None),
+            ("| `none.cpp:1` | `c = 0;` | c | w |", True, False, None),
+            ("| `a.cpp:3`, `:5` | `return a \\|\\| b;` | c | w |", True, False, None),
+            ("| `a.cpp:3` | the line's text left out | c | w |", True, False, None),
+        ]
+        for row, problem, moved, renumbered in cases:
+            with self.subTest(row=row):
+                self.write("tests/low/MUTANTS.md", head + row + "\n\nprose `a.cpp:99`\n")
+                problems, moves = mutate.check_records(self.root)
+                self.assertEqual((bool(problems), bool(moves)), (problem, moved), (problems, moves))
+                if problems:
+                    self.assertIn("tests/low/MUTANTS.md:3", problems[0])
+                self.assertEqual(self.read("tests/low/MUTANTS.md"), head + row + "\n\nprose `a.cpp:99`\n")
+                mutate.check_records(self.root, renumber=True)
+                self.assertEqual(self.read("tests/low/MUTANTS.md"),
+                                 head + (renumbered or row) + "\n\nprose `a.cpp:99`\n")
+
+    def test_records_of_a_nested_tests_folder_belong_to_its_module(self):
+        self.write("tests/low/deep/MUTANTS.md", "| `deep/b.cpp:2` | `z = 4;` | c | w |\n")
+        problems, _ = mutate.check_records(self.root)
+        self.assertEqual(len(problems), 1)
+        self.assertIn("engine/low/deep/b.cpp", problems[0])
+
+
+class TreeRecordsTest(unittest.TestCase):
+    def test_every_record_of_the_tree_names_a_line_it_holds(self):
+        problems, _ = mutate.check_records()
+        self.assertEqual(problems, [])
+
+
 class RunTest(unittest.TestCase):
     def test_a_time_out_ends_what_the_command_started(self):
         folder = tempfile.mkdtemp(prefix="mutate-")

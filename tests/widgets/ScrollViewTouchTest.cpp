@@ -19,6 +19,9 @@
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "scene/Scene.h"
+#include "widgets/Layout.h"
+#include "widgets/ListView.h"
+#include "widgets/PageView.h"
 #include "widgets/ScrollView.h"
 
 namespace {
@@ -284,3 +287,83 @@ TEST_F(ScrollViewTouchTest, AHorizontalViewCountsOnlyTheTravelAlongItsAxis)
 }
 
 } // namespace
+
+// On the default camera a drag moves the container by the finger's travel on the view's plane:
+// the camera's scale once. Its eye stands H / 1.1566 above the plane with a field of view of 60
+// degrees, so 100 points of the screen are 100 x 2 tan 30 / 1.1566 = 99.836 points of the plane;
+// taken through the camera twice they were 99.672, never 100. Each kind of scroll view, a view
+// scaled by 2 (half the travel in its own space), and a drag begun on a child of the view.
+TEST_F(ScrollViewTouchTest, ADragOnTheDefaultCameraMovesByTheTravelOnTheViewsPlane)
+{
+    director()->setProjection(engine::Director::Projection::_3D);
+    const float onThePlane = 100.0f * 2.0f * std::tan(static_cast<float>(M_PI) / 6.0f) / 1.1566f;
+    auto items = [](ScrollView* v, int count, const Size& size) {
+        for (int i = 0; i < count; ++i) {
+            engine::ui::Layout* item = engine::ui::Layout::create();
+            item->setContentSize(size);
+            if (auto* list = dynamic_cast<engine::ui::ListView*>(v))
+                list->pushBackCustomItem(item);
+            else
+                static_cast<engine::ui::PageView*>(v)->addPage(item);
+        }
+    };
+    struct Case {
+        const char* what;
+        engine::RefPtr<ScrollView> view; // kept across the frames of the cases before it
+        float scale;
+        Vec2 position;
+        bool onChild;
+    };
+    engine::ui::ListView* list = engine::ui::ListView::create();
+    list->setDirection(ScrollView::Direction::VERTICAL);
+    items(list, 10, Size(480, 200));
+    engine::ui::PageView* pages = engine::ui::PageView::create();
+    const Case cases[] = {
+        {"a full-window scroll view", ScrollView::create(), 1.0f, Vec2::ZERO, false},
+        {"a list view", list, 1.0f, Vec2::ZERO, false},
+        {"a page view, across", pages, 1.0f, Vec2::ZERO, false},
+        {"a scroll view scaled by 2", ScrollView::create(), 2.0f, Vec2(40, 30), false},
+        {"a drag begun on a child", ScrollView::create(), 1.0f, Vec2::ZERO, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScrollView* v = c.view.get();
+        v->setBounceEnabled(false);
+        v->setContentSize(Size(480, 320) / c.scale);
+        v->setScale(c.scale);
+        v->setAnchorPoint(Vec2::ZERO);
+        v->setPosition(c.position);
+        const bool across = v == pages;
+        if (across)
+            items(v, 3, v->getContentSize());
+        else if (v != list)
+            v->setInnerContainerSize(Size(480 / c.scale, 2000));
+        if (c.onChild) {
+            Widget* child = Widget::create();
+            child->setContentSize(v->getInnerContainerSize());
+            child->setAnchorPoint(Vec2::ZERO);
+            child->setTouchEnabled(true);
+            v->addChild(child);
+        }
+        _scene = engine::Scene::create();
+        _scene->addChild(v);
+        director()->pushScene(_scene);
+        test::stepFrames(1);
+
+        const Vec2 before = v->getInnerContainerPosition();
+        // 100 points of the screen in two moves: up, or leftwards across the pages.
+        const Vec2 way = across ? Vec2(-1, 0) : Vec2(0, 1);
+        const Vec2 start(290, 90);
+        touch(0, start);
+        touch(1, start + way * 50);
+        touch(1, start + way * 100);
+        const Vec2 moved = v->getInnerContainerPosition() - before;
+        EXPECT_NEAR(across ? -moved.x : moved.y, onThePlane / c.scale, 0.01f)
+            << "twice through the camera: " << onThePlane * onThePlane / 100.0f / c.scale;
+        EXPECT_EQ(across ? moved.y : moved.x, 0.0f);
+        touch(2, start + way * 100, 600);
+        director()->popScene();
+        test::stepFrames(1);
+        _scene = nullptr;
+    }
+}
