@@ -484,6 +484,19 @@ TEST_F(DirectorTest, ConfigurationSetsIntervalStatsAndProjection)
         EXPECT_EQ(director->getProjection(), c.expected) << c.projection;
         EXPECT_TRUE(director->isDisplayStats());
     }
+
+    // Without the keys: 60 frames a second, no statistics, the 3D projection. A new director has
+    // drawn no frame, runs unpaused at a content scale of 1 and, until it has measured a frame,
+    // counts one second a frame.
+    recreate([](engine::Configuration*) {});
+    EXPECT_FLOAT_EQ(director->getAnimationInterval(), 1.0f / 60.0f);
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_EQ(director->getProjection(), Director::Projection::_3D);
+    EXPECT_EQ(director->getTotalFrames(), 0u);
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_EQ(director->getContentScaleFactor(), 1.0f);
+    EXPECT_EQ(director->getSecondsPerFrame(), 1.0f);
+    EXPECT_EQ(director->getFrameRate(), 0.0f);
 }
 
 TEST_F(DirectorTest, ConfigurationSetsTheDefaultPixelFormatForPngTextures)
