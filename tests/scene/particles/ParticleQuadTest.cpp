@@ -318,8 +318,16 @@ TEST_F(ParticleQuadTest, LoweringTheCapacityKeepsTheBuffersAndRestarts)
     EXPECT_EQ(system->getTotalParticles(), 16384);
     EXPECT_EQ(capture.lineCount(), 2);
 
-    // A system made without a count has 150 slots.
-    EXPECT_EQ(engine::ParticleSystemQuad::create()->getTotalParticles(), 150);
+    // A system made without a count has 150 slots; a new system is active, free, in gravity mode,
+    // blends as premultiplied, does not modify RGB by opacity and stays when it is done.
+    engine::ParticleSystemQuad* fresh = engine::ParticleSystemQuad::create();
+    EXPECT_EQ(fresh->getTotalParticles(), 150);
+    EXPECT_TRUE(fresh->isActive());
+    EXPECT_EQ(fresh->getPositionType(), ParticleSystem::PositionType::free);
+    EXPECT_EQ(fresh->getEmitterMode(), ParticleSystem::Mode::gravityMode);
+    EXPECT_EQ(fresh->getBlendFunc(), (engine::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}));
+    EXPECT_FALSE(fresh->isOpacityModifyRGB());
+    EXPECT_FALSE(fresh->isAutoRemoveOnFinish());
 }
 
 // Whether `name` is a live vertex array object of the context; false where it has none.

@@ -229,6 +229,17 @@ TEST_F(ParticleSystemTest, DurationStopsTheEmitter)
     EXPECT_TRUE(system->isActive());
     system->update(0.0f);
     EXPECT_EQ(system->getParticleCount(), 0);
+
+    // A step back in time banks no emission time and winds no clock back: the 0.55 s after it
+    // emit 5 particles and end the half second of emission.
+    ProbeSystem* back = ProbeSystem::createWithTotalParticles(50);
+    back->makePlain(4.0f, engine::Color4F(1, 1, 1, 1));
+    back->setDuration(0.5f);
+    back->setEmissionRate(10.0f);
+    back->update(-1.0f);
+    back->update(0.55f);
+    EXPECT_EQ(back->getParticleCount(), 5);
+    EXPECT_FALSE(back->isActive());
 }
 
 TEST_F(ParticleSystemTest, GravityModeMovesBySemiImplicitEulerSteps)
@@ -369,6 +380,18 @@ TEST_F(ParticleSystemTest, SizeColourAndSpinMoveTowardsTheirEndValues)
     system->addParticles(1);
     system->update(1.0f);
     EXPECT_FLOAT_EQ(system->data().size[1], 10.0f);
+
+    // Stepped back past its birth, a growing particle's size stops at 0; colours are not held.
+    ProbeSystem* back = ProbeSystem::createWithTotalParticles(1);
+    back->makePlain(10.0f, engine::Color4F(1.0f, 0.0f, 0.0f, 1.0f));
+    back->setLife(2.0f);
+    back->setEndSize(30.0f);
+    back->setEndColor(engine::Color4F(0.0f, 0.0f, 1.0f, 1.0f));
+    back->addParticles(1);
+    back->update(-2.0f);
+    EXPECT_EQ(back->data().size[0], 0.0f);
+    EXPECT_FLOAT_EQ(back->data().colorR[0], 2.0f);
+    EXPECT_FLOAT_EQ(back->data().colorB[0], -1.0f);
 }
 
 TEST_F(ParticleSystemTest, RemovingExpiredParticlesKeepsEveryLiveOne)
