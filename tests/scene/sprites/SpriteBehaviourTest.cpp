@@ -121,6 +121,10 @@ TEST_F(SpriteBehaviourTest, AtlasNodesMeasureTheirGridAndPremultiplyColour)
     EXPECT_EQ(node->getItemsPerColumn(), 2);
     EXPECT_EQ(node->getQuadsToDraw(), 10);
     EXPECT_EQ(node->getTextureAtlas()->getCapacity(), 10);
+    // The texture holds no premultiplied alpha: the blend and the colour follow it, from white.
+    EXPECT_EQ(node->getBlendFunc(), (engine::BlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
+    EXPECT_FALSE(node->isOpacityModifyRGB());
+    EXPECT_EQ(node->getColor(), engine::Color3B::WHITE);
 
     node->setOpacityModifyRGB(true);
     node->setOpacity(128);
