@@ -90,6 +90,14 @@ TEST(NodeTransform, PositionAnchorScaleAndIgnoredAnchor)
     EXPECT_EQ(node->getScaleY(), 1.0f);
     EXPECT_EQ(node->getScaleZ(), 1.0f);
     EXPECT_EQ(node->getRotation(), 0.0f);
+    EXPECT_EQ(node->getRotation3D(), Vec3::ZERO);
+    EXPECT_EQ(node->getSkewX(), 0.0f);
+    EXPECT_EQ(node->getSkewY(), 0.0f);
+    EXPECT_EQ(node->getPositionZ(), 0.0f);
+    EXPECT_EQ(node->getGlobalZOrder(), 0.0f);
+    EXPECT_EQ(node->getLocalZOrder(), 0);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(node->getCameraMask(), 1);
     EXPECT_FALSE(node->isIgnoreAnchorPointForPosition());
     const float near = std::nextafter(0.5f, 1.0f);
     node->setContentSize(Size(20, 10));
