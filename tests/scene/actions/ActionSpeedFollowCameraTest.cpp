@@ -113,16 +113,17 @@ TEST_F(SpeedFollowCamera, FollowClampsToTheWorld)
     Follow* follow = Follow::create(hero, world);
     EXPECT_TRUE(follow->isBoundarySet());
     run(follow);
-    // A world narrower than the screen (x) but taller: x is held at the middle of its bounds.
+    // A world 40 narrower than the screen but taller: x is held at the middle of its bounds, 30
+    // and -10.
     Node* narrow = Node::create();
-    run(Follow::create(hero, Rect(10.0f, 20.0f, win.width / 2, win.height + 600.0f)), narrow);
+    run(Follow::create(hero, Rect(10.0f, 20.0f, win.width - 40.0f, win.height + 600.0f)), narrow);
     for (const Vec2& at : {Vec2(30.0f, 40.0f), Vec2(-500.0f, 20.0f), Vec2(5000.0f, 5000.0f)}) {
         hero->setPosition(at);
         step(0.016f);
         const Vec2 wanted = Vec2(win.width / 2, win.height / 2) - at;
         EXPECT_FLOAT_EQ(node->getPositionX(), std::fmin(std::fmax(wanted.x, -1100.0f), -100.0f));
         EXPECT_FLOAT_EQ(node->getPositionY(), std::fmin(std::fmax(wanted.y, -650.0f), -50.0f));
-        EXPECT_FLOAT_EQ(narrow->getPositionX(), win.width / 4 - 10.0f);
+        EXPECT_FLOAT_EQ(narrow->getPositionX(), 10.0f);
         EXPECT_FLOAT_EQ(narrow->getPositionY(), std::fmin(std::fmax(wanted.y, -620.0f), -20.0f));
     }
 
