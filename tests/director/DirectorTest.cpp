@@ -812,7 +812,10 @@ TEST_F(DirectorTest, RestartKeepsTheDirectorAndTellsTheScripts)
     covered->runAction(CountingAction::create(&steps));
     director->runWithScene(covered);
     frame();
-    director->pushScene(scene("b"));
+    // A scene asked for while the restart takes the running one down is dropped with the stack.
+    JournalScene* top = scene("b");
+    top->setHook("exit", [&] { director->pushScene(scene("late")); });
+    director->pushScene(top);
     frame();
     takeJournal();
 
@@ -822,14 +825,16 @@ TEST_F(DirectorTest, RestartKeepsTheDirectorAndTellsTheScripts)
     EXPECT_EQ(director->getRunningScene(), nullptr);
     EXPECT_EQ(scriptEvents, (std::vector<int>{engine::kRestartGame}));
     const Lines lines = takeJournal();
-    for (const char* freed : {"a.freed", "b.freed"})
+    for (const char* freed : {"a.freed", "b.freed", "late.freed"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), freed), lines.end()) << freed;
 
     // The clock runs again from a zero delta, and the new first scene enters.
-    director->runWithScene(scene("n"));
+    JournalScene* first = scene("n");
+    director->runWithScene(first);
     frame(5.0);
     EXPECT_EQ(director->getDeltaTime(), 0.0f);
     EXPECT_EQ(takeJournal(), (Lines{"n.enter", "n.enterDone"}));
+    EXPECT_EQ(director->getRunningScene(), first);
 
     engine::ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
 }
