@@ -126,21 +126,22 @@ bool playParseNumber(const char* begin, const char* end, float& out)
     return parsed.ec == std::errc() && parsed.ptr == end;
 }
 
-// The key codes the game's scripts receive: the engine's d-pad codes for the arrows, the ASCII
-// codes of return, escape and space, and the upper-case ASCII codes of the letters.
+// The key codes the game's scripts receive (EventKeyboard::KeyCode's named codes).
 int playKeyCodeForName(const std::string& name)
 {
+    using Key = engine::EventKeyboard::KeyCode;
     static const struct {
         const char* name;
-        int code;
-    } kNamed[] = {{"left", 159},  {"right", 160}, {"up", 161}, {"down", 162},  {"enter", 13},
-                  {"escape", 27}, {"space", 32},  {"tab", 9},  {"delete", 127}};
+        Key code;
+    } kNamed[] = {{"left", Key::KEY_DPAD_LEFT}, {"right", Key::KEY_DPAD_RIGHT}, {"up", Key::KEY_DPAD_UP},
+                  {"down", Key::KEY_DPAD_DOWN}, {"enter", Key::KEY_ENTER},      {"escape", Key::KEY_ESCAPE},
+                  {"space", Key::KEY_SPACE},    {"tab", Key::KEY_TAB},          {"delete", Key::KEY_DELETE}};
     for (const auto& named : kNamed) {
         if (name == named.name)
-            return named.code;
+            return static_cast<int>(named.code);
     }
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
-        return name[0] - 'a' + 'A';
+        return static_cast<int>(Key::KEY_A) + (name[0] - 'a');
     return 0;
 }
 

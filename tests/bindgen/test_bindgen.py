@@ -154,15 +154,72 @@ class ScriptHalf(BindgenCase):
             register_all = f.read()
         with open(os.path.join(self.out, "jsb_t_auto_things.cpp")) as f:
             table = f.read()
-        self.assertIn("t.easeIn = function (rate) { return {tag: 0, param: rate}; };", register_all)
+        # The register function hands the fixed code data alone: a JSON text, no code.
+        start = register_all.index('R"jsb(') + len('R"jsb(')
+        half = json.loads(register_all[start:register_all.index(')jsb"', start)])
+        self.assertEqual(half["namespace"], "t")
+        self.assertEqual(half["eases"], [["easeIn", "rate"]], "a line's place is its kind")
         self.assertIn("case 0: // t.easeIn", table)
         self.assertIn("return jsb_t_ease_made<engine::EaseIn>(inner, static_cast<float>(params[0]));", table)
         # Every class with a create is made through it, each under its root; eases get no shortcut,
         # and shortcuts are the core namespace's.
-        self.assertIn('made(t.Action, t.Move, "t.Move", [1]);', register_all)
-        self.assertIn('made(t.Action, t.EaseIn, "t.EaseIn", [2]);', register_all)
-        self.assertNotIn('"t.ActionEase"', register_all, "new refuses it: no _ctor")
-        self.assertNotIn('shortcut("move"', register_all, "shortcuts are cc's alone")
+        self.assertEqual(half["made"], [["t.Action", "t.Action", [0]], ["t.Action", "t.EaseIn", [2]],
+                                        ["t.Action", "t.Move", [1]]], "new refuses t.ActionEase: no _ctor")
+        self.assertEqual(half["shortcuts"], [], "shortcuts are cc's alone")
+
+
+class Constants(BindgenCase):
+    """The numbers a table publishes for the script half: named by enumerator, valued by C++."""
+
+    def tables(self, constants):
+        self.order("Thing")
+        self.write("things.py", """
+            {"constants": %s, "classes": [
+                {"script": "Thing", "native": "n::Thing", "header": "thing.h"},
+            ]}
+            """ % constants)
+
+    def test_faulty_entries_are_refused(self):
+        good = '"enum": "n::Thing::Kind", "header": "thing.h"'
+        for constants, message in [
+            ('[{"object": "t.Thing", %s}]' % good, "a constants entry is"),
+            ('[{"object": "u.Thing", %s, "values": ["A"]}]' % good, "on the module's namespace (t.<name>...)"),
+            ('[{"object": "t", %s, "values": ["A"]}]' % good, "on the module's namespace"),
+            ('[{"object": "t.Thing", %s, "values": []}]' % good, "values lists enumerators"),
+            ('[{"object": "t.Thing", %s, "values": {"a": "A", "b": "A"}}]' % good, "published twice"),
+            ('[{"object": "t.Thing", %s, "values": ["A"]}, {"object": "t.Thing", %s, "values": ["B"]}]'
+             % (good, good), "t.Thing is published twice (also"),
+            ('[{"object": "t.Thing", "enum": "Kind()", "header": "thing.h", "values": ["A"]}]',
+             "the enum is a qualified C++ type"),
+        ]:
+            with self.subTest(constants=constants):
+                self.tables(constants)
+                self.assertRefused("things.py: constants", message)
+
+    def test_the_register_function_defines_them_from_the_enumerators_and_the_manifest_lists_them(self):
+        self.tables('[{"object": "t.Thing", "enum": "n::Thing::Kind", "header": "kind.h", "values": ["B", "A"]},'
+                    ' {"object": "t.KEYS", "enum": "n::Key", "header": "key.h", "values": {"up": "KEY_UP"}}]')
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto.cpp")) as f:
+            register_all = f.read()
+        self.assertIn('#include "kind.h"', register_all)
+        self.assertIn('#include "key.h"', register_all)
+        # In table order, after the classes (an object may be a class), no number written.
+        self.assertLess(register_all.index("js_register_t_Thing(cx, ns);"),
+                        register_all.index("jsb_t_bind_constants(cx, global);"))
+        self.assertIn('jsb_bind_constants(cx, global, "t.Thing", {', register_all)
+        with open(os.path.join(self.out, "jsb_t_auto.h")) as f:
+            self.assertIn("void jsb_t_bind_constants(JSContext* cx, JS::HandleObject global);", f.read())
+        self.assertIn('{"B", static_cast<int32_t>(n::Thing::Kind::B)},\n'
+                      '        {"A", static_cast<int32_t>(n::Thing::Kind::A)},', register_all)
+        self.assertIn('{"up", static_cast<int32_t>(n::Key::KEY_UP)},', register_all)
+        with open(os.path.join(self.out, "jsb_t_auto_manifest.js")) as f:
+            manifest = json.loads(f.read().split("=", 1)[1].rstrip().rstrip(";"))
+        self.assertEqual(manifest["constants"], [
+            {"object": "t.Thing", "enum": "n::Thing::Kind", "names": ["B", "A"]},
+            {"object": "t.KEYS", "enum": "n::Key", "names": ["up"]},
+        ])
 
 
 class Readiness(BindgenCase):

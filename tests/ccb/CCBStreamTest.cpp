@@ -212,6 +212,33 @@ TEST(CCBStream, SequencesCarryTheirCallbackAndSoundTracks)
     EXPECT_EQ(outro->getChainedSequenceId(), -1);
     EXPECT_EQ(outro->getCallbackChannel(), nullptr);
     EXPECT_EQ(outro->getSoundChannel(), nullptr);
+
+    // What the file sets, against what a new sequence and track start with: the chained id is 0,
+    // not the file's -1 for none.
+    engine::AutoreleasePool pool("records");
+    CCBSequence* fresh = CCBSequence::create();
+    EXPECT_FLOAT_EQ(fresh->getDuration(), 0);
+    EXPECT_STREQ(fresh->getName(), "");
+    EXPECT_EQ(fresh->getSequenceId(), 0);
+    EXPECT_EQ(fresh->getChainedSequenceId(), 0);
+    EXPECT_EQ(fresh->getCallbackChannel(), nullptr);
+    EXPECT_EQ(fresh->getSoundChannel(), nullptr);
+    builder::CCBSequenceProperty* track = builder::CCBSequenceProperty::create();
+    EXPECT_STREQ(track->getName(), "");
+    EXPECT_EQ(track->getType(), 0);
+    EXPECT_TRUE(track->getKeyframes().empty());
+    CCBKeyframe* key = CCBKeyframe::create();
+    EXPECT_EQ(key->getObject(), nullptr);
+    EXPECT_FLOAT_EQ(key->getTime(), 0);
+    EXPECT_EQ(key->getEasingType(), 0);
+    EXPECT_FLOAT_EQ(key->getEasingOpt(), 0);
+    // A new manager plays sequence 0 of nothing: no document read into it yet.
+    builder::CCBAnimationManager* freshManager = builder::CCBAnimationManager::create();
+    EXPECT_EQ(freshManager->getAutoPlaySequenceId(), 0);
+    EXPECT_TRUE(freshManager->getRootContainerSize().equals(engine::Size::ZERO));
+    EXPECT_EQ(freshManager->getRootNode(), nullptr);
+    EXPECT_EQ(freshManager->getRunningSequenceName(), nullptr);
+    EXPECT_TRUE(freshManager->getSequences().empty());
 }
 
 TEST(CCBStream, ScriptControlledDocumentsRecordTheirCallbackKeyframes)

@@ -205,6 +205,30 @@ TEST_F(ControlButtonTest, BackgroundFollowsTitleMarginsOrPreferredSize)
 
 TEST_F(ControlButtonTest, StatesWithoutEntriesShowTheNormalOnes)
 {
+    // What each maker starts with: its title's font and size and whether the background follows
+    // the title; none has a preferred size or a touch in progress, each centres its label.
+    const struct {
+        const char* what;
+        ControlButton* button;
+        const char* font;
+        float size;
+        bool adjust;
+    } made[] = {
+        {"no arguments", ControlButton::create(), "Helvetica", 12, true},
+        {"a background", ControlButton::create(Scale9Sprite::create()), "Arial", 30, false},
+        {"a title", ControlButton::create("Go", "Courier", 14), "Courier", 14, true},
+    };
+    for (const auto& m : made) {
+        ASSERT_NE(m.button, nullptr) << m.what;
+        EXPECT_EQ(m.button->getTitleTTFForState(State::NORMAL), m.font) << m.what;
+        EXPECT_FLOAT_EQ(m.button->getTitleTTFSizeForState(State::NORMAL), m.size) << m.what;
+        EXPECT_EQ(m.button->doesAdjustBackgroundImage(), m.adjust) << m.what;
+        EXPECT_TRUE(sizeIs(m.button->getPreferredSize(), Size::ZERO)) << m.what;
+        EXPECT_EQ(m.button->getLabelAnchorPoint(), Vec2(0.5f, 0.5f)) << m.what;
+        EXPECT_TRUE(m.button->isOpacityModifyRGB()) << m.what;
+        EXPECT_FALSE(m.button->isPushed()) << m.what;
+    }
+
     ControlButton* titled = ControlButton::create("Go", "Arial", 12);
     scene->addChild(titled);
     auto* label = dynamic_cast<engine::Label*>(titled->getTitleLabel());

@@ -72,6 +72,11 @@ TEST_F(ControlStepperTest, MadeWithItsSignsOnTheHalves)
     EXPECT_EQ(stepper->getMinusLabel()->getParent(), stepper->getMinusSprite());
     EXPECT_EQ(stepper->getPlusLabel()->getString(), "+");
     EXPECT_EQ(stepper->getPlusLabel()->getPosition(), Vec2(15, 15));
+    for (engine::Label* sign : {stepper->getMinusLabel(), stepper->getPlusLabel()}) {
+        EXPECT_EQ(sign->getSystemFontName(), "CourierNewPSMT");
+        EXPECT_FLOAT_EQ(sign->getSystemFontSize(), 40);
+        EXPECT_EQ(sign->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    }
     // At the minimum of 0 .. 100 only the plus sign is dark.
     EXPECT_EQ(stepper->getMinusLabel()->getColor(), kSignAtLimit);
     EXPECT_EQ(stepper->getPlusLabel()->getColor(), kSignEnabled);

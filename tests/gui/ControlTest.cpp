@@ -173,6 +173,9 @@ TEST(ControlState, EnablingSetsTheStateAndFlagsCallForLayout)
     // init runs the three setters through the virtuals.
     EXPECT_EQ(control->layouts, 3);
     EXPECT_TRUE(control->isEnabled());
+    EXPECT_FALSE(control->isSelected());
+    EXPECT_FALSE(control->isHighlighted());
+    EXPECT_FALSE(control->isOpacityModifyRGB());
     EXPECT_EQ(control->getState(), Control::State::NORMAL);
     control->setEnabled(false);
     EXPECT_EQ(control->getState(), Control::State::DISABLED);

@@ -24,7 +24,9 @@ TEST_F(DebugDrawTest, RecordsPrimitivesBetweenBeginAndEnd)
     const float pos[3] = {2, 0, 0};
     dd.vertex(pos, 0xffffffff, uv); // textured forms record nothing
     dd.end();
+    dd.depthMask(false);
     dd.begin(DU_DRAW_QUADS);
+    dd.depthMask(true);
     dd.end();
     ASSERT_EQ(dd.getPrimitives().size(), 2u);
     EXPECT_EQ(dd.getVertices().size(), 2u);
@@ -33,7 +35,9 @@ TEST_F(DebugDrawTest, RecordsPrimitivesBetweenBeginAndEnd)
     EXPECT_FLOAT_EQ(lines.size, 3.0f);
     EXPECT_EQ(lines.start, 0);
     EXPECT_EQ(lines.end, 2);
+    EXPECT_TRUE(lines.depthMask) << "depth writing is on until turned off";
     EXPECT_EQ(dd.getPrimitives()[1]->type, 0u) << "quads are recorded with mode 0";
+    EXPECT_FALSE(dd.getPrimitives()[1]->depthMask) << "the mask when the primitive began";
 
     float rgba[4];
     NavMeshDebugDraw::getColor(0x80ff0000u, rgba);

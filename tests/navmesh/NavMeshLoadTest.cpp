@@ -4,7 +4,11 @@
 // before it; each refusal is one log line.
 #include <gtest/gtest.h>
 
+#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
+#include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 
 #include <algorithm>
@@ -108,6 +112,17 @@ TEST_F(NavMeshLoadTest, TheFloorLoadsWithItsTilesAndLink)
     EXPECT_FLOAT_EQ(geom->offMeshConRads[0], 0.5f);
     EXPECT_EQ(geom->offMeshConDirs[0], 1);
     EXPECT_EQ(geom->offMeshConFlags[0], 1);
+    EXPECT_EQ(geom->offMeshConId[0], 0u) << "the file carries no user ids";
+    EXPECT_EQ(mesh->getQuery()->getNodePool()->getMaxNodes(), 2048);
+    // The crowd takes 128 agents as wide as the tile cache's walkable radius: it places them
+    // within twice that across and one and a half times it up and down.
+    const dtCrowd* crowd = mesh->getCrowd();
+    EXPECT_EQ(crowd->getAgentCount(), 128);
+    const float radius = mesh->getTileCache()->getParams()->walkableRadius;
+    ASSERT_GT(radius, 0.0f);
+    EXPECT_FLOAT_EQ(crowd->getQueryHalfExtents()[0], 2.0f * radius);
+    EXPECT_FLOAT_EQ(crowd->getQueryHalfExtents()[1], 1.5f * radius);
+    EXPECT_FLOAT_EQ(crowd->getQueryHalfExtents()[2], 2.0f * radius);
 }
 
 TEST_F(NavMeshLoadTest, GeometryRowsAreReadAsTheFormatSays)
@@ -138,6 +153,30 @@ TEST_F(NavMeshLoadTest, GeometryRowsAreReadAsTheFormatSays)
         NavMesh::create(test::fixture("navmesh", "floor.bin"), test::fixture("navmesh", "many_links.geom"));
     ASSERT_NE(many, nullptr);
     EXPECT_FLOAT_EQ(many->getGeomData()->offMeshConVerts[255 * 6 + 2], 8.969f);
+
+    // Direction, area and flags each land in their own field, and the tile built at the link's
+    // start carries them as its connection's.
+    NavMesh* fields = NavMesh::create(test::fixture("navmesh", "floor.bin"),
+                                      _dir.write("fields.geom", "c 8 0 5  12 0 5 0.5 0 3 5\n"));
+    ASSERT_NE(fields, nullptr);
+    const engine::GeomData* geom = fields->getGeomData();
+    EXPECT_EQ(geom->offMeshConDirs[0], 0);
+    EXPECT_EQ(geom->offMeshConAreas[0], 3);
+    EXPECT_EQ(geom->offMeshConFlags[0], 5);
+    const dtNavMesh* nav = fields->getDetourNavMesh();
+    int connections = 0;
+    for (int i = 0; i < nav->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = nav->getTile(i);
+        for (int k = 0; tile && tile->header && k < tile->header->polyCount; ++k) {
+            const dtPoly& poly = tile->polys[k];
+            if (poly.getType() != DT_POLYTYPE_OFFMESH_CONNECTION)
+                continue;
+            ++connections;
+            EXPECT_EQ(poly.getArea(), 3);
+            EXPECT_EQ(poly.flags, 5);
+        }
+    }
+    EXPECT_EQ(connections, 1);
 }
 
 TEST_F(NavMeshLoadTest, GeometryNumbersIgnoreTheProcessLocale)

@@ -2,6 +2,8 @@
 // two-way link over it at z 5, pillars at x 3 and 6): agents reach their targets, go round an
 // obstacle added while they walk, cross the link, pause and resume; the crowd holds 128; the
 // components let go of Detour when the mesh goes first; the debug view draws.
+//
+// Sections: [agents] [obstacles and the mesh going first] [the debug view]
 #include <gtest/gtest.h>
 
 #include <DetourCrowd.h>
@@ -121,6 +123,8 @@ protected:
     engine::Scene* _scene = nullptr;
     NavMesh* _mesh = nullptr;
 };
+
+// ---- [agents] -----------------------------------------------------------------------------------
 
 TEST_F(NavMeshSceneTest, AgentsReachTheirTargets)
 {
@@ -358,6 +362,45 @@ TEST_F(NavMeshSceneTest, TheCrowdRefusesThe129thAgent)
     EXPECT_EQ(agents[128]->getVelocity(), Vec3());
 }
 
+TEST_F(NavMeshSceneTest, NewAgentsAndObstaclesStartFromTheirDefaults)
+{
+    // A plain agent and obstacle, as scripts construct them: detached, synced both ways, and the
+    // obstacle without a size.
+    NavMeshAgent* plain = new NavMeshAgent();
+    EXPECT_EQ(plain->getAgentId(), -1);
+    EXPECT_FLOAT_EQ(plain->getRadius(), 0.6f);
+    EXPECT_EQ(plain->getSyncFlag(), static_cast<unsigned int>(NavMeshAgent::NODE_AND_NODE));
+    EXPECT_EQ(plain->getState(), NavMeshAgent::STATE_WALKING);
+    plain->release();
+    NavMeshObstacle* bare = new NavMeshObstacle();
+    EXPECT_EQ(bare->getRadius(), 0.0f);
+    EXPECT_EQ(bare->getHeight(), 0.0f);
+    EXPECT_EQ(bare->getSyncFlag(), static_cast<unsigned int>(NavMeshObstacle::NODE_AND_NODE));
+    EXPECT_EQ(bare->getObstacleId(), static_cast<dtObstacleRef>(-1));
+    bare->release();
+
+    // The parameters a new agent hands the crowd, and no move until one is asked: it stands.
+    Node* node = nullptr;
+    NavMeshAgent* agent = addAgent(Vec3(2, 0, 5), &node);
+    test::stepFrames(5, kDt);
+    const dtCrowdAgent* ag = crowdAgent(agent);
+    ASSERT_NE(ag, nullptr);
+    const dtCrowdAgentParams& p = ag->params;
+    EXPECT_FLOAT_EQ(p.radius, 0.6f);
+    EXPECT_FLOAT_EQ(p.height, 2.0f);
+    EXPECT_FLOAT_EQ(p.maxAcceleration, 8.0f);
+    EXPECT_FLOAT_EQ(p.maxSpeed, 3.5f);
+    EXPECT_FLOAT_EQ(p.collisionQueryRange, 12.0f * 0.6f);
+    EXPECT_FLOAT_EQ(p.pathOptimizationRange, 18.0f);
+    EXPECT_FLOAT_EQ(p.separationWeight, 2.0f);
+    EXPECT_EQ(p.updateFlags, DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS |
+                                 DT_CROWD_OPTIMIZE_TOPO);
+    EXPECT_EQ(p.obstacleAvoidanceType, 3);
+    EXPECT_EQ(p.queryFilterType, 0);
+    EXPECT_EQ(ag->targetState, DT_CROWDAGENT_TARGET_NONE);
+    EXPECT_LT(flatDistance(node->getPosition3D(), Vec3(2, 0, 5)), 1e-3f);
+}
+
 TEST_F(NavMeshSceneTest, TypesPastDetoursTablesFallBackToTheFirst)
 {
     struct Case {
@@ -383,6 +426,8 @@ TEST_F(NavMeshSceneTest, TypesPastDetoursTablesFallBackToTheFirst)
         agent->getOwner()->removeFromParent();
     }
 }
+
+// ---- [obstacles and the mesh going first] -------------------------------------------------------
 
 TEST_F(NavMeshSceneTest, AnObstacleFollowsAMoveAlongAnyAxisAndANewSize)
 {
@@ -477,6 +522,8 @@ TEST_F(NavMeshSceneTest, ComponentsForgetAMeshThatGoesFirst)
     obstacle->release();
 }
 
+// ---- [the debug view] ---------------------------------------------------------------------------
+
 TEST_F(NavMeshSceneTest, TheDebugViewDrawsInTheDebugCamerasPass)
 {
     // Looking straight down at the left half of the floor, which the debug view fills.
@@ -489,8 +536,16 @@ TEST_F(NavMeshSceneTest, TheDebugViewDrawsInTheDebugCamerasPass)
     _scene->addChild(camera);
     _scene->setNavMeshDebugCamera(camera);
     director()->setClearColor(engine::Color4F(0, 0, 0, 1));
+    // The floor's two-way link, then a one-way one of another radius.
+    test::TempDir dir;
+    _mesh =
+        NavMesh::create(test::fixture("navmesh", "floor.bin"),
+                        dir.write("links.geom", "c 8 0 5  12 0 5 0.5 1 0 1\nc 1.5 0 9  4 0 9.5 0.3 0 0 1\n"));
+    ASSERT_NE(_mesh, nullptr);
+    _scene->setNavMesh(_mesh);
 
     // The frame's pixel left of the middle, and the batches the renderer counted in it.
+    EXPECT_FALSE(_mesh->isDebugDrawEnabled()) << "off until enabled";
     ssize_t batches = 0;
     auto centre = [this, &batches](bool enabled) {
         _mesh->setDebugDrawEnable(enabled);
@@ -518,8 +573,11 @@ TEST_F(NavMeshSceneTest, TheDebugViewDrawsInTheDebugCamerasPass)
     EXPECT_GT(on[2], 20) << "Detour colours walkable polygons blue-ish";
     EXPECT_GT(_mesh->getDebugDrawer().getVertices().size(), 100u);
 
-    // The link from (8, 0, 5) to (12, 0, 5), of radius 0.5: lines of width 2 in translucent black,
-    // a tick up from each end, then a circle 0.1 up around each end, the start's first.
+    // Both links in one batch of lines of width 2, the two-way link's first. Each: in translucent
+    // black a tick up from each end and a circle of its radius 0.1 up around each end, the
+    // start's first; then in magenta an arc of 8 lines between the ends and its arrow heads of
+    // size 0.6, at 5% of the way in from each end it leads to: both ends of a two-way link, the
+    // far end only of a one-way link.
     const engine::NavMeshDebugDraw& drawer = _mesh->getDebugDrawer();
     const std::vector<engine::NavMeshDebugDraw::Vertex>& vertices = drawer.getVertices();
     const engine::NavMeshDebugDraw::Primitive* link = nullptr;
@@ -530,20 +588,70 @@ TEST_F(NavMeshSceneTest, TheDebugViewDrawsInTheDebugCamerasPass)
     }
     ASSERT_NE(link, nullptr);
     EXPECT_FLOAT_EQ(link->size, 2.0f);
-    const float* tint = vertices[link->start].color;
-    EXPECT_EQ(Vec3(tint[0], tint[1], tint[2]), Vec3(0, 0, 0));
-    EXPECT_FLOAT_EQ(tint[3], 64.0f / 255.0f);
-    auto onCircle = [&](int index, float x, float z) {
-        const float* p = vertices[static_cast<size_t>(index)].position;
-        return std::fabs(p[1] - 0.1f) < 1e-5f && std::fabs(std::hypot(p[0] - x, p[2] - z) - 0.5f) < 1e-4f;
+    auto tinted = [&](int index, const engine::Color4B& colour) {
+        const float* c = vertices[static_cast<size_t>(index)].color;
+        return c[0] == colour.r / 255.0f && c[1] == colour.g / 255.0f && c[2] == colour.b / 255.0f &&
+               c[3] == colour.a / 255.0f;
     };
-    const int first = link->start + 4;
-    int around = 0;
-    while (first + around < link->end && onCircle(first + around, 8, 5))
-        ++around;
-    EXPECT_GE(around, 16);
-    for (int k = 0; k < around; ++k)
-        ASSERT_TRUE(onCircle(first + around + k, 12, 5)) << "vertex " << k << " of the end's circle";
+    const engine::Color4B black(0, 0, 0, 64), magenta(192, 0, 128, 192);
+    struct Link {
+        const char* name;
+        Vec3 from, to;
+        float radius;
+        std::vector<float> heads; // where along the arc each head's tip is, in order
+    };
+    const Link links[] = {
+        {"two-way", Vec3(8, 0, 5), Vec3(12, 0, 5), 0.5f, {0.05f, 0.95f}},
+        {"one-way", Vec3(1.5f, 0, 9), Vec3(4, 0, 9.5f), 0.3f, {0.95f}},
+    };
+    int next = link->start;
+    for (const Link& l : links) {
+        SCOPED_TRACE(l.name);
+        auto position = [&](int index) {
+            const float* p = vertices[static_cast<size_t>(index)].position;
+            return Vec3(p[0], p[1], p[2]);
+        };
+        ASSERT_LE(next + 4, link->end);
+        EXPECT_EQ(position(next), l.from);
+        EXPECT_EQ(position(next + 1), l.from + Vec3(0, 0.2f, 0));
+        EXPECT_EQ(position(next + 2), l.to);
+        EXPECT_EQ(position(next + 3), l.to + Vec3(0, 0.2f, 0));
+        for (int k = 0; k < 4; ++k)
+            EXPECT_TRUE(tinted(next + k, black)) << "tick vertex " << k;
+        next += 4;
+        auto onCircle = [&](int index, const Vec3& centre) {
+            const Vec3 p = position(index);
+            return std::fabs(p.y - 0.1f) < 1e-5f &&
+                   std::fabs(std::hypot(p.x - centre.x, p.z - centre.z) - l.radius) < 1e-4f &&
+                   tinted(index, black);
+        };
+        int around = 0;
+        while (next + around < link->end && onCircle(next + around, l.from))
+            ++around;
+        EXPECT_GE(around, 16);
+        for (int k = 0; k < around; ++k)
+            ASSERT_TRUE(onCircle(next + around + k, l.to)) << "vertex " << k << " of the end's circle";
+        next += 2 * around + 16;
+        ASSERT_LE(next, link->end);
+        for (int k = 1; k <= 16; ++k)
+            ASSERT_TRUE(tinted(next - k, magenta)) << "arc vertex " << 16 - k;
+        std::vector<float> heads;
+        for (; next + 4 <= link->end && tinted(next, magenta); next += 4) {
+            const Vec3 tip = position(next);
+            const float along = (tip.x - l.from.x) / (l.to.x - l.from.x);
+            EXPECT_NEAR(tip.z, l.from.z + along * (l.to.z - l.from.z), 1e-4f);
+            EXPECT_EQ(position(next + 2), tip);
+            // The barbs: 0.6 back along the arc and at most a third of that to the side.
+            for (int barb : {1, 3}) {
+                const float length = position(next + barb).distance(tip);
+                EXPECT_GE(length, 0.6f - 1e-4f);
+                EXPECT_LE(length, 0.6f * std::sqrt(1.0f + 1.0f / 9.0f) + 1e-4f);
+            }
+            heads.push_back(std::round(along * 100.0f) / 100.0f);
+        }
+        EXPECT_EQ(heads, l.heads);
+    }
+    EXPECT_EQ(next, link->end) << "nothing after the last link";
 
     // The agent, the crowd's first: a circle of its radius on the ground in translucent black,
     // and one at its height.
@@ -568,6 +676,30 @@ TEST_F(NavMeshSceneTest, TheDebugViewDrawsInTheDebugCamerasPass)
     EXPECT_EQ(Vec3(shade[0], shade[1], shade[2]), Vec3(0, 0, 0));
     EXPECT_FLOAT_EQ(shade[3], 32.0f / 255.0f);
     EXPECT_NE(circleAt(at.y + agent->getHeight()), nullptr);
+    // Its solid cylinder, in the colour of an agent without a target, stands from a tenth of its
+    // radius above the ground to its height.
+    const float r = agent->getRadius(), h = agent->getHeight();
+    ASSERT_NE(r * 10.0f, h);
+    int cylinders = 0;
+    for (const engine::NavMeshDebugDraw::Primitive* primitive : drawer.getPrimitives()) {
+        if (primitive->type != GL_TRIANGLES)
+            continue;
+        Vec3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+        for (int i = primitive->start; i < primitive->end; ++i) {
+            const float* p = vertices[static_cast<size_t>(i)].position;
+            low = Vec3(std::fmin(low.x, p[0]), std::fmin(low.y, p[1]), std::fmin(low.z, p[2]));
+            high = Vec3(std::fmax(high.x, p[0]), std::fmax(high.y, p[1]), std::fmax(high.z, p[2]));
+        }
+        if (std::fabs(low.x - (at.x - r)) > 1e-3f || std::fabs(high.z - (at.z + r)) > 1e-3f)
+            continue; // the mesh's polygons
+        ++cylinders;
+        EXPECT_NEAR(high.x, at.x + r, 1e-3f);
+        EXPECT_NEAR(low.z, at.z - r, 1e-3f);
+        EXPECT_NEAR(low.y, at.y + 0.1f * r, 1e-4f);
+        EXPECT_NEAR(high.y, at.y + h, 1e-4f);
+        EXPECT_TRUE(tinted(primitive->end - 1, engine::Color4B(220, 220, 220, 128)));
+    }
+    EXPECT_EQ(cylinders, 1);
     _scene->setNavMeshDebugCamera(nullptr);
     camera->removeFromParent();
 }

@@ -3,6 +3,9 @@
 // seen through recording components: hook order, pool filling, sub-frame emission, expiry,
 // keep-local, the speed limit, listeners, carried techniques, copies and the refusals of
 // self-emitting techniques and of quotas past the record budget.
+//
+// Sections: [records and stores] [base system] [the script-driven system from a script]
+// [run states and the frame update]
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,7 +141,32 @@ TEST_F(ParticleTest, BaseSystemRunStatesAndComponents)
     EXPECT_EQ(system->getParticleQuota(), 0u);
     EXPECT_EQ(system->getBlendFunc(), (BlendFunc{770, 771}));
 
+    // A record is a white unit cube at the origin over the whole texture; a render is shown at
+    // scale 1, wants the depth test without depth writing, and draws blended, both faces, with
+    // neither depth test nor writing until a concrete render says otherwise.
+    const Particle3D record;
+    EXPECT_EQ(record.position, Vec3::ZERO);
+    EXPECT_EQ(record.color, Vec4(1, 1, 1, 1));
+    EXPECT_EQ(record.uvBottomLeft, Vec2(0, 0));
+    EXPECT_EQ(record.uvTopRight, Vec2(1, 1));
+    EXPECT_EQ(Vec3(record.width, record.height, record.depth), Vec3(1, 1, 1));
     auto* render = new BaseRender();
+    EXPECT_TRUE(render->visible);
+    EXPECT_EQ(render->rendererScale, Vec3(1, 1, 1));
+    EXPECT_TRUE(render->depthTest);
+    EXPECT_FALSE(render->depthWrite);
+    {
+        using engine::RenderState;
+        const RenderState::StateBlock* block = render->stateBlock.get();
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->getBits(), static_cast<uint32_t>(RenderState::StateBlock::RS_DEPTH_TEST))
+            << "of a new block's settings, only the depth test's is changed";
+        EXPECT_TRUE(block->isBlendEnabled());
+        EXPECT_FALSE(block->isCullFaceEnabled());
+        EXPECT_EQ(block->getCullFaceSide(), RenderState::CullFaceSide::BACK);
+        EXPECT_FALSE(block->isDepthTestEnabled());
+        EXPECT_FALSE(block->isDepthWriteEnabled());
+    }
     system->setRender(render);
     system->setRender(render);
     EXPECT_EQ(render->getReferenceCount(), 2u);
@@ -273,6 +301,10 @@ TEST_F(ParticleTest, NewSystemDefaults)
     EXPECT_EQ(system->getEmittedSystemQuota(), 10u);
     EXPECT_FLOAT_EQ(system->getParticleSystemScaleVelocity(), 1);
     EXPECT_FLOAT_EQ(system->getDefaultWidth(), 50);
+    EXPECT_FLOAT_EQ(system->getDefaultHeight(), 50);
+    EXPECT_FLOAT_EQ(system->getDefaultDepth(), 50);
+    EXPECT_EQ(system->getMaterialName(), "");
+    EXPECT_EQ(system->getParentParticleSystem(), nullptr);
     EXPECT_FLOAT_EQ(system->getMaxVelocity(), 9999);
     EXPECT_FALSE(system->isMaxVelocitySet());
     EXPECT_FALSE(system->isMarkedForEmission());

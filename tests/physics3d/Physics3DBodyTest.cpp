@@ -223,6 +223,11 @@ TEST_F(Physics3DBodyTest, InertiaSleepAndKinematicStates)
     descriptor.shape = Physics3DShape::createBox(Vec3(2, 2, 2));
     descriptor.localInertia = Vec3(5, 6, 7);
     Physics3DRigidBody* still = Physics3DRigidBody::create(&descriptor);
+    // A new body is a rigid body of no world, with every mask bit and no user data.
+    EXPECT_EQ(still->getObjType(), Physics3DObjectType::RIGID_BODY);
+    EXPECT_EQ(still->getMask(), -1);
+    EXPECT_EQ(still->getUserData(), nullptr);
+    EXPECT_EQ(still->getPhysicsWorld(), nullptr);
     EXPECT_NEAR(still->getInvInertiaDiagLocal().x, 1.0f / 5, 1e-6f); // static: the given inertia
     EXPECT_NEAR(still->getInvInertiaDiagLocal().z, 1.0f / 7, 1e-6f);
     EXPECT_EQ(still->getInvMass(), 0.0f);
@@ -334,11 +339,34 @@ TEST_F(Physics3DBodyTest, JointKindsAndStoredSettings)
     hinge->setLimit(-0.5f, 0.5f);
     EXPECT_FLOAT_EQ(hinge->getLowerLimit(), -0.5f);
     EXPECT_FLOAT_EQ(hinge->getUpperLimit(), 0.5f);
-    EXPECT_FLOAT_EQ(static_cast<btHingeConstraint*>(hinge->getbtContraint())->getLimitSoftness(), 0.9f);
+    {
+        // Low and high alone leave a softness of 0.9, a bias of 0.3 and full relaxation.
+        const auto* limit = static_cast<btHingeConstraint*>(hinge->getbtContraint());
+        EXPECT_FLOAT_EQ(limit->getLimitSoftness(), 0.9f);
+        EXPECT_FLOAT_EQ(limit->getLimitBiasFactor(), 0.3f);
+        EXPECT_FLOAT_EQ(limit->getLimitRelaxationFactor(), 1.0f);
+    }
+    // Each hinge form measures from body B's frame unless told otherwise.
+    for (int index : {1, 5, 6})
+        EXPECT_FALSE(
+            static_cast<btHingeConstraint*>(cases[index].joint->getbtContraint())->getUseReferenceFrameA())
+            << index;
+    for (bool fromA : {false, true}) {
+        Physics3DHingeConstraint* framed = fromA ? Physics3DHingeConstraint::create(a, Mat4::IDENTITY, true)
+                                                 : Physics3DHingeConstraint::create(a, Mat4::IDENTITY);
+        EXPECT_EQ(static_cast<btHingeConstraint*>(framed->getbtContraint())->getUseReferenceFrameA(), fromA);
+    }
 
     auto* cone = static_cast<Physics3DConeTwistConstraint*>(cases[3].joint);
     cone->setLimit(0.1f, 0.2f, 0.3f);
     EXPECT_FLOAT_EQ(cone->getSwingSpan2(), 0.2f);
+    {
+        // The spans alone leave the limit fully soft, with a bias of 0.3 and full relaxation.
+        const auto* limit = static_cast<btConeTwistConstraint*>(cone->getbtContraint());
+        EXPECT_FLOAT_EQ(limit->getLimitSoftness(), 1.0f);
+        EXPECT_FLOAT_EQ(limit->getBiasFactor(), 0.3f);
+        EXPECT_FLOAT_EQ(limit->getRelaxationFactor(), 1.0f);
+    }
     cone->setLimit(0.1f, 0.2f, 0.3f, 0.8f, 0.4f, 0.6f);
     const auto* coneTwist = static_cast<btConeTwistConstraint*>(cone->getbtContraint());
     EXPECT_FLOAT_EQ(coneTwist->getLimitSoftness(), 0.8f);
@@ -570,6 +598,7 @@ TEST_F(Physics3DComponentTest, SyncFlagsChooseWhichWayTheStepWrites)
         node->setPosition3D(Vec3(0, 10, 0));
         Physics3DRigidBody* body = makeBox(Vec3(1, 1, 1), 1, Vec3(5, 0, 0));
         Physics3DComponent* component = physics3DAttach(node, body);
+        EXPECT_EQ(component->getSyncFlag(), Physics3DSyncFlag::BOTH) << "both ways until set";
         component->setSyncFlag(flag);
         component->addToPhysicsWorld(world.get());
         stepFrames(world.get(), 30);

@@ -72,6 +72,9 @@ TEST_F(Physics3DWorldTest, DroppedBoxComesToRestOnThePlane)
     Physics3DRigidBody* box = makeBox(Vec3(1, 1, 1), 1, Vec3(0, 5, 0));
     world->addPhysics3DObject(ground);
     world->addPhysics3DObject(box);
+    // A long frame runs at most three fixed steps of 1/60 s: the box falls for 0.05 s of its 0.1.
+    world->stepSimulate(0.1f);
+    EXPECT_NEAR(box->getLinearVelocity().y, -9.8f * 3.0f / 60.0f, 1e-4f);
     stepFrames(world.get(), 240);
     const Vec3 at = positionOf(box);
     EXPECT_NEAR(at.y, 0.5f, 0.02f);

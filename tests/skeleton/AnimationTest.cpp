@@ -323,6 +323,11 @@ protected:
 TEST_F(SkeletonState, CrossfadesByTheMixTable)
 {
     EXPECT_EQ(spAnimationStateData_getMix(data, loaded->data->animations[0], loaded->data->animations[1]), 0);
+    // A pair never set takes the default mix, whatever it is.
+    data->defaultMix = 0.4f;
+    EXPECT_FLOAT_EQ(
+        spAnimationStateData_getMix(data, loaded->data->animations[0], loaded->data->animations[1]), 0.4f);
+    data->defaultMix = 0;
     // Setting a pair again changes its own duration, not another of the same first animation.
     spAnimationStateData_setMixByName(data, "a", "b", 0.5f);
     spAnimationStateData_setMixByName(data, "a", "many", 0.3f);
@@ -330,7 +335,21 @@ TEST_F(SkeletonState, CrossfadesByTheMixTable)
     EXPECT_FLOAT_EQ(spAnimationStateData_getMix(data, spSkeletonData_findAnimation(loaded->data, "a"),
                                                 spSkeletonData_findAnimation(loaded->data, "many")),
                     0.3f);
-    spAnimationState_setAnimationByName(state, 0, "a", 1);
+    EXPECT_FLOAT_EQ(state->timeScale, 1);
+    spTrackEntry* a = spAnimationState_setAnimationByName(state, 0, "a", 1);
+    // What a new entry starts with: it has not been applied, runs for its animation's second at
+    // full speed and alpha, with nothing to fade.
+    const struct {
+        const char* name;
+        float value, initial;
+    } fields[] = {{"delay", a->delay, 0},         {"time", a->time, 0},
+                  {"lastTime", a->lastTime, -1},  {"endTime", a->endTime, 1},
+                  {"timeScale", a->timeScale, 1}, {"mix", a->mix, 1},
+                  {"mixTime", a->mixTime, 0},     {"mixDuration", a->mixDuration, 0}};
+    for (const auto& f : fields)
+        EXPECT_FLOAT_EQ(f.value, f.initial) << f.name;
+    EXPECT_EQ(a->next, nullptr);
+    EXPECT_EQ(a->previous, nullptr);
     step(0);
     spTrackEntry* b = spAnimationState_setAnimationByName(state, 0, "b", 1);
     ASSERT_NE(b->previous, nullptr);

@@ -96,6 +96,7 @@ TEST(SkeletonPose, TwoBoneIkMeetsTheTargetInAndOutOfReach)
         {"bend negative", "0", "14.142136", ",'bendPositive':false", 135, 45},
         // Out of reach: the chain straightens towards the target.
         {"out of reach", "100", "0", "", 0, 0},
+        {"just out of reach", "22", "0", "", 0, 0},
         {"out of reach above", "0", "100", "", 90, 90},
         // Nearer than the bones' difference of 10 - 4: folded back on itself, towards the target.
         {"too near", "0", "3", "", 90, 270, "4"},

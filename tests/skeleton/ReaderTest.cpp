@@ -1,7 +1,8 @@
 // The atlas and skeleton readers against the committed fixtures (tests/fixtures/skeleton/
 // make_skeleton_fixtures.py): pages, regions and their texture rectangles, every attachment and
-// timeline kind, scale rules, each failure with its text, animations left out alone, page names
-// that leave the atlas's folder, pages that do not load, and text cut at every point.
+// timeline kind, scale rules and the defaults of absent keys, each failure with its text,
+// animations left out alone, page names that leave the atlas's folder, pages that do not load,
+// and text cut at every point.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -219,6 +220,15 @@ TEST_F(SkeletonReader, EveryAttachmentAndTimelineKindOfTheFixture)
         ++kinds[walk->timelines[i]->type];
     for (int type = 0; type < 11; ++type)
         EXPECT_EQ(kinds[type], 1) << "timeline type " << type;
+    // The second IK key has no "bendPositive": it bends positive, not the constraint's negative way.
+    for (int i = 0; i < walk->timelineCount; ++i) {
+        if (walk->timelines[i]->type != SP_TIMELINE_IKCONSTRAINT)
+            continue;
+        auto* ik = reinterpret_cast<const spIkConstraintTimeline*>(walk->timelines[i]);
+        ASSERT_EQ(ik->framesCount, 2 * 3);
+        EXPECT_FLOAT_EQ(ik->frames[4], 0.5f);
+        EXPECT_FLOAT_EQ(ik->frames[5], 1);
+    }
     // The deform's second key holds (5, 5) at offset 2 over the setup vertices.
     for (int i = 0; i < walk->timelineCount; ++i) {
         if (walk->timelines[i]->type != SP_TIMELINE_FFD)
@@ -232,15 +242,22 @@ TEST_F(SkeletonReader, EveryAttachmentAndTimelineKindOfTheFixture)
     spSkeletonData_dispose(data);
 }
 
-TEST_F(SkeletonReader, ScaleMultipliesLengthsOnly)
+TEST_F(SkeletonReader, ScaleMultipliesLengthsOnlyAndAbsentKeysTakeDefaults)
 {
     FixtureAtlas fixtureAtlas;
-    auto loaded = read("{'bones':[{'name':'root','x':3,'length':4,'rotation':30,'scaleX':1.5}],"
-                       "'slots':[{'name':'s','bone':'root'}],"
-                       "'skins':{'default':{'s':{'r':{'path':'red','x':1,'width':32,'scaleX':1}}}},"
-                       "'animations':{'a':{'bones':{'root':{'translate':[{'time':0,'x':1}],"
-                       "'scale':[{'time':0,'y':2}]}}}}}",
-                       fixtureAtlas.atlas, 2);
+    auto loaded =
+        read("{'skeleton':{'hash':'h'},"
+             "'bones':[{'name':'root','x':3,'length':4,'rotation':30,'scaleX':1.5},"
+             "{'name':'bare','parent':'root'}],"
+             "'slots':[{'name':'s','bone':'root'},{'name':'t','bone':'bare'}],"
+             "'skins':{'default':{'s':{'r':{'path':'red','x':1,'scaleX':1}},"
+             "'t':{'q':{'path':'red'},'m':{'type':'mesh','path':'blue','vertices':[0,0,1,0,1,1],"
+             "'uvs':[0,0,1,0,1,1],'triangles':[0,1,2]},'k':{'type':'skinnedmesh','path':'blue',"
+             "'vertices':[1,0,0,0,1,1,0,1,0,1,1,0,1,1,1],'uvs':[0,0,1,0,1,1],'triangles':[0,1,2]}}}},"
+             "'events':{'ev':{}},'ik':[{'name':'pull','bones':['bare'],'target':'root'}],"
+             "'animations':{'a':{'bones':{'root':{'translate':[{'time':0,'x':1}],"
+             "'scale':[{'time':0,'y':2}],'rotate':[{'time':0}]}},'ik':{'pull':[{'time':0}]}}}}",
+             fixtureAtlas.atlas, 2);
     ASSERT_NE(loaded->data, nullptr) << loaded->error;
     const spBoneData* bone = loaded->data->bones[0];
     EXPECT_FLOAT_EQ(bone->x, 6);
@@ -249,13 +266,81 @@ TEST_F(SkeletonReader, ScaleMultipliesLengthsOnly)
     EXPECT_FLOAT_EQ(bone->scaleX, 1.5f);
     auto* region =
         reinterpret_cast<spRegionAttachment*>(spSkin_getAttachment(loaded->data->defaultSkin, 0, "r"));
-    EXPECT_FLOAT_EQ(region->width, 64);
-    EXPECT_FLOAT_EQ(region->height, 64); // the default 32, scaled
+    EXPECT_FLOAT_EQ(region->width, 64); // the default 32, scaled
+    EXPECT_FLOAT_EQ(region->height, 64);
     EXPECT_FLOAT_EQ(region->x, 2);
     EXPECT_FLOAT_EQ(region->scaleX, 1);
+
+    // A bone, a region, a mesh, an event and a skeleton entry that give no values.
+    const spBoneData* bare = loaded->data->bones[1];
+    const float bones[] = {bare->length, bare->x, bare->y, bare->rotation, bare->scaleX, bare->scaleY};
+    const float bareBone[] = {0, 0, 0, 0, 1, 1};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(bones[i], bareBone[i]) << "bone value " << i;
+    EXPECT_EQ(bare->inheritScale, 1);
+    EXPECT_EQ(bare->inheritRotation, 1);
+    EXPECT_EQ(bare->flipX, 0);
+    EXPECT_EQ(bare->flipY, 0);
+    auto* q = reinterpret_cast<spRegionAttachment*>(spSkin_getAttachment(loaded->data->defaultSkin, 1, "q"));
+    ASSERT_NE(q, nullptr);
+    const float regions[] = {q->x, q->y, q->rotation, q->scaleX, q->scaleY, q->width, q->height};
+    const float bareRegion[] = {0, 0, 0, 1, 1, 64, 64};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_FLOAT_EQ(regions[i], bareRegion[i]) << "region value " << i;
+    auto* m = reinterpret_cast<spMeshAttachment*>(spSkin_getAttachment(loaded->data->defaultSkin, 1, "m"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_FLOAT_EQ(m->width, 64);
+    EXPECT_FLOAT_EQ(m->height, 64);
+    auto* k =
+        reinterpret_cast<spSkinnedMeshAttachment*>(spSkin_getAttachment(loaded->data->defaultSkin, 1, "k"));
+    ASSERT_NE(k, nullptr);
+    EXPECT_FLOAT_EQ(k->width, 64);
+    EXPECT_FLOAT_EQ(k->height, 64);
+    ASSERT_EQ(loaded->data->eventCount, 1);
+    EXPECT_EQ(loaded->data->events[0]->intValue, 0);
+    EXPECT_FLOAT_EQ(loaded->data->events[0]->floatValue, 0);
+    EXPECT_EQ(loaded->data->events[0]->stringValue, nullptr);
+    EXPECT_FLOAT_EQ(loaded->data->width, 0);
+    EXPECT_FLOAT_EQ(loaded->data->height, 0);
+    // A slot and an IK constraint that give no values.
+    const spSlotData* t = loaded->data->slots[1];
+    const float slotColor[] = {t->r, t->g, t->b, t->a, q->r, q->g, q->b, q->a};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ(slotColor[i], 1) << "slot and region colour " << i;
+    EXPECT_EQ(t->attachmentName, nullptr);
+    EXPECT_EQ(t->blendMode, 0);
+    ASSERT_EQ(loaded->data->ikConstraintCount, 1);
+    EXPECT_EQ(loaded->data->ikConstraints[0]->bendDirection, 1);
+    EXPECT_FLOAT_EQ(loaded->data->ikConstraints[0]->mix, 1);
+
+    // Frames: translate scaled, scale not; absent values are 0 (a scale to nothing), an IK key
+    // without values lets go (mix 0) and bends positive.
     const spAnimation* a = loaded->data->animations[0];
-    EXPECT_FLOAT_EQ(reinterpret_cast<spTranslateTimeline*>(a->timelines[0])->frames[1], 2);
-    EXPECT_FLOAT_EQ(reinterpret_cast<spScaleTimeline*>(a->timelines[1])->frames[2], 2);
+    auto timeline = [&](spTimelineType type) -> const spTimeline* {
+        for (int i = 0; i < a->timelineCount; ++i)
+            if (a->timelines[i]->type == type)
+                return a->timelines[i];
+        return nullptr;
+    };
+    const struct {
+        spTimelineType type;
+        int index;
+        float value;
+    } keys[] = {{SP_TIMELINE_TRANSLATE, 1, 2},
+                {SP_TIMELINE_TRANSLATE, 2, 0},
+                {SP_TIMELINE_SCALE, 1, 0},
+                {SP_TIMELINE_SCALE, 2, 2},
+                {SP_TIMELINE_ROTATE, 1, 0}};
+    for (const auto& key : keys) {
+        auto* base = reinterpret_cast<const spBaseTimeline*>(timeline(key.type));
+        ASSERT_NE(base, nullptr) << "timeline type " << key.type;
+        EXPECT_FLOAT_EQ(base->frames[key.index], key.value)
+            << "timeline type " << key.type << ", " << key.index;
+    }
+    auto* ik = reinterpret_cast<const spIkConstraintTimeline*>(timeline(SP_TIMELINE_IKCONSTRAINT));
+    ASSERT_NE(ik, nullptr);
+    EXPECT_FLOAT_EQ(ik->frames[1], 0);
+    EXPECT_FLOAT_EQ(ik->frames[2], 1);
 }
 
 // A skeleton with bones root and arm, slots s (on arm) and t, and event ev; `skins` and

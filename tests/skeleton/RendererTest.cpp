@@ -329,6 +329,13 @@ TEST_F(SkeletonNodes, TheAnimationNodeAdvancesPosesAndScalesTime)
     EXPECT_EQ(capture.take(), "Skeleton: Animation not found: nope\n");
     EXPECT_EQ(node->getCurrent(0), nullptr);
 
+    // A new node runs at full speed, draws no outlines and takes premultiplied textures.
+    EXPECT_FLOAT_EQ(node->getTimeScale(), 1);
+    EXPECT_FALSE(node->getDebugSlotsEnabled());
+    EXPECT_FALSE(node->getDebugBonesEnabled());
+    EXPECT_TRUE(node->isOpacityModifyRGB());
+    EXPECT_EQ(node->getBlendFunc().src, 1u);
+    EXPECT_EQ(node->getBlendFunc().dst, 771u);
     spTrackEntry* entry = node->setAnimation(0, "a", true);
     ASSERT_NE(entry, nullptr);
     node->setTimeScale(2);

@@ -137,8 +137,28 @@ TEST(WidgetReader, LegacyJsonGivesTheCommonPropertiesWithTheirDefaults)
         rapidjson::Document document;
         document.Parse(c.json);
         Widget* widget = presetWidget();
+        // Values none of the cases gives, each away from its default.
+        widget->setScaleX(2);
+        widget->setScaleY(3);
+        widget->setTag(7);
+        widget->setActionTag(8);
+        widget->setRotation(15);
+        widget->setLocalZOrder(4);
+        widget->setTouchEnabled(true);
+        widget->setContentSize(engine::Size(9, 9));
+        widget->setFlippedX(true);
+        widget->setFlippedY(true);
         widgetReader()->readJsonProperties(widget, document);
         widgetReader()->readJsonColorProperties(widget, document);
+        EXPECT_EQ(widget->getPosition(), engine::Vec2::ZERO);
+        EXPECT_EQ(dims(widget->getContentSize()), engine::Vec2::ZERO);
+        EXPECT_EQ(widget->getTag(), 0);
+        EXPECT_EQ(widget->getActionTag(), 0);
+        EXPECT_FLOAT_EQ(widget->getRotation(), 0);
+        EXPECT_EQ(widget->getLocalZOrder(), 0);
+        EXPECT_FALSE(widget->isTouchEnabled());
+        EXPECT_FALSE(widget->isFlippedX());
+        EXPECT_FALSE(widget->isFlippedY());
         EXPECT_EQ(widget->getName(), c.name);
         EXPECT_EQ(widget->getAnchorPoint(), c.anchor);
         EXPECT_EQ(widget->getOpacity(), c.opacity);

@@ -191,6 +191,10 @@ TEST_F(ButtonLookTest, TitleScale9AndLoadRules)
     EXPECT_FLOAT_EQ(button->getZoomScale(), 0.1f);
     EXPECT_FLOAT_EQ(button->getTitleFontSize(), 10.f);
     EXPECT_TRUE(button->isTouchEnabled());
+    EXPECT_FALSE(button->isScale9Enabled());
+    for (const Rect& insets : {button->getCapInsetsNormalRenderer(), button->getCapInsetsPressedRenderer(),
+                               button->getCapInsetsDisabledRenderer()})
+        EXPECT_TRUE(insets.equals(Rect::ZERO));
     button->setTitleText("");
     EXPECT_EQ(button->getTitleRenderer(), nullptr);
     EXPECT_TRUE(button->getTitleColor() == engine::Color3B::WHITE);

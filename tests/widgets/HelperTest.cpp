@@ -138,6 +138,9 @@ TEST(HelperGeometryTest, CapInsetsCollapseToAOnePixelCentreWhenTooLarge)
     const std::vector<Case> cases = {
         {Rect(10, 10, 100, 20), Size(50, 50), Rect(25, 10, 1, 20)},
         {Rect(10, 10, 20, 100), Size(50, 50), Rect(10, 25, 20, 1)},
+        // One pixel too wide or too high is too large.
+        {Rect(10, 10, 51, 20), Size(50, 50), Rect(25, 10, 1, 20)},
+        {Rect(10, 10, 20, 51), Size(50, 50), Rect(10, 25, 20, 1)},
         {Rect(10, 10, 30, 30), Size(50, 50), Rect(10, 10, 30, 30)},
         {Rect(0, 0, 50, 50), Size(50, 50), Rect(0, 0, 50, 50)},
         {Rect(1, 1, 5, 5), Size(0, 0), Rect(0, 0, 0, 0)},

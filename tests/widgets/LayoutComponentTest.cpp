@@ -257,6 +257,11 @@ TEST_F(LayoutComponentTest, SwitchesThatExcludeEachOther)
     _component->setAnchorPosition(Vec2::ZERO);
     EXPECT_EQ(_owner->getPosition(), Vec2(25, 10));
     EXPECT_FLOAT_EQ(_component->getLeftMargin(), 25);
+    // A percent height position in use moves the owner and its two vertical margins.
+    _component->setPositionPercentY(0.3f);
+    EXPECT_FLOAT_EQ(_owner->getPositionY(), 60);
+    EXPECT_FLOAT_EQ(_component->getBottomMargin(), 60);
+    EXPECT_FLOAT_EQ(_component->getTopMargin(), 40);
 
     // A percent position moves the owner at once only while it is in use: enabled, or centred.
     struct Case {

@@ -245,6 +245,17 @@ TEST_F(LayoutRenderTest, ClipsDeeperThanTheStencilBitsLeaveNoStencilStateBehind)
 TEST_F(LayoutRenderTest, BackgroundSettingsWaitForTheirRenderer)
 {
     Layout* layout = layoutBox(Vec2::ZERO, Size(40, 40));
+    // What a new layout's background starts with.
+    EXPECT_EQ(layout->getBackGroundColorType(), ColorType::NONE);
+    EXPECT_EQ(layout->getBackGroundColorOpacity(), 255);
+    EXPECT_EQ(layout->getBackGroundImageOpacity(), 255);
+    EXPECT_EQ(layout->getBackGroundColor(), Color3B::WHITE);
+    EXPECT_EQ(layout->getBackGroundStartColor(), Color3B::WHITE);
+    EXPECT_EQ(layout->getBackGroundEndColor(), Color3B::WHITE);
+    EXPECT_EQ(layout->getBackGroundColorVector(), Vec2(0, -1));
+    EXPECT_FALSE(layout->isClippingEnabled());
+    EXPECT_EQ(layout->getClippingType(), ClippingType::STENCIL);
+    EXPECT_EQ(layout->getLayoutType(), Layout::Type::ABSOLUTE);
     // Opacity and insets given before their renderer exists apply once it is made.
     layout->setBackGroundColorOpacity(77);
     layout->setBackGroundImageCapInsets(Rect(10, 10, 10, 10));

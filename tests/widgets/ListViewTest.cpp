@@ -106,6 +106,10 @@ TEST_F(ListViewTest, LayoutRunsOnlyWhenRequestedAndAnEmptyListFillsTheView)
     auto* made = dynamic_cast<ListView*>(engine::ObjectFactory::getInstance()->createObject("ListView"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->getDirection(), Direction::VERTICAL);
+    EXPECT_EQ(made->getMagneticType(), ListView::MagneticType::NONE);
+    EXPECT_TRUE(made->getMagneticAllowedOutOfBoundary());
+    EXPECT_FLOAT_EQ(made->getItemsMargin(), 0);
+    EXPECT_EQ(made->getCurSelectedIndex(), -1);
 
     // Growing an item is seen only after a request; the current gravity is no request.
     ListView* list = makeList(Direction::VERTICAL, 3, Size(40, 50), 10);

@@ -36,11 +36,16 @@ TEST_F(LoadingBarTest, AShareOfTheBarShowsFromEitherEnd)
         bool scale9;
         float percent;
         int firstLit, lastLit;
+        float width = 200; // other than the image's: given after the direction
     };
     const Case cases[] = {
-        {"left, cropped", 0, false, 25, 0, 49},   {"right, cropped", 1, false, 25, 150, 199},
-        {"left, nine-slice", 0, true, 25, 0, 49}, {"right, nine-slice", 1, true, 25, 150, 199},
-        {"whole", 0, false, 100, 0, 199},         {"clamped above", 1, false, 150, 0, 199},
+        {"left, cropped", 0, false, 25, 0, 49},
+        {"right, cropped", 1, false, 25, 150, 199},
+        {"left, nine-slice", 0, true, 25, 0, 49},
+        {"right, nine-slice", 1, true, 25, 150, 199},
+        {"whole", 0, false, 100, 0, 199},
+        {"clamped above", 1, false, 150, 0, 199},
+        {"right, cropped, narrower", 1, false, 25, 90, 119, 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,6 +54,10 @@ TEST_F(LoadingBarTest, AShareOfTheBarShowsFromEitherEnd)
         renderer->getSprite()->getTexture()->setAliasTexParameters();
         bar->setScale9Enabled(c.scale9);
         bar->setDirection(c.direction);
+        if (c.width != 200) {
+            bar->ignoreContentAdaptWithSize(false);
+            bar->setContentSize(Size(c.width, 20));
+        }
         bar->setPercent(c.percent);
         EXPECT_FLOAT_EQ(bar->getPercent(), std::min(c.percent, 100.f));
         bar->setAnchorPoint(Vec2::ZERO);
@@ -64,15 +73,18 @@ TEST_F(LoadingBarTest, AShareOfTheBarShowsFromEitherEnd)
         EXPECT_EQ(last, c.lastLit);
         // Cropping keeps the image's start, seen from the bar's growing end.
         if (!c.scale9) {
-            EXPECT_TRUE(spritetest::pixelNear(b.at(c.direction == 0 ? 1 : 198, 10), kFirstQuarter));
+            EXPECT_TRUE(
+                spritetest::pixelNear(b.at(c.direction == 0 ? 1 : int(c.width) - 2, 10), kFirstQuarter));
         }
     }
 }
 
 TEST_F(LoadingBarTest, PercentsLoadsAndClones)
 {
-    // Clamped below; a percent set before the image is applied by the load.
+    // A new bar grows from the left; clamped below; a percent set before the image is applied by
+    // the load.
     LoadingBar* bar = LoadingBar::create();
+    EXPECT_EQ(bar->getDirection(), 0);
     bar->setPercent(-1);
     EXPECT_FLOAT_EQ(bar->getPercent(), 0.f);
     bar->setPercent(25);

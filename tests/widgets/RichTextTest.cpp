@@ -533,6 +533,8 @@ TEST(RichTextMarkup, ReadsStylesTextsImagesAndBreaks)
         {"<span>in</span>", {text("in")}},
         {"<small><small>s</small></small>", {text("s", white, float(float(12 * 0.8) * 0.8))}},
         {"<big>g</big>", {text("g", white, 15)}},
+        // Past the end of the starting font nothing sets a size or face: the fallbacks hold.
+        {"</font><big>g</big><font>", {text("g", white, 15, 0, "", "fonts/Marker Felt.ttf")}},
         {"<font size=\"3.5pt\" face=\"f.ttf\">f</font>", {text("f", white, 3.5f, 0, "", "f.ttf")}},
         {"<font size=\"px\">p</font>", {text("p", white, 0)}},
         {"<u><del>x</del></u><![CDATA[<c>]]>&lt;&amp;", {text("x", white, 12, 12), text("<c>"), text("<&")}},

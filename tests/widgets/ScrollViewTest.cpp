@@ -240,6 +240,17 @@ TEST_F(ScrollViewTest, ScrollBarsFollowTheDirectionAndAnswerDefaultsWithoutOne)
     auto* made = dynamic_cast<ScrollView*>(engine::ObjectFactory::getInstance()->createObject("ScrollView"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->getDescription(), "ScrollView");
+    // A new view scrolls vertically with inertia and without bounce; its bar shows at 0.4 of full
+    // opacity, a body's width wide, and fades out over 0.2 s.
+    EXPECT_EQ(made->getDirection(), Direction::VERTICAL);
+    EXPECT_TRUE(made->isInertiaScrollEnabled());
+    EXPECT_FALSE(made->isBounceEnabled());
+    EXPECT_TRUE(made->isScrollBarEnabled());
+    EXPECT_EQ(made->getScrollBarOpacity(), 102);
+    EXPECT_FLOAT_EQ(made->getScrollBarWidth(), 12);
+    EXPECT_TRUE(made->isScrollBarAutoHideEnabled());
+    EXPECT_FLOAT_EQ(made->getScrollBarAutoHideTime(), 0.2f);
+    EXPECT_EQ(made->getScrollBarPositionFromCornerForVertical(), Vec2(20, 20));
 }
 
 TEST_F(ScrollViewTest, ClonesKeepContentDirectionAndBars)

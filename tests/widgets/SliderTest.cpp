@@ -185,7 +185,8 @@ TEST_F(SliderTouchTest, TheBallZoomsWithoutAPressedImage)
         bool pressedShown;
     };
     const Case cases[] = {
-        {"default zoom", "", 0.1f, 1.1f, false},
+        // A zoom of 0 here leaves the slider's own.
+        {"default zoom", "", 0.f, 1.1f, false},
         {"own zoom", "", 0.5f, 1.5f, false},
         {"pressed image", fixture("disabled.png"), 0.1f, 1.0f, true},
         {"pressed image taken away", "", 0.1f, 1.1f, false},
@@ -193,7 +194,8 @@ TEST_F(SliderTouchTest, TheBallZoomsWithoutAPressedImage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         slider->loadSlidBallTexturePressed(c.pressedImage);
-        slider->setZoomScale(c.zoom);
+        if (c.zoom != 0.f)
+            slider->setZoomScale(c.zoom);
         at(EventTouch::EventCode::BEGAN, 100, 10);
         EXPECT_FLOAT_EQ(slider->normalBall()->getScaleX(), c.pressedScale);
         EXPECT_FLOAT_EQ(slider->normalBall()->getScaleY(), c.pressedScale);
@@ -214,7 +216,8 @@ TEST_F(SliderTouchTest, PercentsStayInRangeWithNothingToDivideBy)
     SliderProbe* slider = barAndBall(kOrigin);
     scene->addChild(slider);
     test::stepFrames(1);
-    slider->setPercent(150);
+    EXPECT_EQ(slider->getPercent(), 0);
+    slider->setPercent(101);
     EXPECT_EQ(slider->getPercent(), 100);
     slider->setPercent(-5);
     EXPECT_EQ(slider->getPercent(), 0);

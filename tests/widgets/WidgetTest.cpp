@@ -48,6 +48,20 @@ TEST_F(WidgetTest, FreshWidgetAndFactoryRecord)
     EXPECT_EQ(w->currentParameterType(), LayoutParameter::Type::NONE);
     EXPECT_EQ(w->getLayoutParameter(), nullptr);
     EXPECT_EQ(w->getDescription(), "Widget");
+    // Nothing pressed, flipped, focused or placed by share of the parent.
+    EXPECT_FALSE(w->isHighlighted());
+    EXPECT_FALSE(w->isUnifySizeEnabled());
+    EXPECT_FALSE(w->isLayoutComponentEnabled());
+    EXPECT_FALSE(w->isFlippedX());
+    EXPECT_FALSE(w->isFlippedY());
+    EXPECT_FALSE(w->isFocused());
+    EXPECT_EQ(w->getSizeType(), Widget::SizeType::ABSOLUTE);
+    EXPECT_EQ(w->getPositionType(), Widget::PositionType::ABSOLUTE);
+    EXPECT_EQ(w->getSizePercent(), Vec2::ZERO);
+    EXPECT_EQ(w->getPositionPercent(), Vec2::ZERO);
+    EXPECT_EQ(w->getActionTag(), 0);
+    EXPECT_EQ(w->getCallbackName(), "");
+    EXPECT_EQ(w->getCallbackType(), "");
 
     // Editor files create widgets by class name.
     Ref* made = engine::ObjectFactory::getInstance()->createObject("Widget");

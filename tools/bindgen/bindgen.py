@@ -318,6 +318,7 @@ class Module:
         self.classes = []
         self.enums = {}             # enum type -> (its values: enumerator names, or "any"; table path)
         self.eases = []             # Ease, in kind order (a kind is the place of its line)
+        self.constants = []         # Constants, in table order
 
     def qualify(self, name):
         return name if "::" in name else "%s::%s" % (self.cpp_namespace, name)
@@ -704,6 +705,53 @@ def parse_ease(line, where, stem):
     return ease
 
 
+class Constants:
+    """One entry of a table's "constants": enumerators the script half reads, published as numbers on
+    a script object (cc.EventListener.TOUCH_ONE_BY_ONE, cc.KEY.left)."""
+
+    def __init__(self):
+        self.object = None          # the script path of the object: "cc.EventListener"
+        self.enum = None            # the qualified enum type: "engine::EventListener::Type"
+        self.header = None          # the header declaring it, relative to engine/
+        self.values = []            # (script name, enumerator)
+        self.path = None            # the table file
+        self.where = ""
+
+
+def parse_constants(entry, where, namespace):
+    keys = {"object", "enum", "header", "values"}
+    if not isinstance(entry, dict) or set(entry) != keys:
+        raise BindgenError("%s: a constants entry is {\"object\": <script path>, \"enum\": <type>, "
+                           "\"header\": <header>, \"values\": [enumerators] or {name: enumerator}}" % where)
+    c = Constants()
+    c.object, c.enum, c.header = entry["object"], entry["enum"], entry["header"]
+    c.where = "%s (%s)" % (where, c.object)
+    word = re.compile(r"^[A-Za-z_]\w*$")
+    if (not isinstance(c.object, str) or not all(word.match(part) for part in c.object.split("."))
+            or c.object.split(".")[0] != namespace or "." not in c.object):
+        raise BindgenError("%s: the object is a script path on the module's namespace (%s.<name>...)"
+                           % (where, namespace))
+    if not isinstance(c.enum, str) or not re.match(r"^[A-Za-z_][\w:]*$", c.enum):
+        raise BindgenError("%s: the enum is a qualified C++ type" % c.where)
+    if not isinstance(c.header, str) or not c.header:
+        raise BindgenError("%s: the header is a path relative to engine/" % c.where)
+    values = entry["values"]
+    if isinstance(values, list):
+        values = [(v, v) for v in values]
+    elif isinstance(values, dict):
+        values = list(values.items())
+    else:
+        values = None
+    if not values or not all(isinstance(n, str) and word.match(n) and isinstance(e, str) and word.match(e)
+                             for n, e in values):
+        raise BindgenError("%s: values lists enumerators, or maps script names to enumerators" % c.where)
+    enumerators = [e for _, e in values]
+    if len(set(enumerators)) != len(enumerators):
+        raise BindgenError("%s: an enumerator is published twice" % c.where)
+    c.values = values
+    return c
+
+
 def read_literal(path):
     try:
         with open(path, encoding="utf-8") as f:
@@ -840,9 +888,10 @@ def load_modules(auto):
                 continue
             path = os.path.join(folder, name)
             data = read_literal(path)
-            if not isinstance(data, dict) or set(data) - {"classes", "signatures", "enums", "eases"}:
+            if not isinstance(data, dict) or set(data) - {"classes", "signatures", "enums", "eases", "constants"}:
                 raise BindgenError("%s: a table file holds {\"classes\": [...]} and maybe {\"signatures\": {...}}, "
-                                   "{\"enums\": {...}} and {\"eases\": [...]}" % os.path.relpath(path))
+                                   "{\"enums\": {...}}, {\"eases\": [...]} and {\"constants\": [...]}"
+                                   % os.path.relpath(path))
             stem = name[:-3]
             if not re.match(r"^\w+$", stem):
                 raise BindgenError("%s: table file names are words (node.py, actions_interval.py)"
@@ -865,6 +914,18 @@ def load_modules(auto):
             for i, line in enumerate(data.get("eases", [])):
                 try:
                     module.eases.append(parse_ease(line, "%s: ease %d" % (os.path.relpath(path), i + 1), stem))
+                except BindgenError as e:
+                    errors.append(str(e))
+            for i, entry in enumerate(data.get("constants", [])):
+                try:
+                    constants = parse_constants(entry, "%s: constants %d" % (os.path.relpath(path), i + 1),
+                                                module.namespace)
+                    other = next((o for o in module.constants if o.object == constants.object), None)
+                    if other is not None:
+                        raise BindgenError("%s: %s is published twice (also %s)"
+                                           % (constants.where, constants.object, other.where))
+                    constants.path = path
+                    module.constants.append(constants)
                 except BindgenError as e:
                     errors.append(str(e))
             module.tables.append((stem, path, classes))
@@ -1828,6 +1889,12 @@ def generate_header(m, root):
         e("engine::RefPtr<engine::ActionInterval> jsb_%s_make_ease(int kind, engine::ActionInterval* inner, "
           "const double params[4]);" % m.name)
         e()
+    if m.constants:
+        e("// Defines the numbers the tables' \"constants\" publish (%s), from the engine's enumerators;"
+          % ", ".join(c.object for c in m.constants))
+        e("// %s calls it once its classes are defined." % m.register_all)
+        e("void jsb_%s_bind_constants(JSContext* cx, JS::HandleObject global);" % m.name)
+        e()
     e("// Defines every class above on `%s` (made on the global when it is missing), parents first." % m.namespace)
     e("void %s(JSContext* cx, JS::HandleObject global);" % m.register_all)
     return e.text()
@@ -1839,7 +1906,20 @@ def generate_register_all(m, root):
     e("#include \"jsb_%s_auto.h\"" % m.name)
     e()
     e("#include \"scripting/js-bindings/manual/jsb_bind_frame.h\"")
+    for header in sorted({c.header for c in m.constants}):
+        e("#include \"%s\"" % header)
     e()
+    if m.constants:
+        e("void jsb_%s_bind_constants(JSContext* cx, JS::HandleObject global)" % m.name)
+        e("{")
+        for constants in m.constants:
+            e("    // %s, from %s" % (constants.object, table_relpath(constants.path, root)))
+            e("    jsb_bind_constants(cx, global, \"%s\", {" % constants.object)
+            for name, enumerator in constants.values:
+                e("        {\"%s\", static_cast<int32_t>(%s::%s)}," % (name, constants.enum, enumerator))
+            e("    });")
+        e("}")
+        e()
     e("void %s(JSContext* cx, JS::HandleObject global)" % m.register_all)
     e("{")
     e("    JS::RootedObject ns(cx);")
@@ -1848,9 +1928,11 @@ def generate_register_all(m, root):
     e("        return;")
     for c in m.registered:
         e("    js_register_%s_%s(cx, ns);" % (m.name, c.cls))
+    if m.constants:
+        e("    jsb_%s_bind_constants(cx, global);" % m.name)
     half = script_half(m)
     if half:
-        e("    // The script half of these classes (jsb_bind_script_half).")
+        e("    // The script half of these classes, as data for the fixed code (jsb_bind_script_half).")
         e("    static const char scriptHalf[] = R\"jsb(%s)jsb\";" % half)
         e("    jsb_bind_script_half(cx, global, scriptHalf);")
     e("}")
@@ -1880,103 +1962,34 @@ def root_class(c):
 
 
 def script_half(m):
-    """The module's script half, the source of "(function (adopt) {...})": every class whose new
-    makes an engine object and that has a create makes it through that create, and the core
-    module's eases get their descriptors and its actions their shortcuts."""
-    lines = []
+    """The module's script half as data, the JSON text jsb_bind_script_half hands to the fixed code
+    of engine/scripting/script/jsb_script_half.js: every class whose new makes an engine object and
+    that has a create makes it through that create, and the core module's eases get their
+    descriptors and its actions their shortcuts."""
+    made = []
     for c in m.registered:
         create = create_function(c)
         if not makes_by_create(c):
             continue
-        path = "%s.%s" % (m.namespace, c.script)
         root = root_class(c)
-        counts = "null" if create.manual else "[%s]" % ", ".join(str(n) for n in create.counts())
-        lines.append("made(%s.%s, %s, \"%s\", %s);" % (root.module.namespace, root.script, path, path, counts))
-    names = set()
-    for kind, ease in enumerate(m.eases):
-        names.add(ease.descriptor())
-        body = {
-            "none": "function () { return {tag: %d}; }" % kind,
-            "rate": "function (rate) { return {tag: %d, param: rate}; }" % kind,
-            "period": "function (period) { return {tag: %d, param: period === undefined ? NaN : period}; }" % kind,
-            "bezier": "function (p0, p1, p2, p3) { return {tag: %d, param: p0, param2: p1, param3: p2, param4: p3}; }"
-                      % kind,
-        }[ease.param]
-        lines.append("%s.%s = %s;" % (m.namespace, ease.descriptor(), body))
+        counts = None if create.manual else list(create.counts())
+        made.append(["%s.%s" % (root.module.namespace, root.script), "%s.%s" % (m.namespace, c.script), counts])
+    eases = [[ease.descriptor(), ease.param] for ease in m.eases]
+    names = {ease.descriptor() for ease in m.eases}
+    shortcuts = []
     if m.namespace == "cc":
         for c in m.registered:
             create = create_function(c)
             if (create is None or not inherits(c, "engine::Action") or inherits(c, "engine::ActionEase")
                     or lower_first(c.script) in names):
                 continue
-            lines.append("shortcut(\"%s\", \"%s\");" % (lower_first(c.script), c.script))
-    if not lines:
+            shortcuts.append([lower_first(c.script), c.script])
+    if not made and not eases and not shortcuts:
         return ""
-    out = [
-        "(function (adopt) {",
-        "    \"use strict\";",
-        "    // The native class an object is of (not a script subclass's): the first prototype up its",
-        "    // chain whose constructor is a native function; tables' classes and hand-written ones alike.",
-        "    var native = new WeakMap();",
-        "    function isNative(p) {",
-        "        var known = native.get(p);",
-        "        if (known === undefined) {",
-        "            var own = Object.getOwnPropertyDescriptor(p, \"constructor\");",
-        "            known = !!own && typeof own.value === \"function\" && own.value.prototype === p &&",
-        "                    /\\[native code\\]\\s*\\}$/.test(Function.prototype.toString.call(own.value));",
-        "            native.set(p, known);",
-        "        }",
-        "        return known;",
-        "    }",
-        "    function nativePrototype(object) {",
-        "        for (var p = Object.getPrototypeOf(object); p !== null; p = Object.getPrototypeOf(p)) {",
-        "            if (isNative(p))",
-        "                return p;",
-        "        }",
-        "        return null;",
-        "    }",
-        "    // One _ctor on each root class serves the classes below it (and their script subclasses): it",
-        "    // runs what made() gave the object's bound class, and leaves a class without a create be.",
-        "    function ctorsBelow(root) {",
-        "        var own = Object.getOwnPropertyDescriptor(root.prototype, \"_ctor\");",
-        "        if (own && typeof own.value === \"function\" && own.value.madeByClass)",
-        "            return own.value.madeByClass;",
-        "        var madeByClass = new Map();",
-        "        var ctor = function () {",
-        "            var make = madeByClass.get(nativePrototype(this));",
-        "            if (make)",
-        "                make.apply(this, arguments);",
-        "        };",
-        "        Object.defineProperty(ctor, \"madeByClass\", {value: madeByClass});",
-        "        Object.defineProperty(root.prototype, \"_ctor\", {value: ctor, writable: true, configurable: true});",
-        "        return madeByClass;",
-        "    }",
-        "    // new X(args) makes the object X.create(args) makes: the object of new takes that one over",
-        "    // (a create that makes nothing leaves it as it is, with a log line naming the arguments).",
-        "    // counts: the argument counts the create takes (null: a hand-written create's, any but none).",
-        "    // Without arguments a create that needs some leaves the object for an init to follow; a",
-        "    // create that takes none makes it whatever new was given (a subclass's own arguments).",
-        "    function made(root, cls, name, counts) {",
-        "        ctorsBelow(root).set(cls.prototype, function () {",
-        "            var args = arguments;",
-        "            if (counts === null ? args.length === 0 : counts.indexOf(args.length) < 0) {",
-        "                if (counts !== null && counts.length === 1 && counts[0] === 0)",
-        "                    args = [];",
-        "                else if (args.length === 0)",
-        "                    return;",
-        "            }",
-        "            adopt(this, cls.create.apply(cls, args), name, args);",
-        "        });",
-        "    }",
-        "    // cc.moveTo(...) is cc.MoveTo.create(...).",
-        "    function shortcut(name, className) {",
-        "        var cls = %s[className];" % m.namespace,
-        "        %s[name] = function () { return cls.create.apply(cls, arguments); };" % m.namespace,
-        "    }",
-    ]
-    out += ["    " + line for line in lines]
-    out.append("})")
-    return "\n".join(out) + "\n"
+    def rows(name, values):
+        return "\"%s\": [%s]" % (name, ",".join("\n    " + json.dumps(v) for v in values))
+    return "{\"namespace\": %s,\n %s,\n %s,\n %s}\n" % (
+        json.dumps(m.namespace), rows("made", made), rows("eases", eases), rows("shortcuts", shortcuts))
 
 
 def emit_eases(e, m, stem):
@@ -2127,8 +2140,9 @@ def generate_manifest(m):
     eases = [{"descriptor": "%s.%s" % (m.namespace, ease.descriptor()), "kind": kind,
               "className": "%s.%s" % (m.namespace, ease.cls), "param": ease.param}
              for kind, ease in enumerate(m.eases)]
+    constants = [{"object": c.object, "enum": c.enum, "names": [name for name, _ in c.values]} for c in m.constants]
     body = json.dumps({"module": m.name, "namespace": m.namespace, "classes": classes, "natives": entries,
-                       "eases": eases},
+                       "eases": eases, "constants": constants},
                       indent=1, sort_keys=True)
     return ("// generated from the tables of module %s, edits are lost\n"
             "// Every native of the module, for the table-driven shape test.\n"

@@ -3,9 +3,10 @@
 // into (jsb.registerNativeRef and kin, parseKeyCode) and adds the small conveniences games are
 // written with: value makers, the singletons, listener and menu helpers, and the constructor
 // arguments ("_ctor") of the classes whose tables have no create to make them from. The _ctor of
-// every class with a create, the ease descriptors (cc.easeIn ...) and the action shortcuts
-// (cc.moveTo ...) come from the binding tables with the classes themselves. Classes that this
-// build does not bind are skipped, so the script always runs to its end.
+// every class with a create, the ease descriptors (cc.easeIn ...), the action shortcuts
+// (cc.moveTo ...) and the numbers it reads (the listener kinds, cc.KEY, cc.EventTouch.EventCode)
+// come from the binding tables with the classes themselves. Classes that this build does not bind
+// are skipped, so the script always runs to its end.
 //
 // Sections: [REFERENCES] [KEYS] [VALUES] [SINGLETONS] [LISTENERS] [CONSTRUCTORS]
 var cc = cc || {};
@@ -47,15 +48,9 @@ var jsb = jsb || {};
 })();
 
 // ---- [KEYS] --------------------------------------------------------------------------------------
-// The key codes the program delivers: the engine's d-pad codes for the arrows, ASCII for return,
-// escape and space, upper-case ASCII for the letters.
-cc.KEY = {left: 159, right: 160, up: 161, down: 162, enter: 13, escape: 27, space: 32};
-(function () {
-    for (var c = 65; c <= 90; c++)
-        cc.KEY[String.fromCharCode(c + 32)] = c;
-})();
-
-// new cc.EventKeyboard(key, pressed) asks this for the code of `key`: a code or a key's name.
+// new cc.EventKeyboard(key, pressed) asks this for the code of `key`: a code or a key's name, one
+// of cc.KEY's (the key codes the program delivers, which the binding tables publish).
+cc.KEY = cc.KEY || {};
 function parseKeyCode(key) {
     if (typeof key === "number")
         return key;
@@ -117,14 +112,8 @@ cc.rectIntersectsRect = function (a, b) {
 (function () {
     if (!cc.EventListener)
         return;
+    // The kinds (cc.EventListener.TOUCH_ONE_BY_ONE ...) come from the binding tables.
     var L = cc.EventListener;
-    L.TOUCH_ONE_BY_ONE = 1;
-    L.TOUCH_ALL_AT_ONCE = 2;
-    L.KEYBOARD = 3;
-    L.MOUSE = 4;
-    L.ACCELERATION = 5;
-    L.FOCUS = 6;
-    L.CUSTOM = 8;
 
     var makers = {};
     makers[L.TOUCH_ONE_BY_ONE] = function () { return cc.EventListenerTouchOneByOne.create(); };

@@ -61,6 +61,11 @@ TEST_F(Model3DGLTest, NodesBecomeMeshesChildSpritesAndPlainNodes)
     EXPECT_EQ(cube->getName(), "cube");
     EXPECT_EQ(cube->getMeshCount(), 1);
     EXPECT_FLOAT_EQ(cube->getContentSize().width, 2.0f);
+    // It blends by its alpha, answers to every light and leaves depth writing to its meshes.
+    EXPECT_EQ(cube->getBlendFunc().src, static_cast<GLenum>(GL_SRC_ALPHA));
+    EXPECT_EQ(cube->getBlendFunc().dst, static_cast<GLenum>(GL_ONE_MINUS_SRC_ALPHA));
+    EXPECT_EQ(cube->getLightMask(), 0xFFFFFFFFu);
+    EXPECT_FALSE(cube->isForceDepthWrite());
 
     // Two roots: "group" becomes a plain node, "other" a child sprite. Each only child ("top"
     // under group, "leaf" under top) is drawn by the sprite itself: its parts become meshes of

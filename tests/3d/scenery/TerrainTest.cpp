@@ -188,6 +188,7 @@ TEST_F(TerrainTest, MapsAndSizesThatMakeNoTerrainAreRefused)
     Terrain* terrain = Terrain::create(data, Mode::SKIRT);
     ASSERT_NE(terrain, nullptr);
     EXPECT_EQ(terrain->getTerrainData().detailMapAmount, 4);
+    EXPECT_FLOAT_EQ(terrain->getTerrainData().detailMap[3].size, 35.0f) << "a detail map repeats 35 times";
     EXPECT_EQ(log.lineCount(), 1);
 
     // Reset to a map it cannot take, the terrain keeps no height of the old one.

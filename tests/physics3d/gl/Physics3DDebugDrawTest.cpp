@@ -89,6 +89,28 @@ TEST_F(Physics3DDebugDrawTest, DrawerGrowsOnceKeepsOpaqueColoursAndCountsItsDraw
     renderer->render();
     EXPECT_EQ(renderer->getDrawnBatches(), batches + 2);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // Without vertex arrays a drawer points the position at its own buffer on every draw: the
+    // second draw of lines unchanged since the first reads them, not the buffer bound before it.
+    GL::setVertexArrayObjectsDisabled(true);
+    {
+        Physics3DDebugDrawer plain;
+        plain.drawLine(btVector3(0, 0, 0), btVector3(1, 1, 0), btVector3(1, 1, 1));
+        GLuint stranger = 0;
+        glGenBuffers(1, &stranger);
+        for (int pass = 0; pass < 2; ++pass) {
+            glBindBuffer(GL_ARRAY_BUFFER, stranger);
+            plain.draw(renderer);
+            renderer->render();
+            GLint source = -1;
+            glGetVertexAttribiv(GLProgram::VERTEX_ATTRIB_POSITION, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING,
+                                &source);
+            EXPECT_GT(source, 0) << "draw " << pass;
+            EXPECT_NE(source, static_cast<GLint>(stranger)) << "draw " << pass;
+        }
+        glDeleteBuffers(1, &stranger);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Non-black pixels of row y between x0 and x1.

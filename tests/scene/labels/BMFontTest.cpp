@@ -122,7 +122,8 @@ TEST_F(BMFontTest, BrokenFilesAreRefusedWithOneLogLine)
         {dir.write("page256.fnt", "info face=\"x\" size=16\npage id=256 file=\"page.png\"\n"), "page id 256"},
         {dir.write("nul.fnt", std::string("\0info face", 10)), "NUL"},
         {dir.write("empty.fnt", ""), "no data"},
-        {dir.write("long.fnt", "info face=\"x\" size=16 " + std::string(600, 'x') + "\n"), "longer"},
+        // 512 bytes before the newline: one past the longest line read.
+        {dir.write("long.fnt", "info face=\"x\" size=16 " + std::string(512 - 22, 'x') + "\n"), "longer"},
         {dir.file("missing.fnt"), "no data"},
     };
     for (const auto& c : cases) {
@@ -157,6 +158,15 @@ TEST_F(BMFontTest, LinesAreReadAsFarAsTheyGo)
     EXPECT_EQ(d.xAdvance, 0);
     EXPECT_EQ(keys->getKerningAmount(65, 66), -2);
     EXPECT_EQ(keys->getKerningAmount(66, 0), 3);
+
+    // A line of 511 bytes, the longest there may be, is read.
+    const test::TempDir dir;
+    std::string pair = "kerning first=65  second=67  amount=-5";
+    pair.resize(511, ' ');
+    BMFontConfiguration* longest =
+        FNTConfigLoadFile(dir.write("longest.fnt", test::readFile(bmfontDir() + "/test.fnt") + pair + "\n"));
+    ASSERT_NE(longest, nullptr);
+    EXPECT_EQ(longest->getKerningAmount(65, 67), -5);
 
     // An id past 16 bits keeps its low ones: 65601 is A, in either form.
     for (const char* name : {"wide_charid.fnt", "wide_charid_bin.fnt"}) {

@@ -171,6 +171,23 @@ TEST_F(FontTest, OutlinedGlyphsCarryTheOutlineInTheFirstChannel)
     director->setContentScaleFactor(oldScale);
     ASSERT_NE(scaled.font, nullptr);
     EXPECT_EQ(scaled.font->getStrokerRadius(), 256);
+
+    // An outlined font's atlas is the stroke taller on each side and keeps two bytes a texel;
+    // a plain one keeps one.
+    TTFConfig outlined(ttfPath(), 20.0f);
+    outlined.outlineSize = 2;
+    TTFConfig plain(ttfPath(), 20.0f);
+    for (const TTFConfig* config : {&outlined, &plain}) {
+        SCOPED_TRACE(config->outlineSize);
+        FontAtlas* atlas = FontAtlasCache::getFontAtlasTTF(config);
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_FLOAT_EQ(atlas->getLineHeight(), 20.0f + 2.0f * config->outlineSize);
+        ASSERT_NE(atlas->getTexture(0), nullptr);
+        EXPECT_EQ(atlas->getTexture(0)->getPixelFormat(), config->outlineSize > 0
+                                                              ? engine::Texture2D::PixelFormat::AI88
+                                                              : engine::Texture2D::PixelFormat::A8);
+        FontAtlasCache::releaseFontAtlas(atlas);
+    }
 }
 
 TEST_F(FontTest, DistanceMapOfASolidBlock)
@@ -340,6 +357,13 @@ TEST_F(FontTest, CacheKeysShareAtlasesAndTheLastHolderErasesTheEntry)
     both.outlineSize = 2;
     EXPECT_EQ(FontAtlasCache::keyForTTF(both), "24.00 2 " + path);
     EXPECT_EQ(FontAtlasCache::keyForFNT("a.fnt", engine::Vec2(1.5f, -2.0f)), "1.50 -2.00 a.fnt");
+    // Keys hold at most 254 characters: a name past that shares the key of its first ones.
+    const engine::Vec2 offset(1.5f, -2.0f);
+    const std::string name(243, 'f');
+    EXPECT_EQ(FontAtlasCache::keyForFNT(name, offset), "1.50 -2.00 " + name);
+    EXPECT_EQ(FontAtlasCache::keyForFNT(name + "g", offset), "1.50 -2.00 " + name);
+    EXPECT_EQ(FontAtlasCache::keyForTTF(TTFConfig(name + "ghi", 24.0f)), "24.00 0 " + name + "ghi");
+    EXPECT_EQ(FontAtlasCache::keyForTTF(TTFConfig(name + "ghij", 24.0f)), "24.00 0 " + name + "ghi");
 
     FontAtlas* first = FontAtlasCache::getFontAtlasTTF(&plain);
     FontAtlas* second = FontAtlasCache::getFontAtlasTTF(&plain);

@@ -221,14 +221,29 @@ TEST_F(LabelLayoutTest, ACharacterOutsideTheBasicPlaneIsOneLetter)
 
 TEST_F(LabelLayoutTest, LineHeightAndSpacingSetTheLinesApart)
 {
-    LabelProbe* label = bmLabel("A\nA\nA");
-    label->setLineHeight(20.0f);
-    label->setLineSpacing(5.0f);
-    for (int line = 0; line < 3; ++line)
-        EXPECT_FLOAT_EQ(label->placement(line * 2).positionY, -25.0f * static_cast<float>(line) - 4.0f)
-            << line;
-    EXPECT_FLOAT_EQ(label->textDesiredHeight(), 3 * 20.0f + 2 * 5.0f);
-    EXPECT_FLOAT_EQ(label->getContentSize().height, 70.0f);
+    // A bitmap font drawn at another size than its file's scales the line height set with it;
+    // the spacing is added unscaled.
+    struct Case {
+        float fontSize; // 0: the file's, 16
+        float lineHeight;
+        float letterTop; // A's y offset of 4, scaled
+    };
+    const Case cases[] = {{0.0f, 20.0f, 4.0f}, {24.0f, 30.0f, 6.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fontSize);
+        LabelProbe* label = bmLabel("A\nA\nA");
+        if (c.fontSize > 0.0f)
+            label->setBMFontSize(c.fontSize);
+        label->setLineHeight(20.0f);
+        label->setLineSpacing(5.0f);
+        for (int line = 0; line < 3; ++line)
+            EXPECT_FLOAT_EQ(label->placement(line * 2).positionY,
+                            -(c.lineHeight + 5.0f) * static_cast<float>(line) - c.letterTop)
+                << line;
+        EXPECT_FLOAT_EQ(label->getLineHeight(), c.lineHeight);
+        EXPECT_FLOAT_EQ(label->textDesiredHeight(), 3 * c.lineHeight + 2 * 5.0f);
+        EXPECT_FLOAT_EQ(label->getContentSize().height, 3 * c.lineHeight + 2 * 5.0f);
+    }
 }
 
 TEST_F(LabelLayoutTest, AlignmentOffsetsLinesAndTheTextBlock)

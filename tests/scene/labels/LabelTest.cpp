@@ -48,13 +48,81 @@ TEST_F(LabelTest, FontsThatCannotBeHadGiveNoLabel)
     EXPECT_EQ(Label::createWithBMFont(bmfontDir() + "/missing.fnt", "x"), nullptr);
     EXPECT_EQ(Label::createWithCharMap(bmfontDir() + "/missing.plist"), nullptr);
 
-    // A label whose font fails goes back to being an empty system-font label.
+    // A label whose font fails goes back to being an empty system-font label: every setting
+    // changed before is back at what a new label starts with.
     Label* label = Label::createWithTTF(TTFConfig(ttfPath(), 20.0f), "HI");
     ASSERT_NE(label, nullptr);
+    label->setSystemFontName("DejaVu Sans");
+    label->setSystemFontSize(30.0f);
+    label->setLineHeight(25.0f);
+    label->setLineSpacing(3.0f);
+    label->setLineBreakWithoutSpace(true);
+    label->setAdditionalKerning(2.0f);
+    label->setDimensions(40.0f, 30.0f);
+    label->setAlignment(engine::HorizontalAlignment::RIGHT, engine::VerticalAlignment::BOTTOM);
+    label->setOverflow(Label::Overflow::CLAMP);
+    label->enableWrap(false);
+    label->setTextColor(Color4B(10, 20, 30, 40));
+    label->setColor(engine::Color3B(200, 100, 50));
+    label->setClipMarginEnabled(true);
+    label->setBlendFunc(engine::BlendFunc{GL_SRC_ALPHA, GL_ONE});
+    label->setOpacityModifyRGB(true);
+    label->enableItalics();
+    label->enableBold();
+    label->enableStrikethrough();
+    label->enableOutline(Color4B(0, 255, 0, 255), 2);
+    label->enableShadow(Color4B::RED, Size(3, -1), 4);
+    ASSERT_EQ(label->getTTFConfig().outlineSize, 2);
     EXPECT_FALSE(label->setBMFontFilePath(bmfontDir() + "/bad_negative.fnt"));
     EXPECT_EQ(label->getLabelType(), Label::LabelKind::SYSTEM_FONT);
     EXPECT_EQ(label->getString(), "");
+    EXPECT_EQ(label->getStringLength(), 0);
     EXPECT_EQ(label->getFontAtlas(), nullptr);
+    EXPECT_EQ(label->getSystemFontName(), "Helvetica");
+    EXPECT_FLOAT_EQ(label->getSystemFontSize(), 12.0f);
+    const TTFConfig& config = label->getTTFConfig();
+    EXPECT_EQ(config.fontFilePath, "");
+    EXPECT_FLOAT_EQ(config.fontSize, 12.0f);
+    EXPECT_EQ(config.outlineSize, 0);
+    EXPECT_FALSE(config.italics);
+    EXPECT_EQ(config.glyphs, engine::GlyphSet::DYNAMIC);
+    EXPECT_FALSE(config.distanceFieldEnabled);
+    EXPECT_EQ(label->getOutlineSize(), 0);
+    EXPECT_FLOAT_EQ(label->getLineHeight(), 0.0f);
+    EXPECT_FLOAT_EQ(label->getLineSpacing(), 0.0f);
+    EXPECT_FLOAT_EQ(label->getAdditionalKerning(), 0.0f);
+    EXPECT_FLOAT_EQ(label->getMaxLineWidth(), 0.0f);
+    EXPECT_TRUE(label->getDimensions().equals(Size::ZERO));
+    EXPECT_FLOAT_EQ(label->getWidth(), 0.0f);
+    EXPECT_FLOAT_EQ(label->getHeight(), 0.0f);
+    EXPECT_EQ(label->getHorizontalAlignment(), engine::HorizontalAlignment::LEFT);
+    EXPECT_EQ(label->getVerticalAlignment(), engine::VerticalAlignment::TOP);
+    EXPECT_EQ(label->getOverflow(), Label::Overflow::NONE);
+    EXPECT_TRUE(label->isWrapEnabled());
+    EXPECT_EQ(label->getTextColor(), Color4B::WHITE);
+    EXPECT_EQ(label->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(label->getLabelEffectType(), LabelEffectType::NORMAL);
+    EXPECT_EQ(label->getEffectColor(), engine::Color4F::BLACK);
+    EXPECT_FALSE(label->isShadowEnabled());
+    EXPECT_FLOAT_EQ(label->getShadowBlurRadius(), 0.0f);
+    EXPECT_FALSE(label->isClipMarginEnabled());
+    EXPECT_EQ(label->getBlendFunc().src, static_cast<GLenum>(GL_ONE));
+    EXPECT_EQ(label->getBlendFunc().dst, static_cast<GLenum>(GL_ONE_MINUS_SRC_ALPHA));
+    EXPECT_FALSE(label->isOpacityModifyRGB());
+    EXPECT_FLOAT_EQ(label->getRotationSkewX(), 0.0f);
+    EXPECT_FLOAT_EQ(label->getBMFontSize(), -1.0f);
+    EXPECT_EQ(label->getAnchorPoint(), engine::Vec2(0.5f, 0.5f)) << "the constructor's, kept";
+    // Bold and strikethrough are off again: asking for them once more takes effect.
+    EXPECT_EQ(label->getChildrenCount(), 0);
+    label->enableBold();
+    EXPECT_TRUE(label->isShadowEnabled());
+    label->enableStrikethrough();
+    EXPECT_EQ(label->getChildrenCount(), 1);
+    // Lines break at spaces again: given a bitmap font, a word wider than the line stays whole.
+    ASSERT_TRUE(label->setBMFontFilePath(bmfontDir() + "/test.fnt"));
+    label->setMaxLineWidth(20.0f);
+    label->setString("ABAB");
+    EXPECT_EQ(label->getStringNumLines(), 1);
 }
 
 TEST_F(LabelTest, AFontOfColourBitmapsOnlyIsNamedAndTheSystemFontDrawsAtTheSizeAsked)
@@ -168,12 +236,29 @@ TEST_F(LabelTest, LettersAreHandedOutOnceAndDropWithTheText)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(label->getLetter(1), b);
     EXPECT_EQ(b->getParent(), label);
+    // Drawn by the label's batch, never by itself: hidden as a node, visible as a letter.
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_TRUE(static_cast<engine::LabelLetter*>(b)->isLetterVisible());
     // Centred on its glyph: B's box is 8 x 12 with its top 4 below the line's top.
     EXPECT_FLOAT_EQ(b->getPosition().x, 9.0f + 4.0f);
     EXPECT_FLOAT_EQ(b->getPosition().y, 16.0f - 4.0f - 6.0f);
     EXPECT_EQ(label->getLetter(2)->getContentSize().width, 0.0f); // the space: no area
     EXPECT_EQ(label->getLetter(4), nullptr);
     EXPECT_EQ(label->getLetter(-1), nullptr);
+    EXPECT_FLOAT_EQ(b->getScale(), 1.0f) << "the file's own size";
+
+    // At another size a letter is scaled from the file's 16, however small the size.
+    const struct {
+        float size, scale;
+    } sizes[] = {{24.0f, 1.5f}, {0.05f, 0.05f / 16.0f}};
+    for (const auto& c : sizes) {
+        LabelProbe* sized = LabelProbe::make();
+        ASSERT_TRUE(sized->setBMFontFilePath(bmfontDir() + "/test.fnt"));
+        sized->setBMFontSize(c.size);
+        sized->setString("AB");
+        ASSERT_NE(sized->getLetter(1), nullptr);
+        EXPECT_FLOAT_EQ(sized->getLetter(1)->getScale(), c.scale) << c.size;
+    }
 
     // Hiding a letter clears its quad's alpha in the label's batch.
     b->setVisible(false);
@@ -229,9 +314,11 @@ TEST_F(LabelTest, EffectsAndTheProgramsTheyChoose)
     label->enableBold();
     label->enableUnderline();
     label->enableItalics();
+    EXPECT_FLOAT_EQ(label->getRotationSkewX(), 12.0f) << "italics lean the label 12 degrees";
     label->enableOutline(Color4B::BLUE, 2);
     EXPECT_EQ(label->getLabelEffectType(), LabelEffectType::OUTLINE);
-    EXPECT_EQ(label->getChildrenCount(), 1);
+    ASSERT_EQ(label->getChildrenCount(), 1);
+    EXPECT_EQ(label->getChildren().at(0)->getLocalZOrder(), 100000) << "the underline above every letter";
     label->disableEffect();
     EXPECT_FALSE(label->isShadowEnabled());
     EXPECT_EQ(label->getLabelEffectType(), LabelEffectType::NORMAL);
@@ -242,6 +329,19 @@ TEST_F(LabelTest, EffectsAndTheProgramsTheyChoose)
     // Switching bold off again takes nothing more away.
     label->disableEffect(LabelEffectType::BOLD);
     EXPECT_FLOAT_EQ(label->getAdditionalKerning(), 0.0f);
+
+    // A configuration's styles are the effects' own: the lean, bold's kerning, the line above the
+    // letters.
+    TTFConfig styled(ttfPath(), 20.0f);
+    styled.italics = true;
+    styled.bold = true;
+    styled.underline = true;
+    Label* dressed = Label::createWithTTF(styled, "H");
+    ASSERT_NE(dressed, nullptr);
+    EXPECT_FLOAT_EQ(dressed->getRotationSkewX(), 12.0f);
+    EXPECT_FLOAT_EQ(dressed->getAdditionalKerning(), 1.0f);
+    ASSERT_EQ(dressed->getChildrenCount(), 1);
+    EXPECT_EQ(dressed->getChildren().at(0)->getLocalZOrder(), 100000);
 
     // Bitmap fonts with a shadow draw through the textured program with a matrix.
     Label* bm = Label::createWithBMFont(bmfontDir() + "/test.fnt", "A");

@@ -275,6 +275,16 @@ TEST_F(TextFieldTest, TheCursorMovesInsertsAndBlinks)
     EXPECT_EQ(field->getLetter(2)->getOpacity(), 0);
     field->update(0.45f);
     EXPECT_EQ(field->getLetter(2)->getOpacity(), 255);
+    // The timer turns over once it is past half a second below zero, and starts again at half
+    // a second: on for 0.5 s, off for 0.5 s.
+    const struct {
+        float dt;
+        int opacity;
+    } blinks[] = {{0.45f, 255}, {0.5f, 0}, {0.1f, 255}, {0.45f, 255}, {0.1f, 0}};
+    for (const auto& b : blinks) {
+        field->update(b.dt);
+        EXPECT_EQ(field->getLetter(2)->getOpacity(), b.opacity) << "after " << b.dt;
+    }
 
     field->controlKey(static_cast<engine::EventKeyboard::KeyCode>(6)); // escape
     EXPECT_FALSE(field->isAttachedWithIME());

@@ -232,6 +232,21 @@ TEST_F(TMXParserTest, AttributesFollowTheFormatRules)
     ASSERT_EQ(lone.asValueVector().size(), 1u);
     EXPECT_EQ(lone.asValueVector()[0].asValueMap().size(), 1u);
     EXPECT_EQ(lone.asValueVector()[0].asValueMap().at("x").asInt(), 5);
+
+    // A group's x and y count in tiles of 16 x 8: an offset of (33.6, 24), added to its objects'
+    // corners as it is and to their points cut to whole pixels.
+    TMXMapInfo* offset = fromText("<map width=\"10\" height=\"10\" tilewidth=\"16\" tileheight=\"8\">"
+                                  "<objectgroup name=\"g\" x=\"2.1\" y=\"3\"><object name=\"o\" x=\"4\" "
+                                  "y=\"5\" width=\"6\" height=\"2\"><polygon points=\"1,2 3,4\"/></object>"
+                                  "</objectgroup></map>");
+    ASSERT_NE(offset, nullptr);
+    TMXObjectGroup* shifted = offset->getObjectGroups().at(0);
+    EXPECT_FLOAT_EQ(shifted->getPositionOffset().x, 2.1f * 16.0f);
+    EXPECT_FLOAT_EQ(shifted->getPositionOffset().y, 24.0f);
+    const ValueMap moved = shifted->getObject("o");
+    EXPECT_FLOAT_EQ(moved.at("x").asFloat(), 4.0f + 2.1f * 16.0f);
+    EXPECT_FLOAT_EQ(moved.at("y").asFloat(), 10.0f * 8.0f - 5.0f - 24.0f - 2.0f);
+    EXPECT_TRUE(samePoints(moved.at("points"), {point(34, 26), point(36, 28)}));
 }
 
 TEST_F(TMXParserTest, OrientationTextsAndTheirDefault)

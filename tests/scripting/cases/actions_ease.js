@@ -62,7 +62,8 @@ function inOut(t, first, second) {
     return t < 1 ? first(t) : second(t - 2);
 }
 
-// [class, extra create arguments, the curve]
+// The curve of each ease class: [class, extra create arguments, the curve]. The classes it is
+// tried for are the manifest's (below): a class the tables bind without a row here fails.
 var CURVES = [
     [cc.EaseIn, [2], function (t) { return Math.pow(t, 2); }],
     [cc.EaseOut, [2], function (t) { return Math.pow(t, 0.5); }],
@@ -131,9 +132,22 @@ var CURVES = [
     }],
 ];
 
+// Every ease class the tables bind: below cc.ActionEase, with a create.
+function easeClassesOfTheManifest() {
+    return manifestClassesBelow("engine::ActionEase").filter(function (c) {
+        return c.name !== "ActionEase" && c.creates.length > 0;
+    }).map(function (c) { return c.name; });
+}
+
 testCase("every curve shapes the progress of its inner action", function () {
     var times = [0.3, 0.7];
-    CURVES.forEach(function (c) {
+    var rows = new Map(CURVES.map(function (c) { return [c[0].prototype._className, c]; }));
+    var classes = easeClassesOfTheManifest();
+    assert(classes.length >= 34, "the manifest's ease classes (" + classes.length + ")");
+    assertEq(classes.filter(function (name) { return !rows.has(name); }), [], "ease classes without a curve");
+    assertEq(CURVES.length, classes.length, "a curve for every class and no other");
+    classes.forEach(function (name) {
+        var c = rows.get(name);
         var Class = c[0];
         var seen = easedAt(function (inner) {
             return Class.create.apply(Class, [inner].concat(c[1]));

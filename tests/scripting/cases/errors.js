@@ -40,8 +40,8 @@ testCase("an exception in a touch handler is logged and the next listener still 
     test.addListener(first, 1);
     test.addListener(second, 2);
     test.captureLog();
-    test.touch(0, 1, 5, 5);
-    test.touch(2, 1, 5, 5);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 1, 5, 5);
+    test.touch(cc.EventTouch.EventCode.ENDED, 1, 5, 5);
     var log = test.takeLog();
     logHas(log, thisFile + ":" + line + ":TypeError: bad touch handler");
     assertEq(secondBegan, 1);

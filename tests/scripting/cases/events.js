@@ -186,20 +186,20 @@ testCase("touches: scene-graph listeners follow their node's pausing and removal
     }
     listenOn(parent, "parent");
     listenOn(child, "child");
-    test.touch(0, 5, 20, 30);
-    test.touch(2, 5, 20, 30);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 5, 20, 30);
+    test.touch(cc.EventTouch.EventCode.ENDED, 5, 20, 30);
     assertEq(began.map(function (b) { return b[0]; }).sort(), ["child", "parent"]);
     assertEq(began[0].slice(1), [true, true, 5]);
 
     began = [];
     dispatcher.pauseTarget(parent, true);
-    test.touch(0, 5, 20, 30);
-    test.touch(2, 5, 20, 30);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 5, 20, 30);
+    test.touch(cc.EventTouch.EventCode.ENDED, 5, 20, 30);
     assertEq(began, [], "paused with the subtree");
     dispatcher.resumeTarget(parent, true);
     dispatcher.pauseTarget(parent);
-    test.touch(0, 5, 20, 30);
-    test.touch(2, 5, 20, 30);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 5, 20, 30);
+    test.touch(cc.EventTouch.EventCode.ENDED, 5, 20, 30);
     assertEq(began.map(function (b) { return b[0]; }), ["child"], "paused alone");
     dispatcher.resumeTarget(parent);
     assertEq(error(function () { dispatcher.pauseTarget(); }),
@@ -209,15 +209,15 @@ testCase("touches: scene-graph listeners follow their node's pausing and removal
 
     began = [];
     dispatcher.removeListeners(parent);
-    test.touch(0, 5, 20, 30);
-    test.touch(2, 5, 20, 30);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 5, 20, 30);
+    test.touch(cc.EventTouch.EventCode.ENDED, 5, 20, 30);
     assertEq(began.map(function (b) { return b[0]; }), ["child"], "removeListeners(node) leaves the children's");
     dispatcher.removeListeners(6);
     dispatcher.removeListeners(0);
     dispatcher.removeListeners(1);
     began = [];
-    test.touch(0, 5, 20, 30);
-    test.touch(2, 5, 20, 30);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 5, 20, 30);
+    test.touch(cc.EventTouch.EventCode.ENDED, 5, 20, 30);
     assertEq(began, [], "removeListeners(1) removed every single-touch listener");
     ["a", undefined].forEach(function (value) {
         assertEq(error(function () { dispatcher.removeListeners(value); }),

@@ -9,13 +9,13 @@ var HEIGHT = 320;
 var TOUCH_DOWN = 1, DRAG_INSIDE = 2, TOUCH_UP_INSIDE = 32, VALUE_CHANGED = 256;
 
 function tap(x, y, moves) {
-    test.touch(0, 1, x, HEIGHT - y);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 1, x, HEIGHT - y);
     var last = [x, y];
     (moves || []).forEach(function (p) {
-        test.touch(1, 1, p[0], HEIGHT - p[1]);
+        test.touch(cc.EventTouch.EventCode.MOVED, 1, p[0], HEIGHT - p[1]);
         last = p;
     });
-    test.touch(2, 1, last[0], HEIGHT - last[1]);
+    test.touch(cc.EventTouch.EventCode.ENDED, 1, last[0], HEIGHT - last[1]);
 }
 
 // A titled button of 100 x 60 at the centre of the view, in a fresh running scene.

@@ -11,8 +11,8 @@ var scene = runningScene();
 // A touch in view coordinates (y down) on the point given in scene coordinates.
 function tap(id, x, y) {
     var height = cc.Director.getInstance().getWinSize().height;
-    test.touch(0, id, x, height - y);
-    test.touch(2, id, x, height - y);
+    test.touch(cc.EventTouch.EventCode.BEGAN, id, x, height - y);
+    test.touch(cc.EventTouch.EventCode.ENDED, id, x, height - y);
 }
 
 function itemAt(x, y, callback) {

@@ -11,19 +11,19 @@ testCase("targeted: only the boolean true from onTouchBegan claims the touch", f
     target.onTouchEnded = function () { this.seen.push("ended"); };
     cc.registerTargetedDelegate(1, true, target);
     target.answer = 1;
-    test.touch(0, 3);
-    test.touch(1, 3);
-    test.touch(2, 3);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 3);
+    test.touch(cc.EventTouch.EventCode.MOVED, 3);
+    test.touch(cc.EventTouch.EventCode.ENDED, 3);
     assertEq(target.seen, ["began 3"], "1 does not claim");
     target.seen = [];
     target.answer = true;
-    test.touch(0, 3);
-    test.touch(1, 3);
-    test.touch(2, 3);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 3);
+    test.touch(cc.EventTouch.EventCode.MOVED, 3);
+    test.touch(cc.EventTouch.EventCode.ENDED, 3);
     assertEq(target.seen, ["began 3", "moved", "ended"]);
     cc.unregisterTouchDelegate(target);
-    test.touch(0, 3);
-    test.touch(2, 3);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 3);
+    test.touch(cc.EventTouch.EventCode.ENDED, 3);
     assertEq(target.seen.length, 3, "nothing after unregistering");
 });
 
@@ -32,8 +32,8 @@ testCase("standard: every phase arrives as an array of touches", function () {
     target.onTouchesBegan = function (touches) { this.seen.push("began " + touches.length); };
     target.onTouchesEnded = function (touches) { this.seen.push("ended " + touches[0].getID()); };
     cc.registerStandardDelegate(target);
-    test.touch(0, [5, 6]);
-    test.touch(2, [5, 6]);
+    test.touch(cc.EventTouch.EventCode.BEGAN, [5, 6]);
+    test.touch(cc.EventTouch.EventCode.ENDED, [5, 6]);
     assertEq(target.seen, ["began 2", "ended 5"]);
     cc.unregisterTouchDelegate(target);
 });
@@ -48,8 +48,8 @@ testCase("standard: the second argument is the priority, 1 without it; lower goe
     cc.registerStandardDelegate(three, 3);
     cc.registerStandardDelegate(two, 2);
     cc.registerStandardDelegate(one);
-    test.touch(0, [4]);
-    test.touch(2, [4]);
+    test.touch(cc.EventTouch.EventCode.BEGAN, [4]);
+    test.touch(cc.EventTouch.EventCode.ENDED, [4]);
     assertEq(order, ["one", "two", "three"]);
     [three, two, one].forEach(function (t) { cc.unregisterTouchDelegate(t); });
 });
@@ -66,8 +66,8 @@ testCase("a delegate keeps its object alive after every script reference is gone
         forceGC();
         test.compactGC();
     }
-    test.touch(0, 1);
-    test.touch(2, 1);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 1);
+    test.touch(cc.EventTouch.EventCode.ENDED, 1);
     assertEq(delegateHits, 1);
     cc.unregisterTouchDelegate(target);
 });
@@ -77,12 +77,12 @@ testCase("registering an object again replaces its delegate", function () {
     target.onTouchBegan = function () { this.hits++; return false; };
     cc.registerTargetedDelegate(1, false, target);
     cc.registerTargetedDelegate(2, false, target);
-    test.touch(0, 1);
-    test.touch(2, 1);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 1);
+    test.touch(cc.EventTouch.EventCode.ENDED, 1);
     assertEq(target.hits, 1, "one delegate answers");
     cc.unregisterTouchDelegate(target);
-    test.touch(0, 1);
-    test.touch(2, 1);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 1);
+    test.touch(cc.EventTouch.EventCode.ENDED, 1);
     assertEq(target.hits, 1, "and unregistering removes it");
 });
 

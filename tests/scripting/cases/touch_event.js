@@ -21,8 +21,33 @@ testCase("touches and events made by scripts", function () {
     assertEq(event.isStopped(), true);
     var touches = new cc.EventTouch();
     assert(touches instanceof cc.Event && touches.getType() === 0, "the touch event type");
-    touches.setEventCode(2);
-    assertEq(touches.getEventCode(), 2);
+    touches.setEventCode(cc.EventTouch.EventCode.ENDED);
+    assertEq(touches.getEventCode(), cc.EventTouch.EventCode.ENDED);
+});
+
+// The phases come from the engine's enumerators through the table: four distinct values, each one
+// setEventCode takes and getEventCode gives back, and each the phase a listener hears by its name.
+testCase("cc.EventTouch.EventCode: the phases a touch event has and a listener hears", function () {
+    var codes = cc.EventTouch.EventCode;
+    assertEq(Object.keys(codes), ["BEGAN", "MOVED", "ENDED", "CANCELLED"]);
+    var event = new cc.EventTouch();
+    Object.keys(codes).forEach(function (name) {
+        event.setEventCode(codes[name]);
+        assertEq(event.getEventCode(), codes[name], name);
+    });
+    assertEq(new Set(Object.keys(codes).map(function (name) { return codes[name]; })).size, 4, "distinct");
+    var heard = [];
+    var listener = cc.EventListenerTouchOneByOne.create();
+    listener.onTouchBegan = function () { heard.push("BEGAN"); return true; };
+    listener.onTouchMoved = function () { heard.push("MOVED"); };
+    listener.onTouchEnded = function () { heard.push("ENDED"); };
+    listener.onTouchCancelled = function () { heard.push("CANCELLED"); };
+    test.addListener(listener, 1);
+    ["BEGAN", "MOVED", "CANCELLED", "BEGAN", "ENDED"].forEach(function (name) {
+        test.touch(codes[name], 7, 5, 5);
+    });
+    test.removeListener(listener);
+    assertEq(heard, ["BEGAN", "MOVED", "CANCELLED", "BEGAN", "ENDED"]);
 });
 
 testCase("getTouches and setTouches", function () {

@@ -26,15 +26,29 @@ function runToEnd(transition, target, label) {
     assertEq(running(), target, label + " hands over to its in-scene");
 }
 
-var TWO_ARGUMENT = [
-    "TransitionRotoZoom", "TransitionJumpZoom", "TransitionMoveInL", "TransitionMoveInR", "TransitionMoveInT",
-    "TransitionMoveInB", "TransitionSlideInL", "TransitionSlideInR", "TransitionSlideInB", "TransitionSlideInT",
-    "TransitionShrinkGrow", "TransitionCrossFade", "TransitionTurnOffTiles", "TransitionSplitCols",
-    "TransitionSplitRows", "TransitionFadeTR", "TransitionFadeBL", "TransitionFadeUp", "TransitionFadeDown",
-    "TransitionProgress", "TransitionProgressRadialCCW", "TransitionProgressRadialCW",
-    "TransitionProgressHorizontal", "TransitionProgressVertical", "TransitionProgressInOut",
-    "TransitionProgressOutIn",
-];
+// Every transition class the tables bind (the manifest's classes below cc.TransitionScene, the
+// root included) with the argument kinds of its create's forms.
+var TRANSITIONS = manifestClassesBelow("engine::TransitionScene").map(function (c) {
+    return {name: c.name, forms: c.creates};
+});
+var TWO_ARGUMENTS = JSON.stringify([["float", "object engine::Scene"]]);
+
+// The transitions whose create takes a duration and a scene alone, but the root (which plays
+// nothing: its own case below).
+var TWO_ARGUMENT = TRANSITIONS.filter(function (t) {
+    return JSON.stringify(t.forms) === TWO_ARGUMENTS && t.name !== "TransitionScene";
+}).map(function (t) { return t.name; });
+
+testCase("the manifest's transitions: every one has a create from a duration and a scene", function () {
+    assert(TRANSITIONS.length >= 36, "the manifest's transitions (" + TRANSITIONS.length + ")");
+    assert(TWO_ARGUMENT.length >= 26, "the two-argument ones (" + TWO_ARGUMENT.length + ")");
+    TRANSITIONS.forEach(function (t) {
+        assert(t.forms.length > 0, t.name + " has a create");
+        t.forms.forEach(function (form) {
+            assertEq(form.slice(0, 2), ["float", "object engine::Scene"], t.name);
+        });
+    });
+});
 
 testCase("every two-argument transition runs from one scene to the other", function () {
     var target = sceneB;
@@ -63,12 +77,19 @@ testCase("the oriented, fade and page-turn transitions run to their end", functi
         function (s) { return cc.TransitionPageTurn.create(0.3, s, "no"); },
     ];
     var target = running() === sceneA ? sceneB : sceneA;
+    var ran = new Set();
     makers.forEach(function (make, i) {
         var transition = make(target);
         assert(transition !== null, "maker " + i);
         runToEnd(transition, target, transition._className + " (maker " + i + ")");
+        ran.add(transition._className);
         target = target === sceneB ? sceneA : sceneB;
     });
+    // With the two-argument ones and the roots, every transition of the manifest.
+    assertEq(TRANSITIONS.map(function (t) { return t.name; }).filter(function (name) {
+        return TWO_ARGUMENT.indexOf(name) < 0 && !ran.has(name) && name !== "TransitionScene" &&
+               name !== "TransitionSceneOriented";
+    }), [], "transitions no case runs to their end");
 });
 
 testCase("the roots play nothing themselves: finish hands over to the in-scene", function () {
@@ -85,22 +106,21 @@ testCase("the roots play nothing themselves: finish hands over to the in-scene",
     });
 });
 
-// Every transition class, entered by hand outside the director and let go of while it animates.
-var ENTERED_BY_HAND = TWO_ARGUMENT.map(function (name) {
-    return [name, function (s) { return cc[name].create(0.3, s); }];
-}).concat([
-    ["TransitionFlipX", function (s) { return cc.TransitionFlipX.create(0.3, s); }],
-    ["TransitionFlipY", function (s) { return cc.TransitionFlipY.create(0.3, s); }],
-    ["TransitionFlipAngular", function (s) { return cc.TransitionFlipAngular.create(0.3, s); }],
-    ["TransitionZoomFlipX", function (s) { return cc.TransitionZoomFlipX.create(0.3, s); }],
-    ["TransitionZoomFlipY", function (s) { return cc.TransitionZoomFlipY.create(0.3, s); }],
-    ["TransitionZoomFlipAngular", function (s) { return cc.TransitionZoomFlipAngular.create(0.3, s); }],
-    ["TransitionFade", function (s) { return cc.TransitionFade.create(0.3, s); }],
-    ["TransitionPageTurn forward", function (s) { return cc.TransitionPageTurn.create(0.3, s, false); }],
-    ["TransitionPageTurn backward", function (s) { return cc.TransitionPageTurn.create(0.3, s, true); }],
-    ["TransitionSceneOriented", function (s) { return cc.TransitionSceneOriented.create(0.3, s, 1); }],
-    ["TransitionScene", function (s) { return cc.TransitionScene.create(0.3, s); }],
-]);
+// Every transition class, entered by hand outside the director and let go of while it animates:
+// each made by its shortest create, an orientation 1 where it takes one, and a page turn both ways.
+var ENTERED_BY_HAND = [];
+TRANSITIONS.forEach(function (t) {
+    var form = t.forms.reduce(function (a, b) { return b.length < a.length ? b : a; });
+    var extra = form.slice(2);
+    var ways = extra.length === 1 && extra[0] === "bool" ? [[false, " forward"], [true, " backward"]] : [[1, ""]];
+    assert(extra.length === 0 || (extra.length === 1 && (extra[0] === "int" || extra[0] === "bool")),
+           t.name + ": a create of duration, scene and " + JSON.stringify(extra));
+    ways.forEach(function (way) {
+        ENTERED_BY_HAND.push([t.name + way[1], function (s) {
+            return cc[t.name].create.apply(cc[t.name], [0.3, s].concat(extra.length ? [way[0]] : []));
+        }]);
+    });
+});
 
 testCase("a transition entered by hand and let go of animates to its end and hands nothing over", function () {
     var before = running();

@@ -13,13 +13,13 @@ var DIGITS = fixture("widgets/digits.png");
 var TTF = fixture("fonts/LabelTest.ttf");
 
 function tap(x, y, moves) {
-    test.touch(0, 1, x, HEIGHT - y);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 1, x, HEIGHT - y);
     var last = [x, y];
     (moves || []).forEach(function (p) {
-        test.touch(1, 1, p[0], HEIGHT - p[1]);
+        test.touch(cc.EventTouch.EventCode.MOVED, 1, p[0], HEIGHT - p[1]);
         last = p;
     });
-    test.touch(2, 1, last[0], HEIGHT - last[1]);
+    test.touch(cc.EventTouch.EventCode.ENDED, 1, last[0], HEIGHT - last[1]);
 }
 
 function placed(scene, widget, x, y) {
@@ -225,8 +225,8 @@ testCase("a slider reports down after the press percent, moves, then the release
     tap(191, 160, [[241, 160], [291, 160]]);
     assertEq(log, [[1, 25], [0, 50], [0, 75], [0, 75], [2, 75]]);
     log = [];
-    test.touch(0, 1, 191, HEIGHT - 160);
-    test.touch(3, 1, 191, HEIGHT - 160);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 1, 191, HEIGHT - 160);
+    test.touch(cc.EventTouch.EventCode.CANCELLED, 1, 191, HEIGHT - 160);
     assertEq(log.map(function (e) { return e[0]; }), [1, 3], "cancel reports 3 only after the down");
 });
 

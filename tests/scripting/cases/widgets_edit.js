@@ -9,8 +9,8 @@ var NINE = fixture("widgets/nine.png");
 var SINGLE_LINE = 6;
 
 function tap(x, y) {
-    test.touch(0, 1, x, HEIGHT - y);
-    test.touch(2, 1, x, HEIGHT - y);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 1, x, HEIGHT - y);
+    test.touch(cc.EventTouch.EventCode.ENDED, 1, x, HEIGHT - y);
 }
 
 // A box of 200 x 40 without a background, centred at (240, 160) in a running scene.

@@ -21,8 +21,8 @@ var PARENTS = {
 };
 
 function tap(x, y) {
-    test.touch(0, 1, x, HEIGHT - y);
-    test.touch(2, 1, x, HEIGHT - y);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 1, x, HEIGHT - y);
+    test.touch(cc.EventTouch.EventCode.ENDED, 1, x, HEIGHT - y);
 }
 
 // A 100 x 100 page view at (100, 100) of three layouts, in the running scene.

@@ -100,5 +100,9 @@ testCase("VideoPlayer: a replaced listener lets go of its function", function ()
     player.addEventListener(function (sender, event) { second.push(event); });
     player.onPlayEvent(0);
     assertEq([first, second], [[], [0]], "only the last listener hears");
+    // Anything but a function takes the listener away, and answers true all the same.
+    assertEq(player.addEventListener(null), true, "no listener");
+    player.onPlayEvent(2);
+    assertEq(second, [0], "no one hears after");
     player.release();
 });

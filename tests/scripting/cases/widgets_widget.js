@@ -17,13 +17,13 @@ function touchableWidget(scene, x, y) {
 
 // A press at (x, y), moves to each point of `moves`, and a release at the last place.
 function press(x, y, moves) {
-    test.touch(0, 1, x, HEIGHT - y);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 1, x, HEIGHT - y);
     var last = [x, y];
     (moves || []).forEach(function (p) {
-        test.touch(1, 1, p[0], HEIGHT - p[1]);
+        test.touch(cc.EventTouch.EventCode.MOVED, 1, p[0], HEIGHT - p[1]);
         last = p;
     });
-    test.touch(2, 1, last[0], HEIGHT - last[1]);
+    test.touch(cc.EventTouch.EventCode.ENDED, 1, last[0], HEIGHT - last[1]);
 }
 
 testCase("new, create and extend give initialised widgets; before _init every native refuses catchably", function () {

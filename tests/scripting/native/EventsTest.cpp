@@ -276,14 +276,20 @@ TEST_F(EventsTest, TouchHandlersDropTheRecordsOfTheirArguments)
     JS::RootedObject existing(cx(), js_get_or_create_jsobject<engine::Touch>(cx(), touch));
     ASSERT_TRUE(existing);
     JS::RootedValue result(cx());
-    EXPECT_TRUE(core()->handleTouchEvent(target, 0, touch, nullptr, &result));
+    EXPECT_TRUE(
+        core()->handleTouchEvent(target, engine::EventTouch::EventCode::BEGAN, touch, nullptr, &result));
     EXPECT_TRUE(result.isTrue());
     EXPECT_EQ(jsb_get_native_proxy(touch), nullptr) << "a record that existed before is dropped too";
-    EXPECT_FALSE(core()->handleTouchEvent(target, 1, touch, nullptr, &result)) << "no onTouchMoved";
+    EXPECT_FALSE(
+        core()->handleTouchEvent(target, engine::EventTouch::EventCode::MOVED, touch, nullptr, &result))
+        << "no onTouchMoved";
     EXPECT_FALSE(core()->handleMouseEvent(target, 0, nullptr, &result)) << "mouse type 0 names nothing";
     JS::RootedObject nobody(cx());
-    EXPECT_TRUE(core()->executeCustomTouchEvent(0, nullptr, nobody)) << "no touch: nothing called";
-    EXPECT_FALSE(core()->handleTouchEvent(touch, 0, touch, nullptr, &result)) << "a target without a record";
+    EXPECT_TRUE(core()->executeCustomTouchEvent(engine::EventTouch::EventCode::BEGAN, nullptr, nobody))
+        << "no touch: nothing called";
+    EXPECT_FALSE(
+        core()->handleTouchEvent(touch, engine::EventTouch::EventCode::BEGAN, touch, nullptr, &result))
+        << "a target without a record";
 
     // A script's own target: one argument, the touch or the list of touches, by the phase's name.
     JS::RootedValue custom(cx());
@@ -294,9 +300,11 @@ TEST_F(EventsTest, TouchHandlersDropTheRecordsOfTheirArguments)
     JS::RootedObject customTarget(cx(), &custom.toObject());
     auto* second = new engine::Touch();
     second->setTouchInfo(4, 5, 6);
-    EXPECT_TRUE(core()->executeCustomTouchEvent(2, touch, customTarget, &result));
+    EXPECT_TRUE(
+        core()->executeCustomTouchEvent(engine::EventTouch::EventCode::ENDED, touch, customTarget, &result));
     EXPECT_EQ(globalText("customSeen"), "one:1");
-    EXPECT_TRUE(core()->executeCustomTouchesEvent(3, {touch, second}, customTarget));
+    EXPECT_TRUE(core()->executeCustomTouchesEvent(engine::EventTouch::EventCode::CANCELLED, {touch, second},
+                                                  customTarget));
     EXPECT_EQ(globalText("customSeen"), "list:1:2");
     EXPECT_EQ(jsb_get_native_proxy(second), nullptr) << "the list's records are dropped after the call";
     JS::RootedValue ignored(cx());

@@ -432,6 +432,57 @@ TEST_F(ProxyTest, RootedObjectsFollowCompaction)
     EXPECT_EQ(jsb_get_js_proxy(found), nullptr);
 }
 
+// An object of a bound class keeps its record in its slot, off the script map: unrooted, the
+// record follows the object through compaction while a script holds it, and goes with it when it
+// dies; a finalize hook that dies with its owner still finds the owner's native object.
+TEST_F(ProxyTest, AnUnrootedBoundObjectsRecordFollowsItAndGoesWithIt)
+{
+    auto* kept = new scripttest::TestObject(8);
+    auto* dropped = new scripttest::TestObject(9);
+    auto* hooked = new scripttest::TestObject(10);
+    JS::RootedObject keptObj(cx(), objectOf(kept));
+    JS::RootedObject droppedObj(cx(), objectOf(dropped));
+    JS::RootedObject hookedObj(cx(), objectOf(hooked));
+    ASSERT_TRUE(keptObj && droppedObj && hookedObj);
+    ASSERT_EQ(JS::GetClass(keptObj)->cOps, &jsb_bound_class_ops) << "the test's class is a bound one";
+    JS::RootedValue keptVal(cx(), JS::ObjectValue(*keptObj));
+    ASSERT_TRUE(JS_SetProperty(cx(), global(), "keptBound", keptVal));
+    // The hook owes the hooked object the reference taken here.
+    hooked->retain();
+    JS::RootedObject hook(cx(), jsb_new_finalize_hook(cx(), hookedObj));
+    ASSERT_TRUE(hook);
+    const size_t before = ScriptingCore::proxyCount();
+    for (engine::Ref* ref : {static_cast<engine::Ref*>(kept), static_cast<engine::Ref*>(dropped),
+                             static_cast<engine::Ref*>(hooked)})
+        core()->unrootObject(ref);
+    keptObj = nullptr;
+    droppedObj = nullptr;
+    hookedObj = nullptr;
+    keptVal.setUndefined();
+    hook = nullptr;
+    for (int i = 0; i < 3; ++i)
+        forceCompaction();
+
+    js_proxy_t* proxy = jsb_get_native_proxy(kept);
+    ASSERT_NE(proxy, nullptr);
+    JS::RootedValue held(cx());
+    ASSERT_TRUE(eval("keptBound", &held));
+    EXPECT_EQ(proxy->obj, &held.toObject()) << "the record follows the object the script holds";
+    EXPECT_EQ(jsb_get_js_proxy(&held.toObject()), proxy);
+    EXPECT_EQ(jsb_get_native<scripttest::TestObject>(held), kept);
+    EXPECT_EQ(jsb_get_native_proxy(dropped), nullptr) << "the record went with its object";
+    EXPECT_EQ(jsb_get_native_proxy(hooked), nullptr);
+    EXPECT_EQ(hooked->getReferenceCount(), 1u) << "the hook released what it owed";
+    EXPECT_EQ(ScriptingCore::proxyCount(), before - 2);
+
+    kept->release();
+    EXPECT_EQ(jsb_get_js_proxy(&held.toObject()), nullptr);
+    EXPECT_EQ(ScriptingCore::proxyCount(), before - 3);
+    ASSERT_TRUE(eval("delete keptBound", &held));
+    dropped->release();
+    hooked->release();
+}
+
 // A script's hook takes its first argument as its owner, whatever follows it; null, undefined or
 // nothing make a hook without one.
 TEST_F(ProxyTest, AFinalizeHookTakesItsFirstArgumentAsItsOwner)

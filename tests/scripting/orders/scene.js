@@ -99,6 +99,20 @@ var ORDERS_FAMILIES = [
 ];
 var ORDERS_DURATIONS = [0, 0.03, 0.08, 0.15];
 
+// The families are the manifest's transitions (a family is named by its class without
+// "Transition"; PageTurnBack is PageTurn's other way). The list keeps its own order, which the
+// fixed seeds' draws are made from.
+function ordersFamiliesMissing() {
+    var classes = manifestClassesBelow("engine::TransitionScene").map(function (c) { return c.name; });
+    var named = ORDERS_FAMILIES.map(function (family) { return "Transition" + family[0]; });
+    return {
+        classes: classes.filter(function (name) { return named.indexOf(name) < 0; }),
+        families: named.filter(function (name) {
+            return classes.indexOf(name) < 0 && name !== "TransitionPageTurnBack";
+        }),
+    };
+}
+
 // ---- One run ------------------------------------------------------------------------------------
 
 // What one seed's run keeps: the draws, every scene and transition made, the stack the requests
@@ -164,8 +178,8 @@ function ordersTouched(touch, event) {
 
 function ordersTap() {
     var size = cc.director.getWinSize();
-    test.touch(0, 3, size.width / 2, size.height / 2);
-    test.touch(2, 3, size.width / 2, size.height / 2);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 3, size.width / 2, size.height / 2);
+    test.touch(cc.EventTouch.EventCode.ENDED, 3, size.width / 2, size.height / 2);
 }
 
 function ordersName(scene) {
@@ -496,6 +510,7 @@ function ordersRun(seed) {
     var match = /^seed=(\d+)$/.exec(args[0] || "");
     testCase("the scene stack under the requests of seed " + (match ? match[1] : "?"), function () {
         assert(match, "the argument is \"list\" or \"seed=N\", not " + JSON.stringify(args[0]));
+        assertEq(ordersFamiliesMissing(), {classes: [], families: []}, "the families and the manifest's transitions");
         ordersRun(Number(match[1]));
     });
 })();

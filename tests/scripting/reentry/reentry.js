@@ -98,8 +98,8 @@ var reentryActions = {
 // A touch through the director's dispatcher, down and up, at the middle of the view.
 function reentryTap() {
     var size = cc.director.getWinSize();
-    test.touch(0, 7, size.width / 2, size.height / 2);
-    test.touch(2, 7, size.width / 2, size.height / 2);
+    test.touch(cc.EventTouch.EventCode.BEGAN, 7, size.width / 2, size.height / 2);
+    test.touch(cc.EventTouch.EventCode.ENDED, 7, size.width / 2, size.height / 2);
 }
 
 // Steps a physics world from a schedule of the node, as a game does.
@@ -181,7 +181,7 @@ var reentrySources = {
         setup: function (stage, hook) {
             cc.eventManager.addListener(cc.EventListener.create({event: cc.EventListener.KEYBOARD,
                                                                  onKeyPressed: function () { hook(); }}), stage.node);
-            return {trigger: function () { test.key(159, true); test.key(159, false); }};
+            return {trigger: function () { test.key(cc.KEY.left, true); test.key(cc.KEY.left, false); }};
         },
     },
     "a schedule": {

@@ -30,6 +30,7 @@
 #include "foundation/events/Touch.h"
 #include "foundation/scheduler/AsyncTaskPool.h"
 #include "foundation/scheduler/Scheduler.h"
+#include "jsb_engine_auto.h"
 #include "scene/Component.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
@@ -874,12 +875,12 @@ bool stbRemoveFile(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-// test.touch(phase, id, x, y): one touch through the director's dispatcher. A touch lives from
-// its began to its ended or cancelled event.
+// test.touch(phase, id, x, y): one touch through the director's dispatcher; the phase is one of
+// cc.EventTouch.EventCode. A touch lives from its began to its ended or cancelled event.
 bool stbTouches(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    const int phase = static_cast<int>(stbNumberArg(cx, args, 0, 0));
+    const auto phase = static_cast<engine::EventTouch::EventCode>(stbNumberArg(cx, args, 0, 0));
     std::vector<int> ids;
     if (argc > 1 && args[1].isObject()) {
         std::vector<int> list;
@@ -901,12 +902,12 @@ bool stbTouches(JSContext* cx, unsigned argc, JS::Value* vp)
     }
     {
         engine::EventTouch event;
-        event.setEventCode(static_cast<engine::EventTouch::EventCode>(phase));
+        event.setEventCode(phase);
         event.setTouches(touches);
         if (engine::EventDispatcher* dispatcher = stbDispatcher())
             dispatcher->dispatchEvent(&event);
     }
-    if (phase >= 2) {
+    if (phase == engine::EventTouch::EventCode::ENDED || phase == engine::EventTouch::EventCode::CANCELLED) {
         for (int id : ids) {
             activeTouches()[id]->release();
             activeTouches().erase(id);
@@ -1180,6 +1181,9 @@ void registerScriptTestBindings(JSContext* cx, JS::HandleObject global)
     stbRegister<engine::ComponentJS>(cx, cc, "ComponentJS", stbNoConstructor, none, kStbComponentMethods,
                                      kStbComponentStatics);
     JS_DefineFunctions(cx, cc, kStbCcFunctions);
+    // The numbers the tables publish on these classes and on cc (listener kinds, key codes, touch
+    // phases), as the generated register function defines them.
+    jsb_engine_bind_constants(cx, global);
 
     jsb_register_FinalizeHook(cx, jsb);
 

@@ -25,21 +25,57 @@ template <typename T> struct Owned {
 TEST(ArmatureRecords, NewRecordsCarryTheirDefaults)
 {
     Owned<FrameData> frame;
-    EXPECT_EQ(frame->duration, 1);
+    Owned<studio::MovementBoneData> track;
+    Owned<studio::MovementData> movement;
+    Owned<studio::TextureData> texture;
+    Owned<studio::ArmatureData> armature;
+    // Every numeric field against the value a new record starts with (a key frame's transform and
+    // colour are its base record's).
+    const struct {
+        const char* name;
+        float value, initial;
+    } fields[] = {
+        {"x", frame->x, 0},
+        {"y", frame->y, 0},
+        {"zOrder", float(frame->zOrder), 0},
+        {"skewX", frame->skewX, 0},
+        {"skewY", frame->skewY, 0},
+        {"scaleX", frame->scaleX, 1},
+        {"scaleY", frame->scaleY, 1},
+        {"tweenRotate", frame->tweenRotate, 0},
+        {"a", float(frame->a), 255},
+        {"r", float(frame->r), 255},
+        {"g", float(frame->g), 255},
+        {"b", float(frame->b), 255},
+        {"frameIndex", float(frame->frameIndex), 0},
+        {"duration", float(frame->duration), 1},
+        {"frame tweenEasing", float(frame->tweenEasing), 0},
+        {"easingParamCount", float(frame->easingParamCount), 0},
+        {"displayIndex", float(frame->displayIndex), 0},
+        {"track delay", track->delay, 0},
+        {"track scale", track->scale, 1},
+        {"track duration", track->duration, 0},
+        {"movement duration", float(movement->duration), 0},
+        {"movement scale", movement->scale, 1},
+        {"durationTo", float(movement->durationTo), 0},
+        {"durationTween", float(movement->durationTween), 0},
+        {"movement tweenEasing", float(movement->tweenEasing), 0},
+        {"texture width", texture->width, 0},
+        {"texture height", texture->height, 0},
+        {"pivotX", texture->pivotX, 0.5f},
+        {"pivotY", texture->pivotY, 0.5f},
+        {"dataVersion", armature->dataVersion, 0.1f},
+    };
+    for (const auto& f : fields)
+        EXPECT_FLOAT_EQ(f.value, f.initial) << f.name;
+    EXPECT_FALSE(frame->isUseColorInfo);
     EXPECT_TRUE(frame->isTween);
     EXPECT_EQ(frame->blendFunc.src, 1u);
     EXPECT_EQ(frame->blendFunc.dst, 771u);
     EXPECT_EQ(frame->easingParams, nullptr);
-    EXPECT_FLOAT_EQ(frame->scaleX, 1.0f);
-    EXPECT_EQ(frame->a, 255);
-    Owned<studio::TextureData> texture;
-    EXPECT_FLOAT_EQ(texture->pivotX, 0.5f);
-    EXPECT_FLOAT_EQ(texture->pivotY, 0.5f);
-    Owned<studio::MovementData> movement;
+    EXPECT_TRUE(frame->eventName.empty() && frame->movementName.empty() && frame->soundName.empty() &&
+                frame->soundEffectName.empty());
     EXPECT_TRUE(movement->loop);
-    EXPECT_FLOAT_EQ(movement->scale, 1.0f);
-    Owned<studio::ArmatureData> armature;
-    EXPECT_FLOAT_EQ(armature->dataVersion, 0.1f);
     EXPECT_EQ(studio::DisplayData().displayType, studio::DISPLAY_NONE);
     EXPECT_EQ(studio::SpriteDisplayData().displayType, studio::DISPLAY_SPRITE);
     EXPECT_EQ(studio::ArmatureDisplayData().displayType, studio::DISPLAY_ARMATURE);

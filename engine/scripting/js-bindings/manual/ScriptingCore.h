@@ -20,6 +20,7 @@
 
 #include "foundation/base/Macros.h"
 #include "foundation/base/ScriptSupport.h"
+#include "foundation/events/EventTouch.h"
 #include "jsb_context.h"
 #include "jsb_js_api.h"
 #include "jsb_memory_limit.h"
@@ -46,13 +47,13 @@ typedef void (*sc_register_sth)(JSContext* cx, JS::HandleObject global);
 // Data of the touch events of type 4 and 5 (the engine never sends them to this runtime; the
 // script-made listeners and delegates deliver touches instead).
 struct ScriptingCoreTouchData {
-    int phase;
+    engine::EventTouch::EventCode phase;
     void* nativeObject;
     engine::Touch* touch;
     engine::Event* event;
 };
 struct ScriptingCoreTouchesData {
-    int phase;
+    engine::EventTouch::EventCode phase;
     void* nativeObject;
     const std::vector<engine::Touch*>* touches;
     engine::Event* event;
@@ -170,28 +171,31 @@ public:
     void unrootObject(engine::Ref* object) override;
 
     // ---- [EVENTS] -------------------------------------------------------------------------------
-    bool isFunctionOverridedInJS(JS::HandleObject obj, const std::string& name, JSNative native);
+    bool isFunctionOverridedInJS(JS::HandleObject obj, const char* name, JSNative native);
     bool handleNodeEvent(void* data);
     bool handleComponentEvent(void* data);
     bool handleActionEvent(void* data);
-    bool handleTouchEvent(void* nativeObj, int phase, engine::Touch* touch, engine::Event* event);
-    bool handleTouchEvent(void* nativeObj, int phase, engine::Touch* touch, engine::Event* event,
-                          JS::MutableHandleValue result);
-    bool handleTouchesEvent(void* nativeObj, int phase, const std::vector<engine::Touch*>& touches,
-                            engine::Event* event);
-    bool handleTouchesEvent(void* nativeObj, int phase, const std::vector<engine::Touch*>& touches,
-                            engine::Event* event, JS::MutableHandleValue result);
+    bool handleTouchEvent(void* nativeObj, engine::EventTouch::EventCode phase, engine::Touch* touch,
+                          engine::Event* event);
+    bool handleTouchEvent(void* nativeObj, engine::EventTouch::EventCode phase, engine::Touch* touch,
+                          engine::Event* event, JS::MutableHandleValue result);
+    bool handleTouchesEvent(void* nativeObj, engine::EventTouch::EventCode phase,
+                            const std::vector<engine::Touch*>& touches, engine::Event* event);
+    bool handleTouchesEvent(void* nativeObj, engine::EventTouch::EventCode phase,
+                            const std::vector<engine::Touch*>& touches, engine::Event* event,
+                            JS::MutableHandleValue result);
     bool handleMouseEvent(void* nativeObj, int type, engine::EventMouse* event);
     bool handleMouseEvent(void* nativeObj, int type, engine::EventMouse* event,
                           JS::MutableHandleValue result);
     bool handleKeyboardEvent(void* nativeObj, int keyCode, bool isPressed, engine::EventKeyboard* event);
     bool handleFocusEvent(void* nativeObj, engine::ui::Widget* widgetLoseFocus,
                           engine::ui::Widget* widgetGetFocus);
-    bool executeCustomTouchEvent(int phase, engine::Touch* touch, JS::HandleObject target);
-    bool executeCustomTouchEvent(int phase, engine::Touch* touch, JS::HandleObject target,
-                                 JS::MutableHandleValue result);
-    bool executeCustomTouchesEvent(int phase, const std::vector<engine::Touch*>& touches,
-                                   JS::HandleObject target);
+    bool executeCustomTouchEvent(engine::EventTouch::EventCode phase, engine::Touch* touch,
+                                 JS::HandleObject target);
+    bool executeCustomTouchEvent(engine::EventTouch::EventCode phase, engine::Touch* touch,
+                                 JS::HandleObject target, JS::MutableHandleValue result);
+    bool executeCustomTouchesEvent(engine::EventTouch::EventCode phase,
+                                   const std::vector<engine::Touch*>& touches, JS::HandleObject target);
     void pauseSchedulesAndActions(js_proxy_t* proxy);
     void resumeSchedulesAndActions(js_proxy_t* proxy);
     void cleanupSchedulesAndActions(js_proxy_t* proxy);

@@ -20,6 +20,7 @@
 #include "js_manual_conversions.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
+#include "jsb_name_keys.h"
 #include "jsb_object_registry.h"
 #include "jsb_proxy.h"
 #include "scene/Component.h"
@@ -193,13 +194,21 @@ int ScriptingCore::sendEvent(engine::ScriptEvent* event)
     }
 }
 
-bool ScriptingCore::isFunctionOverridedInJS(JS::HandleObject obj, const std::string& name, JSNative native)
+bool ScriptingCore::isFunctionOverridedInJS(JS::HandleObject obj, const char* name, JSNative native)
 {
-    if (!_cx || !obj)
+    if (!_cx || !obj || !name)
         return false;
-    JSAutoRealm realm(_cx, obj);
+    // Node events come inside the global's realm nearly always: entering it again costs.
+    mozilla::Maybe<JSAutoRealm> realm;
+    if (JS::GetObjectRealmOrNull(obj) != JS::GetCurrentRealmOrNull(_cx))
+        realm.emplace(_cx, obj);
+    JS::RootedId key(_cx);
+    if (!jsb_name_key(_cx, name, &key)) {
+        jsb_report_pending_exception(_cx);
+        return false;
+    }
     JS::RootedValue value(_cx);
-    if (!JS_GetProperty(_cx, obj, name.c_str(), &value)) {
+    if (!JS_GetPropertyById(_cx, obj, key, &value)) {
         jsb_report_pending_exception(_cx);
         return false;
     }
@@ -330,17 +339,34 @@ bool ScriptingCore::parseConfig(engine::ConfigType type, const std::string& text
 
 namespace {
 
-const char* scoreTouchName(int phase)
+const char* scoreTouchName(engine::EventTouch::EventCode phase)
 {
-    static const char* const names[] = {"onTouchBegan", "onTouchMoved", "onTouchEnded", "onTouchCancelled"};
-    return phase >= 0 && phase < 4 ? names[phase] : "";
+    switch (phase) {
+    case engine::EventTouch::EventCode::BEGAN:
+        return "onTouchBegan";
+    case engine::EventTouch::EventCode::MOVED:
+        return "onTouchMoved";
+    case engine::EventTouch::EventCode::ENDED:
+        return "onTouchEnded";
+    case engine::EventTouch::EventCode::CANCELLED:
+        return "onTouchCancelled";
+    }
+    return "";
 }
 
-const char* scoreTouchesName(int phase)
+const char* scoreTouchesName(engine::EventTouch::EventCode phase)
 {
-    static const char* const names[] = {"onTouchesBegan", "onTouchesMoved", "onTouchesEnded",
-                                        "onTouchesCancelled"};
-    return phase >= 0 && phase < 4 ? names[phase] : "";
+    switch (phase) {
+    case engine::EventTouch::EventCode::BEGAN:
+        return "onTouchesBegan";
+    case engine::EventTouch::EventCode::MOVED:
+        return "onTouchesMoved";
+    case engine::EventTouch::EventCode::ENDED:
+        return "onTouchesEnded";
+    case engine::EventTouch::EventCode::CANCELLED:
+        return "onTouchesCancelled";
+    }
+    return "";
 }
 
 const char* scoreMouseName(int type)
@@ -387,7 +413,8 @@ bool ScriptingCore::callTouchFunction(JS::HandleObject target, const char* name,
     return executeFunctionWithOwner(targetVal, name, args, result);
 }
 
-bool ScriptingCore::handleTouchEvent(void* nativeObj, int phase, engine::Touch* touch, engine::Event* event)
+bool ScriptingCore::handleTouchEvent(void* nativeObj, engine::EventTouch::EventCode phase,
+                                     engine::Touch* touch, engine::Event* event)
 {
     if (!_cx)
         return false;
@@ -395,7 +422,8 @@ bool ScriptingCore::handleTouchEvent(void* nativeObj, int phase, engine::Touch* 
     return handleTouchEvent(nativeObj, phase, touch, event, &ignored);
 }
 
-bool ScriptingCore::handleTouchEvent(void* nativeObj, int phase, engine::Touch* touch, engine::Event* event,
+bool ScriptingCore::handleTouchEvent(void* nativeObj, engine::EventTouch::EventCode phase,
+                                     engine::Touch* touch, engine::Event* event,
                                      JS::MutableHandleValue result)
 {
     if (!_cx || !getGlobalObject())
@@ -418,8 +446,8 @@ bool ScriptingCore::handleTouchEvent(void* nativeObj, int phase, engine::Touch* 
     return ret;
 }
 
-bool ScriptingCore::handleTouchesEvent(void* nativeObj, int phase, const std::vector<engine::Touch*>& touches,
-                                       engine::Event* event)
+bool ScriptingCore::handleTouchesEvent(void* nativeObj, engine::EventTouch::EventCode phase,
+                                       const std::vector<engine::Touch*>& touches, engine::Event* event)
 {
     if (!_cx)
         return false;
@@ -427,8 +455,9 @@ bool ScriptingCore::handleTouchesEvent(void* nativeObj, int phase, const std::ve
     return handleTouchesEvent(nativeObj, phase, touches, event, &ignored);
 }
 
-bool ScriptingCore::handleTouchesEvent(void* nativeObj, int phase, const std::vector<engine::Touch*>& touches,
-                                       engine::Event* event, JS::MutableHandleValue result)
+bool ScriptingCore::handleTouchesEvent(void* nativeObj, engine::EventTouch::EventCode phase,
+                                       const std::vector<engine::Touch*>& touches, engine::Event* event,
+                                       JS::MutableHandleValue result)
 {
     if (!_cx || !getGlobalObject())
         return false;
@@ -540,7 +569,8 @@ bool ScriptingCore::handleFocusEvent(void* nativeObj, engine::ui::Widget* widget
     return callTouchFunction(target, "onFocusChanged", args, &ignored);
 }
 
-bool ScriptingCore::executeCustomTouchEvent(int phase, engine::Touch* touch, JS::HandleObject target)
+bool ScriptingCore::executeCustomTouchEvent(engine::EventTouch::EventCode phase, engine::Touch* touch,
+                                            JS::HandleObject target)
 {
     if (!_cx)
         return true;
@@ -548,8 +578,8 @@ bool ScriptingCore::executeCustomTouchEvent(int phase, engine::Touch* touch, JS:
     return executeCustomTouchEvent(phase, touch, target, &ignored);
 }
 
-bool ScriptingCore::executeCustomTouchEvent(int phase, engine::Touch* touch, JS::HandleObject target,
-                                            JS::MutableHandleValue result)
+bool ScriptingCore::executeCustomTouchEvent(engine::EventTouch::EventCode phase, engine::Touch* touch,
+                                            JS::HandleObject target, JS::MutableHandleValue result)
 {
     if (!_cx || !getGlobalObject() || !touch || !target)
         return true;
@@ -563,7 +593,8 @@ bool ScriptingCore::executeCustomTouchEvent(int phase, engine::Touch* touch, JS:
     return true;
 }
 
-bool ScriptingCore::executeCustomTouchesEvent(int phase, const std::vector<engine::Touch*>& touches,
+bool ScriptingCore::executeCustomTouchesEvent(engine::EventTouch::EventCode phase,
+                                              const std::vector<engine::Touch*>& touches,
                                               JS::HandleObject target)
 {
     if (!_cx || !getGlobalObject() || !target)

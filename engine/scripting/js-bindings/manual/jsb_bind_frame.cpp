@@ -3,10 +3,14 @@
 #include "jsb_bind_frame.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include <js/JSON.h>
+
 #include "jsb_job_queue.h"
+#include "jsb_name_keys.h"
 
 // ---- [Failures] ---------------------------------------------------------------------------------
 
@@ -60,17 +64,18 @@ bool jsb_points_from_jsval(JSContext* cx, JS::HandleValue value, std::vector<eng
 
 bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args)
 {
-    bool found = false;
-    if (!JS_HasProperty(cx, jsobj, "_ctor", &found))
+    // Looked up once, by a kept key: every script object made with new comes through here.
+    JS::RootedId key(cx);
+    if (!jsb_name_key(cx, "_ctor", &key))
         return false;
-    if (!found)
+    JS::RootedValue ctor(cx);
+    if (!JS_GetPropertyById(cx, jsobj, key, &ctor))
+        return false;
+    // None, or one that is undefined: nothing is called.
+    if (ctor.isUndefined())
         return true;
-    JS::RootedValue owner(cx, JS::ObjectValue(*jsobj));
     JS::RootedValue ignored(cx);
-    if (ScriptingCore::getInstance()->callFunctionWithOwner(owner, "_ctor", args, &ignored))
-        return true;
-    // False without an exception is a _ctor that is undefined, so nothing was called.
-    return !JS_IsExceptionPending(cx);
+    return JS_CallFunctionValue(cx, jsobj, ctor, args, &ignored);
 }
 
 // ---- [Callbacks] --------------------------------------------------------------------------------
@@ -129,11 +134,14 @@ std::vector<JsbBoundGlobals>& jsbBindGlobals()
 }
 
 JSContext* s_jsbBindTracedContext = nullptr;
+// The function jsb_script_half.js gives, which every module's script half is handed to.
+JS::Heap<JSObject*> s_jsbScriptHalf;
 
 void jsbBindTrace(JSTracer* trc, void*)
 {
     for (const JsbBoundGlobals& entry : jsbBindGlobals())
         JS::TraceEdge(trc, entry.proto, "jsb prototype global");
+    JS::TraceEdge(trc, &s_jsbScriptHalf, "jsb script half");
 }
 
 // Runs while the context still exists: the globals must not outlive it, and the tracer goes with
@@ -145,9 +153,28 @@ void jsbBindCleanup()
         *entry.jsclass = nullptr;
     }
     jsbBindGlobals().clear();
+    s_jsbScriptHalf = nullptr;
     if (s_jsbBindTracedContext)
         JS_RemoveExtraGCRootsTracer(s_jsbBindTracedContext, jsbBindTrace, nullptr);
     s_jsbBindTracedContext = nullptr;
+}
+
+// What the registration keeps is traced in the context registering now.
+void jsbBindTraceIn(JSContext* cx)
+{
+    if (s_jsbBindTracedContext == cx)
+        return;
+    static bool cleanupAdded = false;
+    if (!cleanupAdded) {
+        jsb_add_cleanup_step(jsbBindCleanup);
+        cleanupAdded = true;
+    }
+    if (s_jsbBindTracedContext)
+        JS_RemoveExtraGCRootsTracer(s_jsbBindTracedContext, jsbBindTrace, nullptr);
+    jsbBindGlobals().clear();
+    s_jsbScriptHalf = nullptr;
+    JS_AddExtraGCRootsTracer(cx, jsbBindTrace, nullptr);
+    s_jsbBindTracedContext = cx;
 }
 
 } // namespace
@@ -169,18 +196,7 @@ void jsb_bind_prototype(JSContext* cx, JSClass** classGlobal, JSClass* jsclass,
                         JS::Heap<JSObject*>* protoGlobal, JS::HandleObject proto, const char* className,
                         bool isRef)
 {
-    if (s_jsbBindTracedContext != cx) {
-        static bool cleanupAdded = false;
-        if (!cleanupAdded) {
-            jsb_add_cleanup_step(jsbBindCleanup);
-            cleanupAdded = true;
-        }
-        if (s_jsbBindTracedContext)
-            JS_RemoveExtraGCRootsTracer(s_jsbBindTracedContext, jsbBindTrace, nullptr);
-        jsbBindGlobals().clear();
-        JS_AddExtraGCRootsTracer(cx, jsbBindTrace, nullptr);
-        s_jsbBindTracedContext = cx;
-    }
+    jsbBindTraceIn(cx);
     bool known = false;
     for (const JsbBoundGlobals& entry : jsbBindGlobals())
         known = known || entry.proto == protoGlobal;
@@ -317,22 +333,82 @@ bool bindFrameAdopt(JSContext* cx, unsigned argc, JS::Value* vp)
 
 } // namespace
 
-void jsb_bind_script_half(JSContext* cx, JS::HandleObject global, const char* source)
+// The fixed code of the script half, engine/scripting/script/jsb_script_half.js, built in.
+extern const char kJsbScriptHalfSource[];
+
+void jsb_bind_script_half(JSContext* cx, JS::HandleObject global, const char* data)
 {
+    jsbBindTraceIn(cx);
+    JSAutoRealm realm(cx, global);
+    if (!s_jsbScriptHalf) {
+        // Evaluated once per context: it gives the function each module's data is handed to.
+        JS::RootedValue fixed(cx);
+        js_evaluate_snippet(cx, global, kJsbScriptHalfSource, &fixed);
+        if (!fixed.isObject())
+            return;
+        JSFunction* adopt = JS_NewFunction(cx, bindFrameAdopt, 4, 0, "adopt");
+        if (!adopt) {
+            jsb_report_pending_exception(cx);
+            return;
+        }
+        JS::RootedValueArray<2> argv(cx);
+        argv[0].setObject(*JS_GetFunctionObject(adopt));
+        argv[1].setObject(*global);
+        JS::RootedValue bind(cx);
+        if (!JS_CallFunctionValue(cx, global, fixed, argv, &bind) || !bind.isObject()) {
+            jsb_report_pending_exception(cx);
+            return;
+        }
+        s_jsbScriptHalf = &bind.toObject();
+    }
+    // The generator's data is ASCII.
     JS::RootedValue half(cx);
-    js_evaluate_snippet(cx, global, source, &half);
-    if (!half.isObject())
-        return;
-    JSFunction* adopt = JS_NewFunction(cx, bindFrameAdopt, 4, 0, "adopt");
-    if (!adopt) {
+    const std::u16string text(data, data + std::strlen(data));
+    if (!JS_ParseJSON(cx, text.data(), static_cast<uint32_t>(text.size()), &half)) {
         jsb_report_pending_exception(cx);
         return;
     }
-    JS::RootedValueArray<1> argv(cx);
-    argv[0].setObject(*JS_GetFunctionObject(adopt));
+    JS::RootedValue bind(cx, JS::ObjectValue(*s_jsbScriptHalf));
     JS::RootedValue ignored(cx);
-    if (!JS_CallFunctionValue(cx, global, half, argv, &ignored))
+    if (!JS_CallFunctionValue(cx, global, bind, JS::HandleValueArray(half), &ignored))
         jsb_report_pending_exception(cx);
+}
+
+void jsb_bind_constants(JSContext* cx, JS::HandleObject global, const char* path,
+                        std::initializer_list<JsbConstant> constants)
+{
+    JSAutoRealm realm(cx, global);
+    JS::RootedObject object(cx, global);
+    const std::string text(path);
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('.', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string name = text.substr(start, end - start);
+        JS::RootedValue part(cx);
+        if (!JS_GetProperty(cx, object, name.c_str(), &part)) {
+            jsb_report_pending_exception(cx);
+            return;
+        }
+        if (part.isUndefined()) {
+            JS::RootedObject made(cx, JS_NewPlainObject(cx));
+            if (!made || !JS_DefineProperty(cx, object, name.c_str(), made, JSPROP_ENUMERATE)) {
+                jsb_report_pending_exception(cx);
+                return;
+            }
+            part.setObject(*made);
+        }
+        if (!part.isObject())
+            return;
+        object = &part.toObject();
+        start = end + 1;
+    }
+    for (const JsbConstant& constant : constants) {
+        if (!JS_DefineProperty(cx, object, constant.name, constant.value, JSPROP_ENUMERATE)) {
+            jsb_report_pending_exception(cx);
+            return;
+        }
+    }
 }
 
 void jsb_bind_namespace(JSContext* cx, JS::HandleObject global, const char* name, JS::MutableHandleObject ns)

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <optional>
@@ -553,15 +554,29 @@ void jsb_bind_prototype(JSContext* cx, JSClass** classGlobal, JSClass* jsclass,
 // object as scope; a missing cc.Class leaves the class without extend.
 void jsb_bind_extend(JSContext* cx, JS::HandleObject ns, const char* nsName, const char* scriptName);
 
-// Runs a module's generated script half, the source of a function "(function (adopt) {...})",
-// once its classes are registered: the classes' _ctor functions, which make `new X(args)` the
-// object `X.create(args)` makes, and the core module's ease descriptors and action shortcuts.
-// Inside it, adopt(object, made, className, arguments) makes object (made by new, or by a
+// Runs a module's script half once its classes are registered: hands `data`, the JSON text the
+// generator writes from the module's tables, to the fixed code of script/jsb_script_half.js
+// (evaluated once per context, at the first module's call), which gives the classes' _ctor
+// functions, which make `new X(args)` the object `X.create(args)` makes, and the core module's ease
+// descriptors and action shortcuts. The fixed code's adopt(object, made, className, arguments)
+// is the runtime's: it makes object (made by new, or by a
 // subclass's ctor) stand for the engine object of made (a create function's result) from then on:
 // made is left without one, and the engine object object stood for goes with its autorelease pool.
 // A made that is null (the create refused the arguments) leaves object as it is, with the line of
 // jsb_log_nothing_created naming the class and the arguments.
-void jsb_bind_script_half(JSContext* cx, JS::HandleObject global, const char* source);
+void jsb_bind_script_half(JSContext* cx, JS::HandleObject global, const char* data);
+
+// One number a table publishes: a script name and the enumerator's value.
+struct JsbConstant {
+    const char* name;
+    int32_t value;
+};
+
+// Defines each constant (enumerable, writable, configurable: as a script's assignment would) on
+// the object at `path` from the global ("cc.EventListener", "cc.KEY"); a part of the path that is
+// undefined is made a plain object.
+void jsb_bind_constants(JSContext* cx, JS::HandleObject global, const char* path,
+                        std::initializer_list<JsbConstant> constants);
 
 // The namespace object of a module register function: global[name], made when undefined.
 void jsb_bind_namespace(JSContext* cx, JS::HandleObject global, const char* name, JS::MutableHandleObject ns);

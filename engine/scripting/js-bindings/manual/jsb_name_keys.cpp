@@ -13,6 +13,9 @@
 namespace {
 
 constexpr size_t kJsbNameSlots = 128; // a power of two
+// Each name has a set of this many slots to be kept in, so that a few names used by turns (the
+// node events' handlers) do not push one another out of one slot.
+constexpr size_t kJsbNameWays = 4;
 constexpr size_t kJsbNameLongest = 47;
 
 struct JsbNameSlot {
@@ -28,10 +31,23 @@ JsbNameSlot s_jsbNameSlots[kJsbNameSlots];
 std::unordered_set<std::string>* s_jsbNamesPinned = nullptr;
 unsigned s_jsbNamesGeneration = 0;
 
-JsbNameSlot& jsbNameSlotOf(const char* name)
+// The first slot of the name's set.
+JsbNameSlot* jsbNameSetOf(const char* name)
 {
     const auto address = reinterpret_cast<uintptr_t>(name);
-    return s_jsbNameSlots[(address ^ (address >> 7)) & (kJsbNameSlots - 1)];
+    const size_t set = (address ^ (address >> 7)) & (kJsbNameSlots / kJsbNameWays - 1);
+    return &s_jsbNameSlots[set * kJsbNameWays];
+}
+
+// The slot of the set a new key goes into: a free or stale one, else the next by turns.
+JsbNameSlot& jsbNameSlotToFill(JsbNameSlot* set, unsigned generation)
+{
+    static unsigned s_turn = 0;
+    for (size_t way = 0; way < kJsbNameWays; ++way) {
+        if (!set[way].name || set[way].generation != generation)
+            return set[way];
+    }
+    return set[s_turn++ % kJsbNameWays];
 }
 
 bool jsbNamePlainAscii(const char* name, size_t length)
@@ -89,11 +105,14 @@ bool jsbNameKeyMade(JSContext* cx, const char* name, JsbNameSlot& slot, unsigned
 
 bool jsb_name_key(JSContext* cx, const char* name, JS::MutableHandleId key)
 {
-    JsbNameSlot& slot = jsbNameSlotOf(name);
+    JsbNameSlot* set = jsbNameSetOf(name);
     const unsigned generation = jsb_context_generation();
-    if (slot.name == name && slot.generation == generation && std::strcmp(slot.text, name) == 0) {
-        key.set(slot.key);
-        return true;
+    for (size_t way = 0; way < kJsbNameWays; ++way) {
+        JsbNameSlot& slot = set[way];
+        if (slot.name == name && slot.generation == generation && std::strcmp(slot.text, name) == 0) {
+            key.set(slot.key);
+            return true;
+        }
     }
-    return jsbNameKeyMade(cx, name, slot, generation, key);
+    return jsbNameKeyMade(cx, name, jsbNameSlotToFill(set, generation), generation, key);
 }

@@ -3,10 +3,14 @@
 // Sections: [MAPS] [PROXIES] [MAKERS] [TYPES] [FINALIZE HOOK] [HANDLES] [GC]
 #include "jsb_proxy.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "jsb_failures.h"
@@ -50,6 +54,49 @@ JsbScriptMap& jsbScriptMap()
     return map;
 }
 
+// The records of objects of bound classes, which their objects' slots hold: a list, newest first.
+struct JsbSlotRecords {
+    js_proxy_t* first = nullptr;
+    size_t count = 0;
+};
+
+JsbSlotRecords& jsbSlotRecords()
+{
+    static JsbSlotRecords records;
+    return records;
+}
+
+void jsbSlotRecordsAdd(js_proxy_t* proxy)
+{
+    JsbSlotRecords& records = jsbSlotRecords();
+    proxy->inSlot = true;
+    proxy->slotPrevious = nullptr;
+    proxy->slotNext = records.first;
+    if (records.first)
+        records.first->slotPrevious = proxy;
+    records.first = proxy;
+    ++records.count;
+}
+
+void jsbSlotRecordsRemove(js_proxy_t* proxy)
+{
+    JsbSlotRecords& records = jsbSlotRecords();
+    if (proxy->slotPrevious)
+        proxy->slotPrevious->slotNext = proxy->slotNext;
+    else
+        records.first = proxy->slotNext;
+    if (proxy->slotNext)
+        proxy->slotNext->slotPrevious = proxy->slotPrevious;
+    proxy->slotPrevious = proxy->slotNext = nullptr;
+    proxy->inSlot = false;
+    --records.count;
+}
+
+bool jsbIsBoundObject(JSObject* jsobj)
+{
+    return JS::GetClass(jsobj)->cOps == &jsb_bound_class_ops;
+}
+
 // Writes a Heap slot without barriers: only for slots whose object the collector has just
 // found dead, which must not be looked at again.
 void jsbProxyForgetSlot(JS::Heap<JSObject*>& slot)
@@ -59,7 +106,7 @@ void jsbProxyForgetSlot(JS::Heap<JSObject*>& slot)
 
 void jsbProxySetSlotCache(JSObject* jsobj, js_proxy_t* proxy)
 {
-    if (JS::GetClass(jsobj)->cOps == &jsb_bound_class_ops)
+    if (jsbIsBoundObject(jsobj))
         JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, proxy ? JS::PrivateValue(proxy) : JS::UndefinedValue());
 }
 
@@ -109,7 +156,9 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
     proxy->obj = jsobj;
     proxy->isRef = isRef;
     proxy->type = type;
-    if (!jsbScriptMap().put(jsobj.get(), proxy)) {
+    if (jsbIsBoundObject(jsobj)) {
+        jsbSlotRecordsAdd(proxy);
+    } else if (!jsbScriptMap().put(jsobj.get(), proxy)) {
         delete proxy;
         return nullptr;
     }
@@ -125,12 +174,15 @@ void jsb_remove_proxy(js_proxy_t* proxy)
     if (proxy->ptr)
         jsbProxyUnlinkNative(proxy);
     JSObject* jsobj = proxy->obj;
-    if (jsobj) {
+    if (proxy->inSlot) {
+        jsbSlotRecordsRemove(proxy);
+    } else if (jsobj) {
         auto& scripts = jsbScriptMap();
         if (auto entry = scripts.lookup(jsobj); entry && entry->value() == proxy)
             scripts.remove(entry);
-        jsbProxySetSlotCache(jsobj, nullptr);
     }
+    if (jsobj)
+        jsbProxySetSlotCache(jsobj, nullptr);
     delete proxy;
 }
 
@@ -150,6 +202,8 @@ js_proxy_t* jsb_find_js_proxy(JSObject* jsobj)
 {
     if (!jsobj)
         return nullptr;
+    if (jsbIsBoundObject(jsobj))
+        return JS::GetMaybePtrFromReservedSlot<js_proxy_t>(jsobj, JSB_PROXY_SLOT);
     auto entry = jsbScriptMap().lookup(jsobj);
     return entry ? entry->value() : nullptr;
 }
@@ -176,11 +230,18 @@ void jsb_remove_all_proxies()
         iter.remove();
     }
     scripts.clear();
+    JsbSlotRecords& records = jsbSlotRecords();
+    while (js_proxy_t* proxy = records.first) {
+        jsbSlotRecordsRemove(proxy);
+        if (JSObject* jsobj = proxy->obj)
+            jsbProxySetSlotCache(jsobj, nullptr);
+        delete proxy;
+    }
 }
 
 size_t jsb_proxy_count()
 {
-    return jsbScriptMap().count();
+    return jsbScriptMap().count() + jsbSlotRecords().count;
 }
 
 // ---- [MAKERS] -----------------------------------------------------------------------------------
@@ -271,6 +332,29 @@ std::unordered_map<std::string, js_type_class_t*>& jsbTypeRegistry()
     return registry;
 }
 
+// The last answers, by the address of the name asked for (nearly always a type_info's name, which
+// does not move), a name with no record among them (the bindings' subclass of a class is asked
+// for first): a hit is checked against the name's text, so a buffer reused for another name
+// misses. Emptied whenever the registry changes.
+struct JsbTypeCacheEntry {
+    const char* asked = nullptr;
+    std::string name;
+    js_type_class_t* record = nullptr;
+};
+constexpr size_t kJsbTypeCacheSize = 64;
+
+JsbTypeCacheEntry* jsbTypeCache()
+{
+    static JsbTypeCacheEntry cache[kJsbTypeCacheSize];
+    return cache;
+}
+
+void jsbTypeCacheClear()
+{
+    for (size_t i = 0; i < kJsbTypeCacheSize; ++i)
+        jsbTypeCache()[i] = JsbTypeCacheEntry{};
+}
+
 // Class records of names registered a second time, kept for the same cleanup.
 std::vector<JSClass*>& jsbSecondClasses()
 {
@@ -284,9 +368,17 @@ js_type_class_t* jsb_find_type_class(const char* typeName)
 {
     if (!typeName)
         return nullptr;
+    JsbTypeCacheEntry& cached =
+        jsbTypeCache()[(reinterpret_cast<uintptr_t>(typeName) >> 3) % kJsbTypeCacheSize];
+    if (cached.asked == typeName && std::strcmp(cached.name.c_str(), typeName) == 0)
+        return cached.record;
     auto& registry = jsbTypeRegistry();
     auto it = registry.find(typeName);
-    return it == registry.end() ? nullptr : it->second;
+    js_type_class_t* record = it == registry.end() ? nullptr : it->second;
+    cached.asked = typeName;
+    cached.name = typeName;
+    cached.record = record;
+    return record;
 }
 
 js_type_class_t* jsb_register_type_class(const char* typeName, JSClass* jsclass, JS::HandleObject proto,
@@ -305,6 +397,7 @@ js_type_class_t* jsb_register_type_class(const char* typeName, JSClass* jsclass,
     record->proto = proto;
     record->parentProto = parentProto;
     registry.emplace(typeName, record);
+    jsbTypeCacheClear();
     return record;
 }
 
@@ -319,6 +412,7 @@ void jsb_clear_type_registry()
         delete entry.second;
     }
     registry.clear();
+    jsbTypeCacheClear();
     for (JSClass* jsclass : jsbSecondClasses())
         std::free(jsclass);
     jsbSecondClasses().clear();
@@ -572,6 +666,10 @@ void jsb_proxy_trace(JSTracer* trc)
         if (proxy->rooted)
             JS::TraceEdge(trc, &proxy->obj, "jsb proxy");
     }
+    for (js_proxy_t* proxy = jsbSlotRecords().first; proxy; proxy = proxy->slotNext) {
+        if (proxy->rooted)
+            JS::TraceEdge(trc, &proxy->obj, "jsb proxy");
+    }
     for (auto& entry : jsbTypeRegistry()) {
         JS::TraceEdge(trc, &entry.second->proto, "jsb type prototype");
         JS::TraceEdge(trc, &entry.second->parentProto, "jsb type parent prototype");
@@ -580,8 +678,10 @@ void jsb_proxy_trace(JSTracer* trc)
 
 void jsb_proxy_sweep(JSTracer* trc)
 {
-    // 1. The script map: follow moved keys, take out the dead ones.
-    std::unordered_map<JSObject*, js_proxy_t*> dying;
+    // 1. The script map and the slot records: follow moved objects, take out the dead ones.
+    // Dying records are looked up by their object's old address only for finalize hooks whose
+    // owner died with them, so they are sorted once, when the first such hook is met.
+    std::vector<std::pair<JSObject*, js_proxy_t*>> dying;
     auto& scripts = jsbScriptMap();
     for (auto iter = scripts.modIter(); !iter.done(); iter.next()) {
         JSObject* before = iter.get().key().unbarrieredGet();
@@ -589,10 +689,29 @@ void jsb_proxy_sweep(JSTracer* trc)
         if (JS_UpdateWeakPointerAfterGC(trc, &iter.get().mutableKey())) {
             JS_UpdateWeakPointerAfterGC(trc, &proxy->obj);
         } else {
-            dying.emplace(before, proxy);
+            dying.emplace_back(before, proxy);
             iter.remove();
         }
     }
+    for (js_proxy_t* proxy = jsbSlotRecords().first; proxy;) {
+        js_proxy_t* next = proxy->slotNext;
+        JSObject* before = proxy->obj.unbarrieredGet();
+        if (!before || !JS_UpdateWeakPointerAfterGC(trc, &proxy->obj)) {
+            jsbSlotRecordsRemove(proxy);
+            dying.emplace_back(before, proxy);
+        }
+        proxy = next;
+    }
+    bool dyingSorted = false;
+    auto findDying = [&](JSObject* before) -> js_proxy_t* {
+        if (!dyingSorted) {
+            std::sort(dying.begin(), dying.end());
+            dyingSorted = true;
+        }
+        auto it = std::lower_bound(dying.begin(), dying.end(),
+                                   std::make_pair(before, static_cast<js_proxy_t*>(nullptr)));
+        return it != dying.end() && it->first == before ? it->second : nullptr;
+    };
 
     // 2. Finalize hooks. A hook found dying resolves its owner's native object now, while the
     // owner's record (alive or dying) can still be found.
@@ -604,11 +723,15 @@ void jsb_proxy_sweep(JSTracer* trc)
             continue;
         js_proxy_t* proxy = nullptr;
         if (ownerAlive) {
-            auto entry = scripts.lookup(record->owner.unbarrieredGet());
-            proxy = entry ? entry->value() : nullptr;
+            JSObject* owner = record->owner.unbarrieredGet();
+            if (jsbIsBoundObject(owner)) {
+                proxy = JS::GetMaybePtrFromReservedSlot<js_proxy_t>(owner, JSB_PROXY_SLOT);
+            } else {
+                auto entry = scripts.lookup(owner);
+                proxy = entry ? entry->value() : nullptr;
+            }
         } else {
-            auto it = dying.find(ownerBefore);
-            proxy = it == dying.end() ? nullptr : it->second;
+            proxy = findDying(ownerBefore);
         }
         record->resolved = true;
         jsbProxyForgetSlot(record->owner);
@@ -617,8 +740,8 @@ void jsb_proxy_sweep(JSTracer* trc)
         record->native = proxy->ptr;
         record->nativeIsRef = proxy->isRef;
         if (ownerAlive) {
-            // The owner lives on without a native object. Its record stays in the script map
-            // with no native pointer (natives then see "no native object") until the owner dies;
+            // The owner lives on without a native object. Its record stays (in the script map or
+            // its slot) with no native pointer (natives then see "no native object") until the owner dies;
             // writing the owner's slot is not allowed while the collector runs.
             jsbProxyUnlinkNative(proxy);
             proxy->rooted = false;

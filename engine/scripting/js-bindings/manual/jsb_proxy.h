@@ -8,9 +8,13 @@
 // script object becomes ordinary garbage; natives called on it afterwards find no native object.
 //
 // Moving collector: records hold their script object in a JS::Heap slot. Rooted records are
-// traced by the core's roots tracer; the script map is keyed by JS::Heap<JSObject*> with a
-// hasher that does not depend on addresses, and is swept and updated after every collection. A
-// record whose script object dies while it is not rooted is dropped by that sweep.
+// traced by the core's roots tracer. An object of a bound class keeps its record in its reserved
+// slot, and the record is on a list the sweep walks; any other object's record is found through
+// the script map, keyed by JS::Heap<JSObject*> with a hasher that does not depend on addresses.
+// Both are swept and updated after every collection. A record whose script object dies while it
+// is not rooted is dropped by that sweep. (A map keyed by objects gives each of them a unique id,
+// a second table entry made and dropped with every object: the bound classes, which are nearly
+// all that scripts make, do without it.)
 //
 // Native pointers of engine::Ref objects are always keyed by the address of their Ref base, so
 // that the Ref destructor (which only knows a Ref*) finds the same record.
@@ -42,6 +46,11 @@ struct js_proxy_t {
     // type is of that type or derived from it. Typed lookups of non-Ref natives compare it; those
     // of Ref natives use it to skip the dynamic_cast.
     const std::type_info* type = nullptr;
+    // The record of an object of a bound class lives in the object's slot and on the list of such
+    // records (the script map holds the records of other objects only).
+    bool inSlot = false;
+    js_proxy_t* slotPrevious = nullptr;
+    js_proxy_t* slotNext = nullptr;
 };
 
 // The reserved slot of bound script classes that caches the object's record. Classes made with
@@ -132,11 +141,11 @@ inline void jsb_unroot_proxy(js_proxy_t* proxy)
 // natives: not exactly a T). Calling a method of one class on another class's object must never
 // reach memory.
 //
-// Natives call this on every call, so a Ref native of the exact class T, or of the class last
-// found to derive from T (a sprite given to the natives of cc.Node), costs a pointer comparison:
-// the object is then known to be a T, and the static downcast from its one Ref base is what the
-// dynamic_cast would give. Any other class takes the dynamic_cast (as does a type_info that is
-// duplicated across shared objects).
+// Natives call this on every call, so a Ref native of the exact class T, or of one of the two
+// classes last found to derive from T (a sprite given to the natives of cc.Node, called on a
+// layer), costs a pointer comparison: the object is then known to be a T, and the static downcast
+// from its one Ref base is what the dynamic_cast would give. Any other class takes the
+// dynamic_cast (as does a type_info that is duplicated across shared objects).
 template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
 {
     if (!proxy || !proxy->ptr)
@@ -145,12 +154,15 @@ template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
         if (!proxy->isRef)
             return nullptr;
         auto* ref = static_cast<engine::Ref*>(proxy->ptr);
-        static const std::type_info* s_lastDerived = nullptr;
-        if (proxy->type && (proxy->type == &typeid(T) || proxy->type == s_lastDerived))
+        static const std::type_info* s_lastDerived[2] = {nullptr, nullptr};
+        if (proxy->type &&
+            (proxy->type == &typeid(T) || proxy->type == s_lastDerived[0] || proxy->type == s_lastDerived[1]))
             return static_cast<T*>(ref);
         T* native = dynamic_cast<T*>(ref);
-        if (native)
-            s_lastDerived = proxy->type;
+        if (native && proxy->type) {
+            s_lastDerived[1] = s_lastDerived[0];
+            s_lastDerived[0] = proxy->type;
+        }
         return native;
     } else {
         if (proxy->isRef) {

@@ -314,3 +314,24 @@ function bindingManifests() {
             jsbManifest_engine_skeleton, jsbManifest_engine_3d, jsbManifest_engine_navmesh,
             jsbManifest_engine_physics3d, jsbManifest_engine_3d_extension];
 }
+
+// The core manifest's classes below the native class `native` (itself included), in registration
+// order, each with the argument kinds of its create's forms (none without a create): the lists
+// of "every transition" and "every ease" the cases try.
+function manifestClassesBelow(native) {
+    require("jsb_engine_auto_manifest.js");
+    var byPrototype = new Map();
+    jsbManifest_engine.classes.forEach(function (c) { byPrototype.set(c.prototype, c); });
+    var creates = new Map();
+    jsbManifest_engine.natives.forEach(function (n) {
+        if (n.isStatic && n.name === "create")
+            creates.set(n.className, n.forms);
+    });
+    return jsbManifest_engine.classes.filter(function (c) {
+        for (var p = c; p; p = byPrototype.get(p.parent)) {
+            if (p.native === native)
+                return true;
+        }
+        return false;
+    }).map(function (c) { return {name: c.className, creates: creates.get(c.className) || []}; });
+}

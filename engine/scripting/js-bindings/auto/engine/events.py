@@ -10,6 +10,25 @@
         "engine::EventListener::Type": "any",
         "engine::EventMouse::MouseEventType": ["NONE", "DOWN", "UP", "MOVE", "SCROLL"],
     },
+    # The numbers the script half reads, from the engine's enumerators (jsb_boot.js's listener
+    # helpers and parseKeyCode).
+    "constants": [
+        # The kinds cc.EventListener.create({event: ...}) takes.
+        {"object": "cc.EventListener", "enum": "engine::EventListener::Type",
+         "header": "foundation/events/EventListener.h",
+         "values": ["TOUCH_ONE_BY_ONE", "TOUCH_ALL_AT_ONCE", "KEYBOARD", "MOUSE", "ACCELERATION", "FOCUS",
+                    "CUSTOM"]},
+        # The key codes by name: the keys of cc.KEY are what parseKeyCode takes.
+        {"object": "cc.KEY", "enum": "engine::EventKeyboard::KeyCode",
+         "header": "foundation/events/EventKeyboard.h",
+         "values": {"left": "KEY_DPAD_LEFT", "right": "KEY_DPAD_RIGHT", "up": "KEY_DPAD_UP",
+                    "down": "KEY_DPAD_DOWN", "enter": "KEY_ENTER", "escape": "KEY_ESCAPE", "space": "KEY_SPACE",
+                    "a": "KEY_A", "b": "KEY_B", "c": "KEY_C", "d": "KEY_D", "e": "KEY_E", "f": "KEY_F",
+                    "g": "KEY_G", "h": "KEY_H", "i": "KEY_I", "j": "KEY_J", "k": "KEY_K", "l": "KEY_L",
+                    "m": "KEY_M", "n": "KEY_N", "o": "KEY_O", "p": "KEY_P", "q": "KEY_Q", "r": "KEY_R",
+                    "s": "KEY_S", "t": "KEY_T", "u": "KEY_U", "v": "KEY_V", "w": "KEY_W", "x": "KEY_X",
+                    "y": "KEY_Y", "z": "KEY_Z"}},
+    ],
     "classes": [
         {
             "script": "EventDispatcher",

@@ -8,6 +8,11 @@
         ],
         "engine::EventTouch::EventCode": ["BEGAN", "MOVED", "ENDED", "CANCELLED"],
     },
+    # The phases of a touch event, as getEventCode gives them.
+    "constants": [
+        {"object": "cc.EventTouch.EventCode", "enum": "engine::EventTouch::EventCode",
+         "header": "foundation/events/EventTouch.h", "values": ["BEGAN", "MOVED", "ENDED", "CANCELLED"]},
+    ],
     "classes": [
         {
             "script": "Touch",

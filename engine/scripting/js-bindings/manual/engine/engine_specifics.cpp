@@ -96,13 +96,14 @@ bool specificsNoArguments(JSContext* cx, uint32_t argc)
 
 // The listener methods are looked up on the listener's own script object at every event;
 // the callbacks hold the listener by plain pointer (the listener owns them).
-void specificsTouch(engine::EventListener* listener, int phase, engine::Touch* touch, engine::Event* event)
+void specificsTouch(engine::EventListener* listener, engine::EventTouch::EventCode phase,
+                    engine::Touch* touch, engine::Event* event)
 {
     ScriptingCore::getInstance()->handleTouchEvent(listener, phase, touch, event);
 }
 
-void specificsTouches(engine::EventListener* listener, int phase, const std::vector<engine::Touch*>& touches,
-                      engine::Event* event)
+void specificsTouches(engine::EventListener* listener, engine::EventTouch::EventCode phase,
+                      const std::vector<engine::Touch*>& touches, engine::Event* event)
 {
     ScriptingCore::getInstance()->handleTouchesEvent(listener, phase, touches, event);
 }
@@ -122,17 +123,18 @@ bool js_EventListenerTouchOneByOne_create(JSContext* cx, uint32_t argc, JS::Valu
             if (!context)
                 return false;
             JS::RootedValue result(context);
-            const bool called = core->handleTouchEvent(listener, 0, touch, event, &result);
+            const bool called =
+                core->handleTouchEvent(listener, engine::EventTouch::EventCode::BEGAN, touch, event, &result);
             return called && JS::ToBoolean(result);
         };
         listener->onTouchMoved = [listener](engine::Touch* touch, engine::Event* event) {
-            specificsTouch(listener, 1, touch, event);
+            specificsTouch(listener, engine::EventTouch::EventCode::MOVED, touch, event);
         };
         listener->onTouchEnded = [listener](engine::Touch* touch, engine::Event* event) {
-            specificsTouch(listener, 2, touch, event);
+            specificsTouch(listener, engine::EventTouch::EventCode::ENDED, touch, event);
         };
         listener->onTouchCancelled = [listener](engine::Touch* touch, engine::Event* event) {
-            specificsTouch(listener, 3, touch, event);
+            specificsTouch(listener, engine::EventTouch::EventCode::CANCELLED, touch, event);
         };
     }
     return specificsReturnListener(cx, args, listener);
@@ -147,19 +149,19 @@ bool js_EventListenerTouchAllAtOnce_create(JSContext* cx, uint32_t argc, JS::Val
     if (listener) {
         listener->onTouchesBegan = [listener](const std::vector<engine::Touch*>& touches,
                                               engine::Event* event) {
-            specificsTouches(listener, 0, touches, event);
+            specificsTouches(listener, engine::EventTouch::EventCode::BEGAN, touches, event);
         };
         listener->onTouchesMoved = [listener](const std::vector<engine::Touch*>& touches,
                                               engine::Event* event) {
-            specificsTouches(listener, 1, touches, event);
+            specificsTouches(listener, engine::EventTouch::EventCode::MOVED, touches, event);
         };
         listener->onTouchesEnded = [listener](const std::vector<engine::Touch*>& touches,
                                               engine::Event* event) {
-            specificsTouches(listener, 2, touches, event);
+            specificsTouches(listener, engine::EventTouch::EventCode::ENDED, touches, event);
         };
         listener->onTouchesCancelled = [listener](const std::vector<engine::Touch*>& touches,
                                                   engine::Event* event) {
-            specificsTouches(listener, 3, touches, event);
+            specificsTouches(listener, engine::EventTouch::EventCode::CANCELLED, touches, event);
         };
     }
     return specificsReturnListener(cx, args, listener);

@@ -114,7 +114,7 @@ void JSTouchDelegate::registerStandardDelegate(int priority)
     auto* listener = engine::EventListenerTouchAllAtOnce::create();
     if (!dispatcher || !listener)
         return;
-    auto forward = [this](int phase) {
+    auto forward = [this](engine::EventTouch::EventCode phase) {
         return [this, phase](const std::vector<engine::Touch*>& touches, engine::Event*) {
             ScriptingCore* core = ScriptingCore::getInstance();
             JSContext* cx = core->getGlobalContext();
@@ -124,10 +124,10 @@ void JSTouchDelegate::registerStandardDelegate(int priority)
             core->executeCustomTouchesEvent(phase, touches, obj);
         };
     };
-    listener->onTouchesBegan = forward(0);
-    listener->onTouchesMoved = forward(1);
-    listener->onTouchesEnded = forward(2);
-    listener->onTouchesCancelled = forward(3);
+    listener->onTouchesBegan = forward(engine::EventTouch::EventCode::BEGAN);
+    listener->onTouchesMoved = forward(engine::EventTouch::EventCode::MOVED);
+    listener->onTouchesEnded = forward(engine::EventTouch::EventCode::ENDED);
+    listener->onTouchesCancelled = forward(engine::EventTouch::EventCode::CANCELLED);
     _touchListenerAllAtOnce = listener;
     dispatcher->addEventListenerWithFixedPriority(listener, priority);
 }
@@ -148,11 +148,11 @@ void JSTouchDelegate::registerTargetedDelegate(int priority, bool swallowsTouche
             return false;
         JS::RootedObject obj(cx, _obj.get());
         JS::RootedValue result(cx);
-        core->executeCustomTouchEvent(0, touch, obj, &result);
+        core->executeCustomTouchEvent(engine::EventTouch::EventCode::BEGAN, touch, obj, &result);
         // Only the boolean true claims: 1 or an object does not.
         return result.isBoolean() && result.toBoolean();
     };
-    auto forward = [this](int phase) {
+    auto forward = [this](engine::EventTouch::EventCode phase) {
         return [this, phase](engine::Touch* touch, engine::Event*) {
             ScriptingCore* core = ScriptingCore::getInstance();
             JSContext* cx = core->getGlobalContext();
@@ -162,9 +162,9 @@ void JSTouchDelegate::registerTargetedDelegate(int priority, bool swallowsTouche
             core->executeCustomTouchEvent(phase, touch, obj);
         };
     };
-    listener->onTouchMoved = forward(1);
-    listener->onTouchEnded = forward(2);
-    listener->onTouchCancelled = forward(3);
+    listener->onTouchMoved = forward(engine::EventTouch::EventCode::MOVED);
+    listener->onTouchEnded = forward(engine::EventTouch::EventCode::ENDED);
+    listener->onTouchCancelled = forward(engine::EventTouch::EventCode::CANCELLED);
     _touchListenerOneByOne = listener;
     dispatcher->addEventListenerWithFixedPriority(listener, priority);
 }
