@@ -484,6 +484,19 @@ TEST_F(DirectorTest, ConfigurationSetsIntervalStatsAndProjection)
         EXPECT_EQ(director->getProjection(), c.expected) << c.projection;
         EXPECT_TRUE(director->isDisplayStats());
     }
+
+    // Without the keys: 60 frames a second, no statistics, the 3D projection. A new director has
+    // drawn no frame, runs unpaused at a content scale of 1 and, until it has measured a frame,
+    // counts one second a frame.
+    recreate([](engine::Configuration*) {});
+    EXPECT_FLOAT_EQ(director->getAnimationInterval(), 1.0f / 60.0f);
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_EQ(director->getProjection(), Director::Projection::_3D);
+    EXPECT_EQ(director->getTotalFrames(), 0u);
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_EQ(director->getContentScaleFactor(), 1.0f);
+    EXPECT_EQ(director->getSecondsPerFrame(), 1.0f);
+    EXPECT_EQ(director->getFrameRate(), 0.0f);
 }
 
 TEST_F(DirectorTest, ConfigurationSetsTheDefaultPixelFormatForPngTextures)
@@ -799,7 +812,10 @@ TEST_F(DirectorTest, RestartKeepsTheDirectorAndTellsTheScripts)
     covered->runAction(CountingAction::create(&steps));
     director->runWithScene(covered);
     frame();
-    director->pushScene(scene("b"));
+    // A scene asked for while the restart takes the running one down is dropped with the stack.
+    JournalScene* top = scene("b");
+    top->setHook("exit", [&] { director->pushScene(scene("late")); });
+    director->pushScene(top);
     frame();
     takeJournal();
 
@@ -809,14 +825,16 @@ TEST_F(DirectorTest, RestartKeepsTheDirectorAndTellsTheScripts)
     EXPECT_EQ(director->getRunningScene(), nullptr);
     EXPECT_EQ(scriptEvents, (std::vector<int>{engine::kRestartGame}));
     const Lines lines = takeJournal();
-    for (const char* freed : {"a.freed", "b.freed"})
+    for (const char* freed : {"a.freed", "b.freed", "late.freed"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), freed), lines.end()) << freed;
 
     // The clock runs again from a zero delta, and the new first scene enters.
-    director->runWithScene(scene("n"));
+    JournalScene* first = scene("n");
+    director->runWithScene(first);
     frame(5.0);
     EXPECT_EQ(director->getDeltaTime(), 0.0f);
     EXPECT_EQ(takeJournal(), (Lines{"n.enter", "n.enterDone"}));
+    EXPECT_EQ(director->getRunningScene(), first);
 
     engine::ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
 }

@@ -351,6 +351,25 @@ void main() { gl_FragColor = u_v[0] + u_v[3] + u_w[0] + u_w[7] + vec4(u_f); }
     program->setUniformLocationWithMatrix4fv(-1, four, 1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     program->release();
+
+    // Matrices compare all of their 16 floats, each of them: a change in the very last one of a
+    // second matrix is sent.
+    GLProgram* matrices = makeProgram(
+        kPlainVertex, "uniform mat4 u_m[2]; void main() { gl_FragColor = u_m[0][3] + u_m[1][3]; }");
+    ASSERT_NE(matrices, nullptr);
+    matrices->use();
+    const GLint m = matrices->getUniformLocation("u_m");
+    const GLint m1 = matrices->getUniformLocation("u_m[1]");
+    ASSERT_NE(m1, -1);
+    GLfloat two[32];
+    for (int i = 0; i < 32; ++i)
+        two[i] = static_cast<GLfloat>(i);
+    matrices->setUniformLocationWithMatrix4fv(m, two, 2);
+    EXPECT_EQ(uniformFloats(matrices->getProgram(), m1, 16)[15], 31.0f);
+    two[31] = 99.0f;
+    matrices->setUniformLocationWithMatrix4fv(m, two, 2);
+    EXPECT_EQ(uniformFloats(matrices->getProgram(), m1, 16)[15], 99.0f);
+    matrices->release();
 }
 
 // ---- [RESET AND BUILT-INS] ----------------------------------------------------------------------

@@ -408,6 +408,11 @@ TEST(Properties, VariableNamesAreCutTo255Characters)
     ASSERT_TRUE(root);
     EXPECT_STREQ(root->getString("read"), "set");
     EXPECT_STREQ(root->getVariable(std::string(255, 'v').c_str()), "set");
+
+    // "${}" is too short to name a variable: as a name it is a plain property, as a value plain text.
+    auto bare = parse("${} = plain\nread = ${}\n");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(pairs(bare.get()), "${}=plain;read=${}");
 }
 
 // ---- [Values] -----------------------------------------------------------------------------------

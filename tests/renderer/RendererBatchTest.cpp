@@ -256,23 +256,28 @@ TEST_F(RendererBatchTest, CommandsTheStagingArraysCannotHoldAreRefused)
     std::vector<engine::PosColorTexVertex> vertices(Renderer::VBO_SIZE + 1);
     std::vector<unsigned short> indices(3, 0);
     const GLuint red = texture(255, 0, 0);
-    // Too many vertices for the arrays, and counts below zero, one count at a time.
+    // Too many vertices for the arrays, counts below zero, and counts without their array, one
+    // at a time.
     const struct {
         const char* what;
         int vertices;
         int indices;
+        bool vertexArray;
+        bool indexArray;
     } cases[] = {
-        {"too many vertices", Renderer::VBO_SIZE + 1, 3},
-        {"negative vertex count", -1, 3},
-        {"negative index count", 3, -3},
+        {"too many vertices", Renderer::VBO_SIZE + 1, 3, true, true},
+        {"negative vertex count", -1, 3, true, true},
+        {"negative index count", 3, -3, true, true},
+        {"vertices without an array", 3, 3, false, true},
+        {"indices without an array", 3, 3, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TrianglesCommand refused;
         TrianglesCommand::Triangles triangles;
-        triangles.verts = vertices.data();
+        triangles.verts = c.vertexArray ? vertices.data() : nullptr;
         triangles.vertCount = c.vertices;
-        triangles.indices = indices.data();
+        triangles.indices = c.indexArray ? indices.data() : nullptr;
         triangles.indexCount = c.indices;
         refused.init(0.0f, 0, sprite, BlendFunc::DISABLE, triangles, Mat4(), 0);
 

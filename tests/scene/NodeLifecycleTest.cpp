@@ -239,6 +239,13 @@ TEST(NodeLifecycle, OpacityAndColourCascade)
     Node* grandChild = Node::create();
     parent->addChild(child);
     child->addChild(grandChild);
+    // A new node is opaque and white, set and shown, and passes neither on.
+    EXPECT_EQ(child->getOpacity(), 255);
+    EXPECT_EQ(child->getDisplayedOpacity(), 255);
+    EXPECT_EQ(child->getColor(), Color3B::WHITE);
+    EXPECT_EQ(child->getDisplayedColor(), Color3B::WHITE);
+    EXPECT_FALSE(child->isCascadeOpacityEnabled());
+    EXPECT_FALSE(child->isCascadeColorEnabled());
     child->setOpacity(128);
     child->setColor(Color3B(255, 0, 100));
 

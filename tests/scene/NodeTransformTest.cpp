@@ -78,6 +78,39 @@ TEST(NodeTransform, PositionAnchorScaleAndIgnoredAnchor)
         Vec2 target = c.ignoreAnchor ? c.position + node->getAnchorPointInPoints() : c.position;
         expectNear(applyTo(m, node->getAnchorPointInPoints()), target);
     }
+
+    // A new node sits unscaled and unturned at the origin, anchored at its lower-left corner, with
+    // no size; an anchor, a size or a normalised position within the float epsilon of the one held
+    // changes nothing.
+    Node* node = Node::create();
+    EXPECT_EQ(node->getPosition(), Vec2::ZERO);
+    EXPECT_EQ(node->getAnchorPoint(), Vec2::ZERO);
+    EXPECT_TRUE(node->getContentSize().equals(Size::ZERO));
+    EXPECT_EQ(node->getScaleX(), 1.0f);
+    EXPECT_EQ(node->getScaleY(), 1.0f);
+    EXPECT_EQ(node->getScaleZ(), 1.0f);
+    EXPECT_EQ(node->getRotation(), 0.0f);
+    EXPECT_EQ(node->getRotation3D(), Vec3::ZERO);
+    EXPECT_EQ(node->getSkewX(), 0.0f);
+    EXPECT_EQ(node->getSkewY(), 0.0f);
+    EXPECT_EQ(node->getPositionZ(), 0.0f);
+    EXPECT_EQ(node->getGlobalZOrder(), 0.0f);
+    EXPECT_EQ(node->getLocalZOrder(), 0);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(node->getCameraMask(), 1);
+    EXPECT_FALSE(node->isIgnoreAnchorPointForPosition());
+    const float near = std::nextafter(0.5f, 1.0f);
+    node->setContentSize(Size(20, 10));
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setAnchorPoint(Vec2(near, 0.5f));
+    EXPECT_EQ(node->getAnchorPoint().x, 0.5f);
+    node->setContentSize(Size(0.5f, 10));
+    node->setContentSize(Size(near, 10));
+    EXPECT_EQ(node->getContentSize().width, 0.5f);
+    EXPECT_EQ(node->getAnchorPointInPoints(), Vec2(0.25f, 5));
+    node->setNormalizedPosition(Vec2(0.5f, 0.5f));
+    node->setNormalizedPosition(Vec2(0.5f, near));
+    EXPECT_EQ(node->getNormalizedPosition().y, 0.5f);
 }
 
 TEST(NodeTransform, RotationAndRotationalSkew)
@@ -129,6 +162,13 @@ TEST(NodeTransform, QuaternionAndAnglesStayInStep)
     EXPECT_NEAR(y.x, 0.0f, 1e-6f);
     EXPECT_NEAR(y.y, 0.0f, 1e-6f);
     EXPECT_NEAR(y.z, 1.0f, 1e-6f);
+
+    // A quaternion whose Y share reaches past the poles (here, one not of unit length) reads as
+    // a quarter turn about Y, not as no number.
+    for (float sign : {1.0f, -1.0f}) {
+        node->setRotationQuat(Quaternion(0.0f, sign, 0.0f, 1.0f));
+        EXPECT_FLOAT_EQ(node->getRotation3D().y, 90.0f * sign);
+    }
 }
 
 TEST(NodeTransform, SkewKeepsTheAnchorOnThePosition)

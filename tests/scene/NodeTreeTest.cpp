@@ -44,6 +44,8 @@ TEST(NodeTree, AddChildFormsSetTagOrNameAndKeepTheOther)
 {
     Node* parent = Node::create();
     Node* a = Node::create();
+    EXPECT_EQ(a->getTag(), -1) << "a new node's tag";
+    EXPECT_EQ(a->getName(), "");
     a->setName("keep");
     a->setTag(5);
     Node* b = Node::create();

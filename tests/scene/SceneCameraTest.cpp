@@ -415,6 +415,11 @@ TEST(SceneCamera, ViewportInPixelsIsTruncatedSafely)
 {
     engine::experimental::Viewport old = Camera::getDefaultViewport();
     Camera* camera = Camera::createOrthographic(10, 10, -1, 1);
+    // A new camera draws into the default target, the whole of it.
+    EXPECT_EQ(camera->getFrameBufferObject(), nullptr);
+    const engine::experimental::Viewport& own = camera->getViewport();
+    EXPECT_EQ(std::vector<float>({own._left, own._bottom, own._width, own._height}),
+              std::vector<float>({0.0f, 0.0f, 1.0f, 1.0f}));
     struct Case {
         engine::experimental::Viewport viewport;
         int x, y, width, height;

@@ -268,20 +268,31 @@ TEST_F(Composition, RepeatRestartsAtEachBoundary)
 
 TEST_F(Composition, RepeatedMovesStackAndEndExactly)
 {
-    for (const auto& dts : std::vector<std::vector<float>>{
-             {0.0f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f},
-             {0.1f, 0.9f, 1.4f, 0.05f, 0.8f},
-             {0.0f, 10.0f},
+    struct Case {
+        float inner;
+        unsigned int times;
+        std::vector<float> dts;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1.0f,
+              3,
+              {0.0f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f}},
+             {1.0f, 3, {0.1f, 0.9f, 1.4f, 0.05f, 0.8f}},
+             {1.0f, 3, {0.0f, 10.0f}},
+             // 35 shares of 0.3 / 10.5 add up to a hair over 1 in float: the last repetition
+             // still ends whole on the step that ends the Repeat.
+             {0.3f, 35, {0.0f, 20.0f}},
          }) {
-        SCOPED_TRACE(::testing::PrintToString(dts));
+        SCOPED_TRACE(::testing::PrintToString(c.dts));
         Node* n = Node::create();
-        run(Repeat::create(MoveBy::create(1.0f, Vec2(10.0f, 0.0f)), 3), n);
-        const std::vector<double> progress = expectedProgress(3.0f, dts);
-        for (size_t i = 0; i < dts.size(); ++i) {
-            step(dts[i]);
-            EXPECT_NEAR(n->getPositionX(), 30 * progress[i], 1e-3);
+        run(Repeat::create(MoveBy::create(c.inner, Vec2(10.0f, 0.0f)), c.times), n);
+        const float end = 10.0f * static_cast<float>(c.times);
+        const std::vector<double> progress = expectedProgress(c.inner * static_cast<float>(c.times), c.dts);
+        for (size_t i = 0; i < c.dts.size(); ++i) {
+            step(c.dts[i]);
+            EXPECT_NEAR(n->getPositionX(), end * progress[i], 1e-3);
         }
-        EXPECT_EQ(n->getPosition(), Vec2(30.0f, 0.0f));
+        EXPECT_EQ(n->getPosition(), Vec2(end, 0.0f));
     }
 }
 

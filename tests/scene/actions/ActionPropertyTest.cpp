@@ -168,20 +168,21 @@ std::vector<PropertyCase> propertyCases()
          },
          {3, 3, 3},
          1e-5},
-        // The start skews are reduced, x modulo 180 (200 is 20) and y modulo 360 (400 is 40).
+        // The start skews are reduced, x modulo 180 (200 is 20) and y modulo 360 (400 is 40);
+        // a turn of exactly half a circle either way is kept as it is.
         {"SkewTo",
          [](Node* n) {
              n->setSkewX(200.0f);
              n->setSkewY(400.0f);
          },
-         [] { return SkewTo::create(1.0f, 30.0f, -45.0f); },
+         [] { return SkewTo::create(1.0f, 200.0f, -140.0f); },
          [](Node* n) {
              return State{n->getSkewX(), n->getSkewY()};
          },
          [](double t) {
-             return State{20 + 10 * t, 40 - 85 * t};
+             return State{20 + 180 * t, 40 - 180 * t};
          },
-         {30, -45},
+         {200, -140},
          1e-4},
         {"SkewBy",
          [](Node* n) {
@@ -384,7 +385,7 @@ TEST_F(Properties, RotateToTurnsTheShorterWay)
         float from, to, turn;
     };
     for (const Case& c : {Case{350, 10, 20}, Case{-170, 170, -20}, Case{0, 190, -170}, Case{720, 10, 10},
-                          Case{-400, 0, 40}, Case{90, 270, 180}}) {
+                          Case{-400, 0, 40}, Case{90, 270, 180}, Case{270, 90, -180}}) {
         SCOPED_TRACE(::testing::PrintToString(c.from) + " to " + ::testing::PrintToString(c.to));
         Node* n = Node::create();
         n->setRotation(c.from);

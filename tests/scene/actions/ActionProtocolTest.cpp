@@ -82,6 +82,17 @@ TEST(ActionProtocol, IntervalDurationAndRestart)
     EXPECT_EQ(zero->getAmplitudeRate(), 0.0f);
     zero->setAmplitudeRate(3.0f);
     EXPECT_EQ(zero->getAmplitudeRate(), 0.0f);
+    // A duration set below FLT_EPSILON afterwards still divides as FLT_EPSILON: 0 on the first
+    // step, the end on the next.
+    for (float set : {0.0f, -1.0f}) {
+        SCOPED_TRACE(set);
+        zero->setDuration(set);
+        zero->startWithTarget(nullptr);
+        zero->progress.clear();
+        zero->step(0.0f);
+        zero->step(0.5f);
+        EXPECT_EQ(zero->progress, (std::vector<float>{0.0f, 1.0f}));
+    }
 
     // A finished action started again runs from the beginning.
     ProbeInterval* action = ProbeInterval::create("p", 1.0f);

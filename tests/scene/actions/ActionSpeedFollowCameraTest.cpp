@@ -107,17 +107,24 @@ TEST_F(SpeedFollowCamera, FollowClampsToTheWorld)
     Node* hero = Node::create();
     hero->onEnter();
 
-    // A world larger than the screen: the layer moves, but never shows beyond the world.
-    const Rect world(0.0f, 0.0f, win.width + 1000.0f, win.height + 600.0f);
+    // A world larger than the screen, away from the origin: the layer moves, but never shows
+    // beyond the world, x within [-1100, -100] and y within [-650, -50].
+    const Rect world(100.0f, 50.0f, win.width + 1000.0f, win.height + 600.0f);
     Follow* follow = Follow::create(hero, world);
     EXPECT_TRUE(follow->isBoundarySet());
     run(follow);
+    // A world 40 narrower than the screen but taller: x is held at the middle of its bounds, 30
+    // and -10.
+    Node* narrow = Node::create();
+    run(Follow::create(hero, Rect(10.0f, 20.0f, win.width - 40.0f, win.height + 600.0f)), narrow);
     for (const Vec2& at : {Vec2(30.0f, 40.0f), Vec2(-500.0f, 20.0f), Vec2(5000.0f, 5000.0f)}) {
         hero->setPosition(at);
         step(0.016f);
         const Vec2 wanted = Vec2(win.width / 2, win.height / 2) - at;
-        EXPECT_FLOAT_EQ(node->getPositionX(), std::fmin(std::fmax(wanted.x, -1000.0f), 0.0f));
-        EXPECT_FLOAT_EQ(node->getPositionY(), std::fmin(std::fmax(wanted.y, -600.0f), 0.0f));
+        EXPECT_FLOAT_EQ(node->getPositionX(), std::fmin(std::fmax(wanted.x, -1100.0f), -100.0f));
+        EXPECT_FLOAT_EQ(node->getPositionY(), std::fmin(std::fmax(wanted.y, -650.0f), -50.0f));
+        EXPECT_FLOAT_EQ(narrow->getPositionX(), 10.0f);
+        EXPECT_FLOAT_EQ(narrow->getPositionY(), std::fmin(std::fmax(wanted.y, -620.0f), -20.0f));
     }
 
     // A world that the screen covers on both axes: the target is never moved.

@@ -122,12 +122,21 @@ TEST_F(LayerTest, GradientCornerColours)
             EXPECT_TRUE(colourNear(layer->getSquareColors()[i], c.corners[i])) << "corner " << i;
     }
 
-    // Every channel of the end colour lands in its own place.
-    LayerGradient* teal = LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 64, 255, 255));
-    EXPECT_TRUE(colourNear(teal->getSquareColors()[0], Color4F(0, 64 / 255.0f, 1, 1)));
+    // Every channel of the end colour lands in its own place; without a vector the gradient runs
+    // down, compressed: the bottom corners take the end colour, the top ones the start.
+    const Color4F teal(0, 64 / 255.0f, 1, 1);
+    LayerGradient* down = LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 64, 255, 255));
+    const std::array<Color4F, 4> downCorners = {teal, teal, start, start};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(colourNear(down->getSquareColors()[i], downCorners[i])) << "corner " << i;
 
     LayerGradient* layer = LayerGradient::create();
     EXPECT_EQ(layer->getStartColor(), Color3B(0, 0, 0));
+    EXPECT_EQ(layer->getEndColor(), Color3B(0, 0, 0));
+    EXPECT_EQ(layer->getVector(), Vec2(0, -1));
+    EXPECT_TRUE(layer->isCompressedInterpolation());
+    EXPECT_EQ(layer->getStartOpacity(), 255);
+    EXPECT_EQ(layer->getEndOpacity(), 255);
     layer->setStartColor(Color3B(10, 20, 30));
     EXPECT_EQ(layer->getColor(), Color3B(10, 20, 30)) << "the start colour is the node's colour";
     layer->setEndOpacity(0);
@@ -156,6 +165,11 @@ TEST_F(LayerTest, TouchKeyboardAndAccelerometerListeners)
     EXPECT_EQ(layer->getAnchorPoint(), Vec2(0.5f, 0.5f));
     EXPECT_EQ(layer->getDescription(), "<Layer | Tag = -1>");
     EXPECT_TRUE(layer->onTouchBegan(nullptr, nullptr)) << "claims touches without a script engine";
+    EXPECT_EQ(layer->getTouchMode(), 0) << "all touches at once";
+    EXPECT_TRUE(layer->isSwallowsTouches());
+    EXPECT_FALSE(layer->isTouchEnabled());
+    EXPECT_FALSE(layer->isKeyboardEnabled());
+    EXPECT_FALSE(layer->isAccelerometerEnabled());
 
     // Listeners live as long as the layer holds them; count them through the live objects.
     layer->retain();

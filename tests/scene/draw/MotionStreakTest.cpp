@@ -137,6 +137,25 @@ TEST_F(MotionStreakTest, TintKeepsTheFadeAndOpacityIsNotItsOwn)
     EXPECT_EQ(colors[11], 255);
     EXPECT_EQ(streak->getColor(), Color3B(10, 20, 30));
 
+    // A colour set without a tint reaches only the points recorded after it; when the oldest
+    // point goes, both sides of every later one move down with their own colours.
+    MotionStreak* coloured = makeStreak(0.5f, 1.0f, 4.0f);
+    const Color3B colours[] = {Color3B(200, 0, 0), Color3B(0, 150, 0), Color3B(0, 0, 100)};
+    for (int i = 0; i < 3; ++i) {
+        coloured->setColor(colours[i]);
+        coloured->setPosition(10.0f * static_cast<float>(i), 0.0f);
+        coloured->update(i == 0 ? 0.0f : 0.125f);
+    }
+    coloured->update(0.125f);
+    coloured->update(0.125f);
+    ASSERT_EQ(coloured->getPointCount(), 2u);
+    for (unsigned int point = 0; point < 2; ++point)
+        for (int side = 0; side < 2; ++side) {
+            const uint8_t* vertex = coloured->getVertexColors() + point * 8 + side * 4;
+            EXPECT_EQ(Color3B(vertex[0], vertex[1], vertex[2]), colours[point + 1])
+                << "point " << point << ", side " << side;
+        }
+
     streak->setOpacity(200);
     EXPECT_EQ(streak->getOpacity(), 0);
 

@@ -158,6 +158,7 @@ TEST_F(ParticleBatchNodeTest, AChildsNewCapacityMovesTheRunsAfterIt)
 TEST_F(ParticleBatchNodeTest, TheFirstChildGivesTheBlendFunction)
 {
     ParticleBatchNode* batch = ParticleBatchNode::createWithTexture(_texture, 8);
+    EXPECT_EQ(batch->getBlendFunc(), (engine::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}));
     ProbeSystem* additive = plainSystem(2);
     additive->setBlendAdditive(true);
     ProbeSystem* normal = plainSystem(2);

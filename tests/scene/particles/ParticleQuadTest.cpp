@@ -113,6 +113,33 @@ TEST_F(ParticleQuadTest, HalfTransparentParticlesBlendOverTheBackground)
             EXPECT_TRUE(pixelNear(readPixel(200, 150), Pixel{0, 127, 0, 255}, 3));
         });
     }
+
+    // Turning additive blending off picks the pair the texture needs: by the source's alpha over
+    // a texture without premultiplied alpha, premultiplied without a texture. Only (770, 1) is
+    // additive.
+    const engine::BlendFunc additive{GL_SRC_ALPHA, GL_ONE};
+    const engine::BlendFunc premultiplied{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    const engine::BlendFunc straight{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    for (bool textured : {false, true}) {
+        SCOPED_TRACE(textured ? "plain texture" : "no texture");
+        ProbeSystem* system = ProbeSystem::createWithTotalParticles(1);
+        if (textured) {
+            engine::Texture2D* texture = makeSolidTexture(4, 4, kWhite);
+            system->setTexture(texture);
+            texture->release();
+        }
+        system->setBlendAdditive(true);
+        EXPECT_EQ(system->getBlendFunc(), additive);
+        EXPECT_TRUE(system->isBlendAdditive());
+        system->setBlendAdditive(false);
+        EXPECT_EQ(system->getBlendFunc(), textured ? straight : premultiplied);
+        EXPECT_FALSE(system->isBlendAdditive());
+        for (engine::BlendFunc other :
+             {engine::BlendFunc{GL_ONE, GL_ONE}, engine::BlendFunc{GL_SRC_ALPHA, GL_ZERO}}) {
+            system->setBlendFunc(other);
+            EXPECT_FALSE(system->isBlendAdditive()) << other.src << ", " << other.dst;
+        }
+    }
 }
 
 TEST_F(ParticleQuadTest, CornersTurnClockwiseWithTheRotation)
@@ -313,10 +340,21 @@ TEST_F(ParticleQuadTest, LoweringTheCapacityKeepsTheBuffersAndRestarts)
     system->setTotalParticles(-3);
     EXPECT_EQ(system->getTotalParticles(), 64);
     system->setTotalParticles(ParticleSystem::kMaxTotalParticles * 4);
-    EXPECT_EQ(system->getTotalParticles(), ParticleSystem::kMaxTotalParticles);
-    system->setTotalParticles(ParticleSystem::kMaxTotalParticles);
-    EXPECT_EQ(system->getTotalParticles(), ParticleSystem::kMaxTotalParticles);
+    EXPECT_EQ(system->getTotalParticles(), 16384);
+    system->setTotalParticles(16384);
+    EXPECT_EQ(system->getTotalParticles(), 16384);
     EXPECT_EQ(capture.lineCount(), 2);
+
+    // A system made without a count has 150 slots; a new system is active, free, in gravity mode,
+    // blends as premultiplied, does not modify RGB by opacity and stays when it is done.
+    engine::ParticleSystemQuad* fresh = engine::ParticleSystemQuad::create();
+    EXPECT_EQ(fresh->getTotalParticles(), 150);
+    EXPECT_TRUE(fresh->isActive());
+    EXPECT_EQ(fresh->getPositionType(), ParticleSystem::PositionType::free);
+    EXPECT_EQ(fresh->getEmitterMode(), ParticleSystem::Mode::gravityMode);
+    EXPECT_EQ(fresh->getBlendFunc(), (engine::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}));
+    EXPECT_FALSE(fresh->isOpacityModifyRGB());
+    EXPECT_FALSE(fresh->isAutoRemoveOnFinish());
 }
 
 // Whether `name` is a live vertex array object of the context; false where it has none.

@@ -100,6 +100,35 @@ TEST_F(ParticleSystemTest, EachBatchDrawsFromOneRandSeedAttributeByAttribute)
     EXPECT_LE(*highest, 15.0f);
     EXPECT_LT(*lowest, 6.0f);
     EXPECT_GT(*highest, 14.0f);
+
+    // Where a variance reaches past a bound the value is held to it: lives and sizes to 0 and
+    // above, colours to 0..1; the end colour and size the steps lead to are held the same way.
+    ProbeSystem* spread = ProbeSystem::createWithTotalParticles(200);
+    spread->makePlain(2.0f, engine::Color4F(0.5f, 0.5f, 0.5f, 0.5f));
+    spread->setLife(1.0f);
+    spread->setLifeVar(3.0f);
+    spread->setStartSizeVar(6.0f);
+    spread->setEndSize(2.0f);
+    spread->setEndSizeVar(6.0f);
+    spread->setStartColorVar(engine::Color4F(1, 1, 1, 1));
+    spread->setEndColorVar(engine::Color4F(1, 1, 1, 1));
+    spread->addParticles(200);
+    const auto& d = spread->data();
+    EXPECT_EQ(*std::min_element(d.lifeLeft, d.lifeLeft + 200), 0.0f);
+    EXPECT_EQ(*std::min_element(d.size, d.size + 200), 0.0f);
+    EXPECT_EQ(*std::min_element(d.colorR, d.colorR + 200), 0.0f);
+    EXPECT_EQ(*std::max_element(d.colorR, d.colorR + 200), 1.0f);
+    int measured = 0;
+    for (int i = 0; i < 200; ++i) {
+        if (d.lifeLeft[i] < 0.5f)
+            continue;
+        ++measured;
+        const float endRed = d.colorR[i] + d.colorStepR[i] * d.lifeLeft[i];
+        EXPECT_GE(endRed, -1e-5f) << i;
+        EXPECT_LE(endRed, 1.0f + 1e-5f) << i;
+        EXPECT_GE(d.size[i] + d.sizeStep[i] * d.lifeLeft[i], -1e-5f) << i;
+    }
+    EXPECT_GT(measured, 50);
 }
 
 TEST_F(ParticleSystemTest, EmissionFollowsTheRateAndStopsAtTheCapacity)
@@ -200,6 +229,17 @@ TEST_F(ParticleSystemTest, DurationStopsTheEmitter)
     EXPECT_TRUE(system->isActive());
     system->update(0.0f);
     EXPECT_EQ(system->getParticleCount(), 0);
+
+    // A step back in time banks no emission time and winds no clock back: the 0.55 s after it
+    // emit 5 particles and end the half second of emission.
+    ProbeSystem* back = ProbeSystem::createWithTotalParticles(50);
+    back->makePlain(4.0f, engine::Color4F(1, 1, 1, 1));
+    back->setDuration(0.5f);
+    back->setEmissionRate(10.0f);
+    back->update(-1.0f);
+    back->update(0.55f);
+    EXPECT_EQ(back->getParticleCount(), 5);
+    EXPECT_FALSE(back->isActive());
 }
 
 TEST_F(ParticleSystemTest, GravityModeMovesBySemiImplicitEulerSteps)
@@ -340,6 +380,18 @@ TEST_F(ParticleSystemTest, SizeColourAndSpinMoveTowardsTheirEndValues)
     system->addParticles(1);
     system->update(1.0f);
     EXPECT_FLOAT_EQ(system->data().size[1], 10.0f);
+
+    // Stepped back past its birth, a growing particle's size stops at 0; colours are not held.
+    ProbeSystem* back = ProbeSystem::createWithTotalParticles(1);
+    back->makePlain(10.0f, engine::Color4F(1.0f, 0.0f, 0.0f, 1.0f));
+    back->setLife(2.0f);
+    back->setEndSize(30.0f);
+    back->setEndColor(engine::Color4F(0.0f, 0.0f, 1.0f, 1.0f));
+    back->addParticles(1);
+    back->update(-2.0f);
+    EXPECT_EQ(back->data().size[0], 0.0f);
+    EXPECT_FLOAT_EQ(back->data().colorR[0], 2.0f);
+    EXPECT_FLOAT_EQ(back->data().colorB[0], -1.0f);
 }
 
 TEST_F(ParticleSystemTest, RemovingExpiredParticlesKeepsEveryLiveOne)

@@ -83,6 +83,13 @@ TEST_F(PhysicsWorldTest, BodiesFallAndRestAsChipmunkComputes)
     PhysicsWorld* world = scene->getPhysicsWorld();
     ASSERT_NE(world, nullptr);
     EXPECT_EQ(world->getGravity(), Vec2(0, -98));
+    // Every frame one step of the whole time, unscaled, stepped by the scene, nothing drawn.
+    EXPECT_EQ(world->getSpeed(), 1.0f);
+    EXPECT_EQ(world->getUpdateRate(), 1);
+    EXPECT_EQ(world->getSubsteps(), 1);
+    EXPECT_EQ(world->getFixedUpdateRate(), 0);
+    EXPECT_TRUE(world->isAutoStep());
+    EXPECT_EQ(world->getDebugDrawMask(), 0);
     Node* ground = boxNode(scene, Vec2(240, 50), Size(400, 20), 0.0f);
     Node* box = boxNode(scene, Vec2(100, 200), Size(20, 20), 1.0f);
     world->addBody(bodyOf(ground));
@@ -286,6 +293,12 @@ TEST_F(PhysicsWorldTest, JointsWithCollisionDisabledKeepTheirBodiesApart)
         PhysicsJointPin* joint = PhysicsJointPin::construct(bodyOf(left), bodyOf(right), Vec2(105, 100));
         ASSERT_NE(joint, nullptr);
         joint->setCollisionEnable(collisionEnabled);
+        // No limit at first; a negative or NaN force is ignored.
+        EXPECT_EQ(joint->getMaxForce(), INFINITY);
+        joint->setMaxForce(2000.0f);
+        joint->setMaxForce(-1.0f);
+        joint->setMaxForce(NAN);
+        EXPECT_EQ(joint->getMaxForce(), 2000.0f);
         world->addJoint(joint);
         run(world, 5);
         EXPECT_EQ(world->getAllJoints().size(), 1u);
@@ -294,6 +307,10 @@ TEST_F(PhysicsWorldTest, JointsWithCollisionDisabledKeepTheirBodiesApart)
         ASSERT_EQ(joint->getConstraints().size(), 1u);
         EXPECT_EQ(cpConstraintGetBodyA(joint->getConstraints()[0]), bodyOf(left)->getCPBody());
         EXPECT_EQ(cpConstraintGetBodyB(joint->getConstraints()[0]), bodyOf(right)->getCPBody());
+        // It takes the joint's force limit and the world's error bias.
+        EXPECT_EQ(cpConstraintGetMaxForce(joint->getConstraints()[0]), 2000.0);
+        EXPECT_FLOAT_EQ(static_cast<float>(cpConstraintGetErrorBias(joint->getConstraints()[0])),
+                        5.822859e-5f);
         EXPECT_EQ(count(PhysicsContact::EventCode::BEGIN) > 0, collisionEnabled);
         // Leaving the world destroys the body's joints.
         world->removeBody(bodyOf(left));

@@ -89,6 +89,24 @@ TEST(AutoPolygonTest, SimplifyKeepsPointsFartherThanEpsilon)
     EXPECT_EQ(probe.rdp(points, 0.25f), points);
 }
 
+TEST(AutoPolygonTest, ReduceHoldsEpsilonBetweenZeroAndHalfTheShorterSide)
+{
+    // A bump 6 above a straight run; the 16 x 10 rect holds epsilon to at most 5, so even a huge
+    // one keeps the bump, and a negative one counts as 0, which drops the points on a straight line.
+    AutoPolygon polygon("");
+    const std::vector<Vec2> run = {Vec2(0, 0),  Vec2(2, 0),  Vec2(4, 0),  Vec2(6, 0), Vec2(8, 6),
+                                   Vec2(10, 0), Vec2(12, 0), Vec2(14, 0), Vec2(16, 0)};
+    struct Case {
+        float epsilon;
+        std::vector<Vec2> kept;
+    };
+    for (const Case& c : {Case{100.0f, {Vec2(0, 0), Vec2(8, 6), Vec2(16, 0)}},
+                          Case{-1.0f, {Vec2(0, 0), Vec2(6, 0), Vec2(8, 6), Vec2(10, 0), Vec2(16, 0)}}}) {
+        SCOPED_TRACE(c.epsilon);
+        EXPECT_EQ(polygon.reduce(run, Rect(0, 0, 16, 10), c.epsilon), c.kept);
+    }
+}
+
 TEST(AutoPolygonTest, ShortOutlinesAreReturnedUnreducedWithAMessage)
 {
     AutoPolygon polygon("");

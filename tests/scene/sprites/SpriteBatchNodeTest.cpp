@@ -322,6 +322,13 @@ TEST_F(SpriteBatchNodeTest, SlotsFollowTheEdgeCases)
 {
     SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(_texture, 0);
     EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 29);
+    // Without a count, or with a negative one, 29 slots as well; over a texture without
+    // premultiplied alpha the batch blends by the source's alpha.
+    EXPECT_EQ(SpriteBatchNode::createWithTexture(_texture)->getTextureAtlas()->getCapacity(), 29);
+    EXPECT_EQ(SpriteBatchNode::createWithTexture(_texture, -3)->getTextureAtlas()->getCapacity(), 29);
+    EXPECT_EQ(SpriteBatchNode::createWithTexture(_texture, 1)->getTextureAtlas()->getCapacity(), 1);
+    EXPECT_FALSE(_texture->hasPremultipliedAlpha());
+    EXPECT_EQ(batch->getBlendFunc(), (engine::BlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
     for (int i = 0; i < 30; ++i)
         batch->addChild(sprite(i, Vec2(10, 10)));
     EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 40);

@@ -121,6 +121,10 @@ TEST_F(SpriteBehaviourTest, AtlasNodesMeasureTheirGridAndPremultiplyColour)
     EXPECT_EQ(node->getItemsPerColumn(), 2);
     EXPECT_EQ(node->getQuadsToDraw(), 10);
     EXPECT_EQ(node->getTextureAtlas()->getCapacity(), 10);
+    // The texture holds no premultiplied alpha: the blend and the colour follow it, from white.
+    EXPECT_EQ(node->getBlendFunc(), (engine::BlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
+    EXPECT_FALSE(node->isOpacityModifyRGB());
+    EXPECT_EQ(node->getColor(), engine::Color3B::WHITE);
 
     node->setOpacityModifyRGB(true);
     node->setOpacity(128);
@@ -219,6 +223,16 @@ TEST_F(SpriteBehaviourTest, AnimationFilesOfBothFormatsAreRead)
     // A sprite shows one frame of a cached animation; an index past its frames changes nothing.
     Sprite* sprite = Sprite::createWithSpriteFrameName("f1_white");
     ASSERT_NE(sprite, nullptr);
+    // Initialised from the frame's name (not created from the frame it names), a sprite records
+    // that name as its resource, of the frame-name type.
+    struct FrameNamed : Sprite {
+        FrameNamed() = default;
+    };
+    FrameNamed* named = new FrameNamed();
+    named->autorelease();
+    ASSERT_TRUE(named->initWithSpriteFrameName("f1_white"));
+    EXPECT_EQ(named->getResourceName(), "f1_white");
+    EXPECT_EQ(named->getResourceType(), 1);
     sprite->setDisplayFrameWithAnimationName("dance", 1);
     EXPECT_EQ(sprite->getSpriteFrame(),
               engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("f2_rot"));

@@ -95,8 +95,14 @@ testCase("every argument is converted before the outcome: a throwing valueOf win
     assert(converted);
 });
 
-testCase("filters given as objects saturate to unsigned 32 bits; a made filter's group keeps its bits", function () {
+testCase("filters and collision persistence saturate to unsigned 32 bits; a made filter's group keeps its bits", function () {
     var s = fallingScene();
+    // [given, read back]: truncated toward zero and held to 0..4294967295; past 2147483647 it
+    // reads back as the unsigned number, not a negative one.
+    [[2.9, 2], [-1, 0], [4294967296, 4294967295], [2147483648, 2147483648], [3, 3]].forEach(function (row) {
+        cp.spaceSetCollisionPersistence(s.space, row[0]);
+        assertEq(cp.spaceGetCollisionPersistence(s.space), row[1], "collision persistence " + row[0]);
+    });
     cp.shapeSetFilter(s.ball, {group: -1, categories: 4294967296, mask: 2.9});
     var f = cp.shapeGetFilter(s.ball);
     assertEq(f.group, 0);
