@@ -157,10 +157,13 @@ SCENARIOS = {
               "log": ["starfall: menu scene", "engine-play: touch down at 400,300", "starfall: play scene"]},
     "key": {"args": ["--frames", "160", "--key", "enter@30"], "pixels": PLAY_PIXELS,
             "log": ["starfall: menu scene", "engine-play: key 13", "starfall: play scene"]},
-    # The tap ends two frames after it starts and the fade takes 0.6 seconds, darkening the sky
-    # from its first frame: frame 38 is a few frames into it at 60 frames a second (the fastest
-    # the game draws), and still inside it at any rate above 10.
+    # The tap ends two frames after it starts and the fade takes 0.6 seconds of the director's
+    # clock, darkening the sky from its first frame: frame 38 is a few frames into it at 60 frames
+    # a second (the fastest the game draws), and still inside it at any rate above 10. On a machine
+    # slower than that the whole fade can pass before frame 38, so a sky not darkened there is
+    # looked for again at frames nearer the tap; a fade that never plays is dark at none of them.
     "fade": {"args": ["--frames", "38", "--touch", "400,300@30"], "pixels": [], "dimmed": FADE_PIXELS,
+             "nearer_frames": ["35", "33"],
              "log": ["starfall: menu scene", "engine-play: touch down at 400,300", "starfall: play scene"]},
     "lifecycle": {"args": ["--frames", "90", "--background-at", "30"], "pixels": MENU_PIXELS,
                   "log": ["starfall: menu scene", "engine-play: entering the background", "starfall: game_on_hide",
@@ -521,6 +524,14 @@ def main():
             # The last run's screenshot is the one named; earlier ones sit beside it.
             out = args.out if index == len(runs) - 1 else "%s.run%d.png" % (os.path.splitext(args.out)[0], index + 1)
             failure, output, rows = play(args, run, data_home, out)
+            # A run whose args begin with "--frames N" may look again at frames nearer its start.
+            for frames in run.get("nearer_frames", []):
+                if not failure:
+                    break
+                print("run again, to frame %s: %s" % (frames, failure))
+                again, output, rows = play(args, dict(run, args=["--frames", frames] + run["args"][2:]), data_home,
+                                           out)
+                failure = again and "%s; to frame %s: %s" % (failure, frames, again)
             if failure:
                 print("FAIL: %s%s" % ("run %d: " % (index + 1) if len(runs) > 1 else "", failure))
                 return 1
