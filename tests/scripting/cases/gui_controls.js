@@ -304,7 +304,8 @@ testCase("table and scroll view delegates: refusals, carried adapters and capped
         assertEq(error(row[0]), row[1]);
     });
 
-    // A count past the cap, and a count of "3", are what the table view is given.
+    // A count past the cap, a count of "3" and a negative count: the table view is given the cap
+    // (2^20 cells of height 1), 3 and none.
     var huge = dataSource(1e12);
     huge.tableCellSizeForIndex = undefined;
     var sizedWith = [];
@@ -315,11 +316,13 @@ testCase("table and scroll view delegates: refusals, carried adapters and capped
     var big = cc.TableView.create(huge, {width: 480, height: 320});
     assert(sizedWith.length > 0 && sizedWith.every(function (ok) { return ok; }),
            "cellSizeForTable is given the table alone");
-    assert(big.getContainer().getContentSize().height <= 1048576, "the cell count is capped");
+    assertEq(big.getContainer().getContentSize().height, 1048576);
     var three = dataSource(0);
     three.numberOfCellsInTableView = function () { return "3"; };
     var small = cc.TableView.create(three, {width: 480, height: 320});
     assertEq(small.getContainer().getContentSize().height, 120);
+    var none = cc.TableView.create(dataSource(-7), {width: 480, height: 320});
+    assertEq(none.getContainer().getContentSize().height, 0);
 
     // A view whose user object is replaced hears nothing more and does not fault.
     var view = cc.ScrollView.create({width: 100, height: 100});

@@ -114,6 +114,9 @@ testCase("shapes: values, arrays measured against what the engine reads", functi
       "js_engine_physics3d_Physics3DShape_createConvexHull"],
      [function () { jsb.Physics3DShape.createConvexHull(null, 1); },
       "js_engine_physics3d_Physics3DShape_createConvexHull"],
+     // Past the 2^22 points a hull may be given, refused before any is read.
+     [function () { jsb.Physics3DShape.createConvexHull(new Array(4194305), 4194305); },
+      "js_engine_physics3d_Physics3DShape_createConvexHull"],
      [function () { jsb.Physics3DShape.createHeightfield(4, 4, [1, 2, 3], 1, 0, 4, true, false); },
       "js_engine_physics3d_Physics3DShape_createHeightfield"],
      [function () { new jsb.Physics3DShape().initHeightfield(8, 8, [1, 2, 3], 1, 0, 4, false, false); },

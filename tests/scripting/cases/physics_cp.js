@@ -695,6 +695,15 @@ testCase("polygon geometry", function () {
     // Mass 2 on a rod of length 2 whose middle is 1 from the axis: 2 * (2 * 2 / 12 + 1 * 1).
     assertEq(cp.momentForSegment(2, {x: 0, y: 0}, {x: 2, y: 0}), Math.fround(8 / 3));
     assertEq(error(function () { cp.centroidForPoly([]); }), "Error parsing args");
+    // The same square with its bottom edge cut into steps: 4096 vertices are taken, 4097 are not.
+    function steps(count) {
+        var list = [];
+        for (var i = 0; i < count - 3; i++)
+            list.push(2 * i / (count - 3), 0);
+        return list.concat([2, 0, 2, 2, 0, 2]);
+    }
+    assert(Math.abs(Math.abs(cp.areaForPoly(steps(4096))) - 4) < 1e-4, "the area of 4096 vertices");
+    assertEq(error(function () { cp.areaForPoly(steps(4097)); }), "Too many vertices: 4097, at most 4096");
 });
 
 testCase("a slot used past its last generation starts again at 1: no id is the bare slot number", function () {

@@ -1125,6 +1125,7 @@ TEST_F(ConversionsTest, FontDefinitions)
     EXPECT_EQ(font._fontName, "Arial");
     EXPECT_EQ(font._fontSize, 32);
     EXPECT_EQ(static_cast<int>(font._alignment), 0);
+    EXPECT_EQ(static_cast<int>(font._vertAlignment), 0);
     EXPECT_EQ(font._fontFillColor, engine::Color3B::WHITE);
     EXPECT_FALSE(font._shadow._shadowEnabled);
     EXPECT_FALSE(font._stroke._strokeEnabled);
@@ -1133,6 +1134,7 @@ TEST_F(ConversionsTest, FontDefinitions)
     ASSERT_TRUE(convert("({shadowEnabled: true})", jsval_to_FontDefinition, &shadow, &error));
     EXPECT_TRUE(shadow._shadow._shadowEnabled);
     EXPECT_EQ(shadow._shadow._shadowOffset.width, 5.0f);
+    EXPECT_EQ(shadow._shadow._shadowOffset.height, 5.0f);
     EXPECT_EQ(shadow._shadow._shadowBlur, 1.0f);
     EXPECT_EQ(shadow._shadow._shadowOpacity, 1.0f);
 

@@ -75,6 +75,13 @@ TEST_F(LoaderTest, RefusedCompiledFilesFallBackToTheSourceWithOneLogLine)
     otherBuild[14] = static_cast<char>(otherBuild[14] ^ 0x01);
     std::string magic = good;
     magic[0] = 'X';
+    // A build id of `length` bytes, with room enough after it: at most 255 are read as an id.
+    auto withId = [&good](uint32_t length) {
+        std::string header = good.substr(0, 8);
+        for (int i = 0; i < 4; ++i)
+            header += static_cast<char>(length >> (8 * i));
+        return header + std::string(length + 300, 'i');
+    };
     const std::pair<std::string, const char*> cases[] = {
         {flipped, "checksum"},
         {good.substr(0, good.size() - 1), "length"},
@@ -83,6 +90,8 @@ TEST_F(LoaderTest, RefusedCompiledFilesFallBackToTheSourceWithOneLogLine)
         {good.substr(0, 11), "bad magic"},
         {good + "x", "length"},
         {otherBuild, "another engine build"},
+        {withId(255), "another engine build"},
+        {withId(256), "header"},
         {magic, "bad magic"},
         {std::string(), "empty or unreadable"},
         {std::string(4096, '\0'), "bad magic"},

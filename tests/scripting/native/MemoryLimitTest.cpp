@@ -14,7 +14,7 @@ constexpr size_t kMiB = size_t(1) << 20;
 
 // Near its cap the collector runs at almost every allocation: a script filling the collected heap
 // with small objects would crawl there for minutes and never reach a limit at or past the cap. The
-// cap cannot pass 4 GiB, so larger limits are held to the largest one, which leaves it room.
+// cap cannot pass 4 GiB, so larger limits are held to the largest one, 3 GiB, which leaves it room.
 TEST_F(MemoryLimitTest, TheCollectedHeapsCapLiesWellPastEveryLimit)
 {
     const size_t before = core()->getMemoryLimit();
@@ -25,6 +25,7 @@ TEST_F(MemoryLimitTest, TheCollectedHeapsCapLiesWellPastEveryLimit)
     } cases[] = {
         {128 * kMiB, 128 * kMiB},
         {3072 * kMiB, 3072 * kMiB},
+        {3072 * kMiB + 1, 3072 * kMiB},
         {4096 * kMiB, largest},
         {65536 * kMiB, largest},
         {ScriptMemoryLimit::defaultLimit(), ScriptMemoryLimit::defaultLimit()},

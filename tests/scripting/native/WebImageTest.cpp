@@ -138,6 +138,33 @@ TEST_F(WebImageTest, EveryOtherBodySchemeOrSizeGivesFalse)
     }
 }
 
+TEST_F(WebImageTest, APngOfSixteenMiBIsTakenAndOneByteMoreIsNot)
+{
+    // The same image with zeros after its end: a decoder reads it whatever follows, so only the
+    // size of the body tells the two apart.
+    const std::string png = test::readFile(test::fixturesDir() + "/images/grey.png");
+    const size_t cap = size_t(16) * 1024 * 1024;
+    ASSERT_LT(png.size(), cap);
+    test::TempDir served;
+    served.write("at_cap.png", png + std::string(cap - png.size(), '\0'));
+    served.write("past_cap.png", png + std::string(cap + 1 - png.size(), '\0'));
+    nettest::Peer peer(netscript::peersDir(),
+                       std::vector<std::string>{"http_peer.py", "--root", served.path()});
+    ASSERT_TRUE(peer.ok()) << peer.failure();
+    run("var padded = 'http://" + peer.hostPort() + "/files/';");
+    // [file, taken]
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"at_cap.png", "true"},
+        {"past_cap.png", "false"},
+    };
+    for (const auto& [file, taken] : cases) {
+        SCOPED_TRACE(file);
+        run("results = []; load(padded + '" + file + "');");
+        ASSERT_TRUE(pumpUntil("results.length == 2"));
+        EXPECT_EQ(value("results[1].ok"), taken);
+    }
+}
+
 TEST_F(WebImageTest, AThrowingCallbackIsReportedAndTheNextRequestStillRuns)
 {
     run("test.captureLog();"
