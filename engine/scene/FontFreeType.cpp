@@ -191,16 +191,36 @@ int FontFreeType::getFontAscender() const
 
 int FontFreeType::getHorizontalKerningForChars(uint64_t firstChar, uint64_t secondChar) const
 {
-    if (!_fontRef)
+    if (!_fontRef || !FT_HAS_KERNING(_fontRef))
         return 0;
+    int16_t* ascii = nullptr;
+    if (firstChar < AsciiKerningCodes && secondChar < AsciiKerningCodes) {
+        if (_asciiKerning.empty())
+            _asciiKerning.assign(AsciiKerningCodes * AsciiKerningCodes, UnreadKerning);
+        ascii = &_asciiKerning[firstChar * AsciiKerningCodes + secondChar];
+        if (*ascii != UnreadKerning)
+            return *ascii;
+    }
+    // Codes past 32 bits name no character and are not kept.
+    const bool keyed = firstChar <= 0xFFFFFFFFu && secondChar <= 0xFFFFFFFFu;
+    const uint64_t key = (firstChar << 32) | secondChar;
+    if (keyed) {
+        const auto found = _kerningByPair.find(key);
+        if (found != _kerningByPair.end())
+            return found->second;
+    }
+    int amount = 0;
     const FT_UInt first = FT_Get_Char_Index(_fontRef, static_cast<FT_ULong>(firstChar));
     const FT_UInt second = FT_Get_Char_Index(_fontRef, static_cast<FT_ULong>(secondChar));
-    if (first == 0 || second == 0)
-        return 0;
     FT_Vector kerning{0, 0};
-    if (FT_Get_Kerning(_fontRef, first, second, FT_KERNING_DEFAULT, &kerning) != 0)
-        return 0;
-    return static_cast<int>(kerning.x >> 6);
+    if (first != 0 && second != 0 &&
+        FT_Get_Kerning(_fontRef, first, second, FT_KERNING_DEFAULT, &kerning) == 0)
+        amount = static_cast<int>(kerning.x >> 6);
+    if (ascii && amount > UnreadKerning && amount <= INT16_MAX)
+        *ascii = static_cast<int16_t>(amount);
+    else if (keyed)
+        _kerningByPair.emplace(key, amount);
+    return amount;
 }
 
 int* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const

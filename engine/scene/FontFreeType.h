@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/math/Geometry.h"
@@ -77,7 +78,8 @@ public:
     int* getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const override;
     int getFontMaxHeight() const override { return _lineHeight; }
     int getFontAscender() const;
-    // Kerning of two characters in whole pixels; 0 when either has no glyph.
+    // Kerning of two characters in whole pixels; 0 when either has no glyph or the face has no
+    // kerning. Each pair is read from the face once and kept for the font's life.
     int getHorizontalKerningForChars(uint64_t firstChar, uint64_t secondChar) const;
 
 protected:
@@ -107,6 +109,14 @@ protected:
     bool _glyphLeftOutLogged = false;
     // A packed copy of the last glyph bitmap when FreeType's rows are padded.
     std::vector<unsigned char> _packedBitmap;
+    // The kerning of every pair read so far, so that a layout looks a pair up instead of asking
+    // the face. Pairs of two codes below AsciiKerningCodes sit in a table of that many squared,
+    // made with the first such pair (UnreadKerning where not read yet); the others in a map keyed
+    // by the first character's code in the high 32 bits and the second's in the low.
+    static constexpr uint64_t AsciiKerningCodes = 128;
+    static constexpr int16_t UnreadKerning = INT16_MIN;
+    mutable std::vector<int16_t> _asciiKerning;
+    mutable std::unordered_map<uint64_t, int> _kerningByPair;
 };
 
 } // namespace engine

@@ -93,6 +93,37 @@ TEST_F(FontTest, KerningArrayHasOneEntryPerUnit)
     EXPECT_EQ(count, 0);
 }
 
+// Each font keeps the pairs it has read: two sizes of one face, alive together and asked in
+// turn, give their own size's amounts on every reading, and a pair's order counts.
+TEST_F(FontTest, KerningIsKeptPerFontAndSize)
+{
+    OwnedFont small(FontFreeType::create(ttfPath(), 20.0f, GlyphSet::DYNAMIC, nullptr, false, 0));
+    OwnedFont large(FontFreeType::create(ttfPath(), 40.0f, GlyphSet::DYNAMIC, nullptr, false, 0));
+    ASSERT_NE(small.font, nullptr);
+    ASSERT_NE(large.font, nullptr);
+    // A then V is -100 units of a 1000-unit em: -2 pixels at 20, -4 at 40. U+0416 has no glyph.
+    const struct {
+        FontFreeType* font;
+        char32_t first, second;
+        int amount;
+    } cases[] = {
+        {small.font, U'A', U'V', -2}, {large.font, U'A', U'V', -4}, {large.font, U'V', U'A', 0},
+        {small.font, U'V', U'A', 0},  {small.font, U'A', U'H', 0},  {large.font, U'A', U'\u0416', 0},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases)
+            EXPECT_EQ(c.font->getHorizontalKerningForChars(c.first, c.second), c.amount)
+                << "round " << round << ": " << static_cast<int>(c.first) << "," << static_cast<int>(c.second)
+                << " at " << c.font->getFontMaxHeight();
+
+    int count = -1;
+    int* kernings = large.font->getHorizontalKerningForTextUTF16(u"VAVA", count);
+    ASSERT_NE(kernings, nullptr);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(std::vector<int>(kernings, kernings + count), (std::vector<int>{0, 0, -4, 0}));
+    delete[] kernings;
+}
+
 TEST_F(FontTest, FontFileIsLoadedOnceForAllSizes)
 {
     EXPECT_EQ(FontFreeType::getFontDataUseCount(ttfPath()), 0);

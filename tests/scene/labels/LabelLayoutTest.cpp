@@ -80,6 +80,15 @@ TEST_F(LabelLayoutTest, TrueTypeKerningMovesThePen)
     EXPECT_FLOAT_EQ(label->placement(0).positionX, 1.0f);
     EXPECT_FLOAT_EQ(label->placement(1).positionX, 1.0f + 14.0f - 2.0f);
     EXPECT_FLOAT_EQ(label->placement(2).positionX, 1.0f + 14.0f - 2.0f + 14.0f);
+
+    // Laid out again after another text, the pair moves the pen as much; at twice the size, twice.
+    label->setString("VA");
+    EXPECT_FLOAT_EQ(label->placement(1).positionX - label->placement(0).positionX, 14.0f);
+    label->setString("AVH");
+    EXPECT_FLOAT_EQ(label->placement(1).positionX, 1.0f + 14.0f - 2.0f);
+    LabelProbe* large = ttfLabel("AVH", 40.0f);
+    EXPECT_FLOAT_EQ(large->placement(1).positionX - large->placement(0).positionX, 28.0f - 4.0f);
+    EXPECT_FLOAT_EQ(large->placement(2).positionX - large->placement(1).positionX, 28.0f);
 }
 
 TEST_F(LabelLayoutTest, TheTextAdvanceReachesThePenPastTrailingSpaces)

@@ -227,6 +227,28 @@ TEST_F(LabelTest, DescriptionAndLineCounts)
     EXPECT_EQ(bm->getStringLength(), 2);
 }
 
+TEST_F(LabelTest, ALabelIsLaidOutOncePerChangeOfItsText)
+{
+    LabelProbe* label = LabelProbe::make();
+    ASSERT_TRUE(label->setTTFConfig(TTFConfig(ttfPath(), 20.0f)));
+    label->setString("AVH");
+    engine::Scene* scene = engine::Scene::create();
+    scene->retain();
+    scene->addChild(label);
+    showFrames(scene, 2);
+    const int first = label->layouts();
+    EXPECT_EQ(first, 1);
+    // The same text again is no change; a new one is laid out once, however many frames follow.
+    label->setString("AVH");
+    showFrames(scene, 2);
+    EXPECT_EQ(label->layouts(), first);
+    label->setString("AVI");
+    showFrames(scene, 3);
+    EXPECT_EQ(label->layouts(), first + 1);
+    EXPECT_FALSE(label->dirty());
+    scene->release();
+}
+
 TEST_F(LabelTest, LettersAreHandedOutOnceAndDropWithTheText)
 {
     LabelProbe* label = LabelProbe::make();

@@ -148,8 +148,16 @@ public:
         return lines;
     }
     bool dirty() const { return _contentDirty; }
+    // The layouts run so far, by a frame's draw or a read of the layout.
+    int layouts() const { return _layouts; }
+    void updateContent() override
+    {
+        ++_layouts;
+        engine::Label::updateContent();
+    }
 
 private:
+    int _layouts = 0;
     void refresh()
     {
         if (_contentDirty || _systemFontDirty)
