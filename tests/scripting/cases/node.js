@@ -408,6 +408,74 @@ testCase("a script override of onEnter that calls the base runs the native body 
     assertThrows(function () { cc.Node.prototype.onEnter.call({}); }, "js_engine_Node_onEnter : Invalid Native Object");
 });
 
+testCase("an override of onEnter is seen however it comes and goes: own, on a prototype, replaced, by a getter", function () {
+    var scene = runningScene();
+    var native = cc.Node.prototype.onEnter;
+    var calls = 0;
+    var override = function () { calls++; };
+    // [override calls, native body ran] as the node enters the scene.
+    function enter(node) {
+        var before = calls;
+        scene.addChild(node);
+        var seen = [calls - before, node.isRunning()];
+        node.removeFromParent();
+        return seen;
+    }
+    var byGetter = false;
+    var Plain = cc.Node.extend({});
+    var Sparse = cc.Node.extend({a: 1, b: 2});
+    delete Sparse.prototype.a;
+    var Got = cc.Node.extend({});
+    Object.defineProperty(Got.prototype, "onEnter", {
+        get: function () { return byGetter ? override : native; },
+        configurable: true,
+    });
+    var elsewhere = Object.create(cc.Node.prototype, {onEnter: {value: override, configurable: true}});
+    // Each case: what makes its nodes, the change and its undoing, and whether a node made after
+    // the change sees it too (a change to a prototype) or only the changed node does.
+    var cases = [
+        ["an own function added and deleted", function () { return new cc.Node(); },
+         function (n) { n.onEnter = override; }, function (n) { delete n.onEnter; }, false],
+        ["an own native replaced by a function and back", function () { var n = new cc.Node(); n.onEnter = native; return n; },
+         function (n) { n.onEnter = override; }, function (n) { n.onEnter = native; }, false],
+        ["a bound prototype that had none", function () { return new cc.Sprite(); },
+         function () { cc.Sprite.prototype.onEnter = override; }, function () { delete cc.Sprite.prototype.onEnter; }, true],
+        ["the native replaced where it is held", function () { return new cc.Sprite(); },
+         function () { cc.Node.prototype.onEnter = override; }, function () { cc.Node.prototype.onEnter = native; }, true],
+        ["a class's prototype given a function, then the native", function () { return new Plain(); },
+         function () { Plain.prototype.onEnter = override; }, function () { Plain.prototype.onEnter = native; }, true],
+        ["a prototype that had a property deleted", function () { return new Sparse(); },
+         function () { Sparse.prototype.onEnter = override; }, function () { delete Sparse.prototype.onEnter; }, true],
+        ["a getter that answers either", function () { return new Got(); },
+         function () { byGetter = true; }, function () { byGetter = false; }, true],
+        ["the node's prototype switched", function () { return new cc.Node(); },
+         function (n) { Object.setPrototypeOf(n, elsewhere); }, function (n) { Object.setPrototypeOf(n, cc.Node.prototype); }, false],
+    ];
+    var kept = [];
+    function made(make) {
+        var n = make();
+        n.retain();
+        kept.push(n);
+        return n;
+    }
+    cases.forEach(function (c, i) {
+        var name = c[0], make = c[1], change = c[2], undo = c[3], reachesNew = c[4];
+        var node = made(make);
+        assertEq(enter(node), [0, true], name + ": before");
+        assertEq(enter(made(make)), [0, true], name + ": another before");
+        if (i % 2)
+            test.compactGC();
+        change(node);
+        assertEq(enter(node), [1, false], name + ": changed");
+        assertEq(enter(made(make)), reachesNew ? [1, false] : [0, true], name + ": one made after");
+        undo(node);
+        assertEq(enter(node), [0, true], name + ": undone");
+        assertEq(enter(made(make)), [0, true], name + ": one made after the undoing");
+    });
+    assertEq(cc.Node.prototype.onEnter, native);
+    kept.forEach(function (n) { n.release(); });
+});
+
 testCase("setAdditionalTransform takes a matrix or an affine transform", function () {
     var node = new cc.Node();
     node.setAdditionalTransform([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1]);
