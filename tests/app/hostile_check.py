@@ -50,6 +50,8 @@ import threading
 import time
 import zlib
 
+from play_env import play_environment
+
 # The safety net of every wait here: what the wait is for (the game's line, the processor time of
 # its loop, the end of the program) comes far sooner, even on a loaded machine; only a program
 # that never gets there meets it.
@@ -425,13 +427,7 @@ def make_game(folder, main, files):
 
 
 def environment(folder):
-    env = dict(os.environ)
-    env.pop("SDL_VIDEODRIVER", None)
-    env["ALSOFT_DRIVERS"] = "null"
-    env["XDG_DATA_HOME"] = os.path.join(folder, "data")
-    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    env["LSAN_OPTIONS"] = ":".join(filter(None, ["suppressions=" + suppressions, env.get("LSAN_OPTIONS")]))
-    return env
+    return play_environment(os.path.join(folder, "data"))
 
 
 def main_thread_cpu_seconds(pid):

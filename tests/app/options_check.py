@@ -21,6 +21,8 @@ import sys
 import tempfile
 import threading
 
+from play_env import play_environment
+
 # A safety net only: every run ends by itself after its frames.
 RUN_SAFETY_NET_SECONDS = 120
 SCREEN_HEIGHT = 600
@@ -117,13 +119,7 @@ def run(program, game, data_home, options, refused):
     """Runs engine-play to its end; returns (status or None past the safety net, log). A run that
     must be refused is ended as soon as its game starts: with a value such as --frames 0 taken,
     it would not end by itself."""
-    env = dict(os.environ)
-    env.pop("SDL_VIDEODRIVER", None)
-    env["ALSOFT_DRIVERS"] = "null"
-    env["XDG_DATA_HOME"] = data_home
-    # Only read by sanitizer builds: system-library leaks that are not the engine's.
-    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    env["LSAN_OPTIONS"] = ":".join(filter(None, ["suppressions=" + suppressions, env.get("LSAN_OPTIONS")]))
+    env = play_environment(data_home)
     process = subprocess.Popen([program, game, "--headless"] + options, env=env, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT)
     safety_net = threading.Timer(RUN_SAFETY_NET_SECONDS, process.kill)

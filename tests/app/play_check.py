@@ -59,6 +59,8 @@ import sys
 import tempfile
 import zlib
 
+from play_env import play_environment
+
 SKIP = 77
 EXPECTED_SIZE = (800, 600)
 # The safety net of one run: engine-play ends by itself once its frames are drawn, far sooner
@@ -351,14 +353,8 @@ def boxes_alike(first, second):
 def play(args, run, data_home, out):
     """Runs engine-play once; returns (failure text or None, log, screenshot rows)."""
     play = [args.program, args.game, "--screenshot", out] + run["args"]
-    env = dict(os.environ)
-    env.pop("SDL_VIDEODRIVER", None)
-    # No sound card is assumed; the game's best score goes to a scratch folder, not the home.
-    env["ALSOFT_DRIVERS"] = "null"
-    env["XDG_DATA_HOME"] = data_home
-    # Only read by sanitizer builds: system-library leaks that are not the engine's.
-    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    env["LSAN_OPTIONS"] = ":".join(filter(None, ["suppressions=" + suppressions, env.get("LSAN_OPTIONS")]))
+    # The game's best score goes to the scenario's scratch folder.
+    env = play_environment(data_home)
     if args.mode == "headless":
         command = play[:1] + ["--headless"] + play[1:]
         driver = "offscreen"
