@@ -195,9 +195,9 @@ CCEAGLView::~CCEAGLView()
     if (_heldWhileOnScreen)
         eaglViewsOnScreen.erase(std::remove(eaglViewsOnScreen.begin(), eaglViewsOnScreen.end(), this),
                                 eaglViewsOnScreen.end());
-    _frameFences.forget();
     _renderer.reset();
     _context = nullptr;
+    _frameFences.forget();
     if (_window)
         SDL_DestroyWindow(_window);
     _window = nullptr;

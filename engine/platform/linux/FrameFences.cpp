@@ -65,12 +65,18 @@ void FrameFences::findSupport()
     _display = fences ? display : nullptr;
 }
 
+void FrameFences::oldestDone()
+{
+    if (_lastDone)
+        fenceFunctions().destroy(static_cast<EGLDisplay>(_display), static_cast<EGLSyncKHR>(_lastDone));
+    _lastDone = _fences.front();
+    _fences.pop_front();
+}
+
 void FrameFences::forgetDone()
 {
-    while (!_fences.empty() && fenceDone(_display, _fences.front())) {
-        fenceFunctions().destroy(_display, static_cast<EGLSyncKHR>(_fences.front()));
-        _fences.pop_front();
-    }
+    while (!_fences.empty() && fenceDone(_display, _fences.front()))
+        oldestDone();
 }
 
 void FrameFences::framePresented()
@@ -102,14 +108,16 @@ void FrameFences::framePresented()
         fenceFunctions().clientWait(static_cast<EGLDisplay>(_display),
                                     static_cast<EGLSyncKHR>(_fences.front()), EGL_SYNC_FLUSH_COMMANDS_BIT_KHR,
                                     EGL_FOREVER_KHR);
-        fenceFunctions().destroy(static_cast<EGLDisplay>(_display), static_cast<EGLSyncKHR>(_fences.front()));
-        _fences.pop_front();
+        oldestDone();
     }
 }
 
 void FrameFences::forget()
 {
     // A fence deleted before it is signalled goes once it is.
+    if (_lastDone)
+        _fences.push_front(_lastDone);
+    _lastDone = nullptr;
     for (void* fence : _fences)
         fenceFunctions().destroy(static_cast<EGLDisplay>(_display), static_cast<EGLSyncKHR>(fence));
     _fences.clear();

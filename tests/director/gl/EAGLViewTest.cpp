@@ -5,9 +5,12 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
+#include <thread>
 #include <vector>
 
 #include "GLTestFixture.h"
@@ -246,6 +249,29 @@ TEST_F(EAGLViewTest, PresentingKeepsAtMostTwoFramesInFlight)
     EXPECT_LE(view->framesInFlight(), 2);
     EXPECT_LE(view->mostFramesInFlight(), 2);
     EXPECT_EQ(test::glView()->getMostFramesInFlight(), view->mostFramesInFlight());
+}
+
+// Run by test_director_gl_fence_signals, with support/FenceSignalPause.c preloaded: the last of
+// the rasterizer's threads to signal a fence pauses inside the signal, where the fence already
+// reads as signalled. Each frame is made while the one before is in that pause, as a frame of a
+// game whose frames the rasterizer keeps up with may be: the driver then lets go of its own
+// references to the earlier frame's fence as the later frame is made, and the view's is the last.
+TEST_F(EAGLViewTest, NoFenceIsFreedWhileTheRasterizerIsStillSignallingIt)
+{
+    const auto pauses = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "fenceSignalPauses"));
+    const auto freedWhileLocked = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "fencesFreedWhileLocked"));
+    if (!pauses || !freedWhileLocked)
+        GTEST_SKIP() << "needs the fence-signal pause preloaded (test_director_gl_fence_signals)";
+    const int frames = 50;
+    for (int frame = 0; frame < frames; ++frame) {
+        const long before = pauses();
+        ASSERT_EQ(test::stepFrames(1), 1);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (pauses() == before && std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
+        ASSERT_GT(pauses(), before) << "frame " << frame << ": no signal of its fence reached the pause";
+    }
+    EXPECT_EQ(freedWhileLocked(), 0);
 }
 
 TEST_F(EAGLViewTest, CreateWithRectMakesAViewWithMultipleTouch)
