@@ -66,7 +66,7 @@ int pthread_cond_broadcast(pthread_cond_t* condition)
         // The last thread to count itself in: the fence reads as signalled from here on.
         const char* fence = (const char*)condition - ConditionOffset;
         const unsigned rank = field(fence, RankOffset);
-        if (rank > 1 && rank <= 1024 && field(fence, CountOffset) == rank) {
+        if (rank >= 1 && rank <= 1024 && field(fence, CountOffset) == rank) {
             atomic_fetch_add(&pauses, 1);
             usleep(PauseMicroseconds);
         }

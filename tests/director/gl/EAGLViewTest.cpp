@@ -253,23 +253,28 @@ TEST_F(EAGLViewTest, PresentingKeepsAtMostTwoFramesInFlight)
 
 // Run by test_director_gl_fence_signals, with support/FenceSignalPause.c preloaded: the last of
 // the rasterizer's threads to signal a fence pauses inside the signal, where the fence already
-// reads as signalled. Each frame is made while the one before is in that pause, as a frame of a
-// game whose frames the rasterizer keeps up with may be: the driver then lets go of its own
-// references to the earlier frame's fence as the later frame is made, and the view's is the last.
+// reads as signalled. Frames are made in runs while the frame before a run is in that pause, as
+// the frames of a game the rasterizer keeps up with may be: the driver then lets go of its own
+// references to a fence as later frames are made, and the view's may be the last. Which of the
+// driver's scenes a frame reuses, and so which reference goes last, follows the frames before,
+// so the runs take several lengths.
 TEST_F(EAGLViewTest, NoFenceIsFreedWhileTheRasterizerIsStillSignallingIt)
 {
     const auto pauses = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "fenceSignalPauses"));
     const auto freedWhileLocked = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "fencesFreedWhileLocked"));
     if (!pauses || !freedWhileLocked)
         GTEST_SKIP() << "needs the fence-signal pause preloaded (test_director_gl_fence_signals)";
-    const int frames = 50;
-    for (int frame = 0; frame < frames; ++frame) {
-        const long before = pauses();
-        ASSERT_EQ(test::stepFrames(1), 1);
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (pauses() == before && std::chrono::steady_clock::now() < limit)
-            std::this_thread::yield();
-        ASSERT_GT(pauses(), before) << "frame " << frame << ": no signal of its fence reached the pause";
+    const std::vector<std::vector<int>> runLengths = {{1}, {1, 2, 3}, {1, 2, 3, 4}, {2}, {3, 1}};
+    for (const std::vector<int>& lengths : runLengths) {
+        for (int run = 0; run < 40; ++run) {
+            const long before = pauses();
+            const int frames = lengths[static_cast<size_t>(run) % lengths.size()];
+            ASSERT_EQ(test::stepFrames(frames), frames);
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (pauses() == before && std::chrono::steady_clock::now() < limit)
+                std::this_thread::yield();
+            ASSERT_GT(pauses(), before) << "run " << run << ": no signal of a fence reached the pause";
+        }
     }
     EXPECT_EQ(freedWhileLocked(), 0);
 }
