@@ -226,8 +226,9 @@ void BM_EngineCpu(benchmark::State& state)
 }
 
 // The renderer's own work for one frame without any GL: commands initialised and queued, the
-// queue sorted and walked, and every command's vertices transformed and written out, exactly as a
-// batch draw writes them into the mapped vertex buffer (quads need no indices written).
+// queue sorted and walked, and every command's vertices transformed and written out and the draws
+// described, exactly as a batch draw writes them into the mapped vertex buffer (quads need no
+// indices written).
 class RendererCpuProbe : public engine::Renderer {
 public:
     void runFrame(EngineSprites& sprites, const RendererBenchWorld& world)
@@ -239,7 +240,7 @@ public:
             processRenderCommand(command);
         if (_written.size() < static_cast<size_t>(_filledVertex))
             _written.resize(static_cast<size_t>(_filledVertex));
-        writeBatchVertices(_written.data());
+        writeBatch(_written.data());
         benchmark::DoNotOptimize(_written[_filledVertex > 0 ? _filledVertex - 1 : 0]);
         clean();
     }

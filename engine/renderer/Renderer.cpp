@@ -73,6 +73,21 @@ void rendererSetPosColorTexPointers()
                           reinterpret_cast<const GLvoid*>(offsetof(PosColorTexVertex, texCoords)));
 }
 
+// Whether a command's indices are quads (0, 1, 2, 3, 2, 1, then the same four vertices on): the
+// quad commands' shared array, or the six of one quad, as a sprite's are.
+bool rendererIsQuads(const TrianglesCommand* command)
+{
+    const ssize_t vertexCount = command->getVertexCount();
+    const ssize_t indexCount = command->getIndexCount();
+    if (indexCount * 4 != vertexCount * 6)
+        return false;
+    const unsigned short* indices = command->getIndices();
+    if (indices == QuadCommand::getSharedIndices())
+        return true;
+    static constexpr unsigned short quad[6] = {0, 1, 2, 3, 2, 1};
+    return indexCount == 6 && std::memcmp(indices, quad, sizeof(quad)) == 0;
+}
+
 } // namespace
 
 // ---- [QUEUE] ------------------------------------------------------------------------------------
@@ -436,11 +451,9 @@ void Renderer::processTrianglesCommand(TrianglesCommand* command)
     if (_filledVertex + vertexCount > _batchVertexCapacity || _filledIndex + indexCount > _batchIndexCapacity)
         drawBatchedTriangles();
     _queuedTriangleCommands.push_back(command);
-    // Quads over the shared quad indices from their first entry draw from the shared quad index
-    // buffer, as long as every command before them did too (their vertices then start on a
-    // multiple of four).
-    _queuedOnlyQuads = _queuedOnlyQuads && command->getIndices() == QuadCommand::getSharedIndices() &&
-                       indexCount * 4 == vertexCount * 6;
+    // Quads draw from the shared quad index buffer, as long as every command before them was
+    // quads too (their vertices then start on a multiple of four).
+    _queuedOnlyQuads = _queuedOnlyQuads && rendererIsQuads(command);
     _filledVertex += static_cast<int>(vertexCount);
     _filledIndex += static_cast<int>(indexCount);
 }
@@ -471,42 +484,6 @@ void Renderer::flush()
 }
 
 // ---- [TRIANGLES] --------------------------------------------------------------------------------
-
-void Renderer::writeBatchVertices(PosColorTexVertex* out) const
-{
-    // Each vertex is read once from its command and written once where the GPU reads it. Most
-    // commands carry a plain translation (2D nodes without rotation or scale) or nothing: those
-    // skip the full multiply.
-    for (const TrianglesCommand* command : _queuedTriangleCommands) {
-        const auto vertexCount = static_cast<size_t>(command->getVertexCount());
-        const PosColorTexVertex* in = command->getVertices();
-        const float* m = command->getModelView().m;
-        const bool linearIsIdentity = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[4] == 0.0f &&
-                                      m[5] == 1.0f && m[6] == 0.0f && m[8] == 0.0f && m[9] == 0.0f &&
-                                      m[10] == 1.0f;
-        if (linearIsIdentity && m[12] == 0.0f && m[13] == 0.0f && m[14] == 0.0f) {
-            if (vertexCount > 0)
-                std::memcpy(out, in, sizeof(PosColorTexVertex) * vertexCount);
-        } else if (linearIsIdentity) {
-            const float tx = m[12], ty = m[13], tz = m[14];
-            for (size_t i = 0; i < vertexCount; ++i) {
-                out[i].vertices = Vec3(in[i].vertices.x + tx, in[i].vertices.y + ty, in[i].vertices.z + tz);
-                out[i].colors = in[i].colors;
-                out[i].texCoords = in[i].texCoords;
-            }
-        } else {
-            for (size_t i = 0; i < vertexCount; ++i) {
-                const float x = in[i].vertices.x, y = in[i].vertices.y, z = in[i].vertices.z;
-                out[i].vertices =
-                    Vec3(m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
-                         m[2] * x + m[6] * y + m[10] * z + m[14]);
-                out[i].colors = in[i].colors;
-                out[i].texCoords = in[i].texCoords;
-            }
-        }
-        out += vertexCount;
-    }
-}
 
 template <typename Index> void Renderer::writeBatchIndices(Index* out) const
 {
@@ -555,7 +532,47 @@ bool Renderer::reserveQuadIndices(int quads)
     return true;
 }
 
-int Renderer::describeBatches()
+namespace {
+
+// Writes `count` vertices, transformed by `m`, from `in` to `out`: each vertex read once from its
+// command and written once where the GPU reads it. Most commands carry a plain translation (2D
+// nodes without rotation or scale) or nothing: those skip the full multiply.
+inline void rendererWriteVertices(const PosColorTexVertex* in, size_t count, const float* m,
+                                  PosColorTexVertex* out)
+{
+    const bool linearIsIdentity = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[4] == 0.0f &&
+                                  m[5] == 1.0f && m[6] == 0.0f && m[8] == 0.0f && m[9] == 0.0f &&
+                                  m[10] == 1.0f;
+    if (linearIsIdentity && m[12] == 0.0f && m[13] == 0.0f && m[14] == 0.0f) {
+        if (count > 0)
+            std::memcpy(out, in, sizeof(PosColorTexVertex) * count);
+    } else if (linearIsIdentity) {
+        const float tx = m[12], ty = m[13], tz = m[14];
+        for (size_t i = 0; i < count; ++i) {
+            out[i].vertices = Vec3(in[i].vertices.x + tx, in[i].vertices.y + ty, in[i].vertices.z + tz);
+            out[i].colors = in[i].colors;
+            out[i].texCoords = in[i].texCoords;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            const float x = in[i].vertices.x, y = in[i].vertices.y, z = in[i].vertices.z;
+            out[i].vertices =
+                Vec3(m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                     m[2] * x + m[6] * y + m[10] * z + m[14]);
+            out[i].colors = in[i].colors;
+            out[i].texCoords = in[i].texCoords;
+        }
+    }
+}
+
+// How many commands ahead the batch walk asks for a command, and for its first vertices: each
+// step is short, and a large scene's commands and vertices are misses spread over the heap.
+constexpr size_t kRendererCommandAhead = 16;
+constexpr size_t kRendererVerticesAhead = 8;
+
+} // namespace
+
+int Renderer::writeBatch(PosColorTexVertex* out)
 {
     _triBatchesToDraw[0] = {nullptr, 0, 0};
     int batch = 0;
@@ -564,7 +581,14 @@ int Renderer::describeBatches()
     bool previousMergeable = false;
     uint32_t previousMaterialID = 0;
     bool first = true;
-    for (TrianglesCommand* command : _queuedTriangleCommands) {
+    const size_t count = _queuedTriangleCommands.size();
+    for (size_t at = 0; at < count; ++at) {
+        if (at + kRendererCommandAhead < count)
+            prefetchLines(_queuedTriangleCommands[at + kRendererCommandAhead], sizeof(TrianglesCommand));
+        if (at + kRendererVerticesAhead < count)
+            prefetchLines(_queuedTriangleCommands[at + kRendererVerticesAhead]->getVertices(),
+                          4 * sizeof(PosColorTexVertex));
+        TrianglesCommand* command = _queuedTriangleCommands[at];
         const bool mergeable = !command->isSkipBatching();
         const uint32_t materialID = command->getMaterialID();
         const auto indexCount = static_cast<uint32_t>(command->getIndexCount());
@@ -581,6 +605,10 @@ int Renderer::describeBatches()
             _triBatchesToDraw[batch].cmd = command;
             _triBatchesToDraw[batch].indicesToDraw = indexCount;
         }
+
+        const auto vertexCount = static_cast<size_t>(command->getVertexCount());
+        rendererWriteVertices(command->getVertices(), vertexCount, command->getModelView().m, out);
+        out += vertexCount;
 
         if (batch + 1 >= _triBatchesToDrawCapacity) {
             const int capacity = static_cast<int>(_triBatchesToDrawCapacity * 1.4);
@@ -609,11 +637,10 @@ void Renderer::drawBatchedTriangles()
     // Commands without vertices leave nothing to upload, and mapping an empty buffer is a GL
     // error.
     if (_triBatchesToDraw && _filledVertex > 0 && _filledIndex > 0) {
-        const int batch = describeBatches();
         // The vertex array recorded at setup only serves while vertex arrays are in use; once
         // they are switched off the buffers are pointed at directly.
         const bool useVAO = _usesVAO && GL::vertexArrayObjectsAvailable();
-        uploadBatchedTriangles(useVAO);
+        const int batch = uploadBatchedTriangles(useVAO);
 
         const GLenum indexType = _wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
         const uintptr_t indexBytes = _wideIndices ? sizeof(GLuint) : sizeof(GLushort);
@@ -642,7 +669,7 @@ void Renderer::drawBatchedTriangles()
     _queuedOnlyQuads = true;
 }
 
-void Renderer::uploadBatchedTriangles(bool useVAO)
+int Renderer::uploadBatchedTriangles(bool useVAO)
 {
     const auto vertexCount = static_cast<size_t>(_filledVertex);
     const auto vertexBytes = static_cast<GLsizeiptr>(sizeof(PosColorTexVertex) * vertexCount);
@@ -657,13 +684,14 @@ void Renderer::uploadBatchedTriangles(bool useVAO)
         glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_DYNAMIC_DRAW);
         mapped = s_rendererMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
     }
+    int batch = 0;
     if (mapped) {
-        writeBatchVertices(static_cast<PosColorTexVertex*>(mapped));
+        batch = writeBatch(static_cast<PosColorTexVertex*>(mapped));
         s_rendererUnmapBuffer(GL_ARRAY_BUFFER);
     } else {
         if (_stagedVertices.size() < vertexCount)
             _stagedVertices.resize(vertexCount);
-        writeBatchVertices(_stagedVertices.data());
+        batch = writeBatch(_stagedVertices.data());
         glBufferData(GL_ARRAY_BUFFER, vertexBytes, _stagedVertices.data(), GL_DYNAMIC_DRAW);
     }
     if (!useVAO) {
@@ -675,7 +703,7 @@ void Renderer::uploadBatchedTriangles(bool useVAO)
     if (_queuedOnlyQuads) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
         if (reserveQuadIndices(_filledVertex / 4))
-            return;
+            return batch;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     const auto indexCount = static_cast<size_t>(_filledIndex);
@@ -692,6 +720,7 @@ void Renderer::uploadBatchedTriangles(bool useVAO)
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * indexCount),
                      _stagedIndices.data(), GL_DYNAMIC_DRAW);
     }
+    return batch;
 }
 
 // ---- [STATE] ------------------------------------------------------------------------------------

@@ -166,16 +166,15 @@ protected:
     void flush();
     void flushTriangles() { drawBatchedTriangles(); }
     void drawBatchedTriangles();
-    // Splits the queued triangle commands into draws by material; returns the last entry's index.
-    int describeBatches();
-    // Writes every queued command's vertices, transformed by its model-view matrix, to `out`,
-    // room for _filledVertex of them.
-    void writeBatchVertices(PosColorTexVertex* out) const;
+    // Writes every queued command's vertices, transformed by its model-view matrix, to `out`
+    // (room for _filledVertex of them) and splits the commands into draws by material; returns
+    // the last draw's entry.
+    int writeBatch(PosColorTexVertex* out);
     // Writes every queued command's indices, moved to where its vertices went, to `out`.
     template <typename Index> void writeBatchIndices(Index* out) const;
-    // Fills the bound vertex buffer with the batch's vertices and binds the index buffer the
-    // batch is drawn from: the shared quad indices when every command is quads.
-    void uploadBatchedTriangles(bool useVAO);
+    // Fills the vertex buffer with the batch's vertices and binds the index buffer the batch is
+    // drawn from (the shared quad indices when every command is quads); returns writeBatch's.
+    int uploadBatchedTriangles(bool useVAO);
     // Makes the shared quad index buffer hold at least `quads` quads.
     bool reserveQuadIndices(int quads);
     void clean();
