@@ -226,8 +226,9 @@ void BM_EngineCpu(benchmark::State& state)
 }
 
 // The renderer's own work for one frame without any GL: commands initialised and queued, the
-// queue sorted and walked, and every command's vertices copied, transformed and indexed into the
-// staging arrays, exactly as a batch draw fills them before uploading.
+// queue sorted and walked, and every command's vertices transformed and written out and the draws
+// described, exactly as a batch draw writes them into the mapped vertex buffer (quads need no
+// indices written).
 class RendererCpuProbe : public engine::Renderer {
 public:
     void runFrame(EngineSprites& sprites, const RendererBenchWorld& world)
@@ -237,14 +238,15 @@ public:
         queue.sort();
         for (engine::RenderCommand* command : queue.getSubQueue(engine::RenderQueue::GLOBALZ_ZERO))
             processRenderCommand(command);
-        _filledVertex = 0;
-        _filledIndex = 0;
-        for (engine::TrianglesCommand* command : _queuedTriangleCommands)
-            fillVerticesAndIndices(command);
-        benchmark::DoNotOptimize(_verts[_filledVertex > 0 ? _filledVertex - 1 : 0]);
-        benchmark::DoNotOptimize(_indices[_filledIndex > 0 ? _filledIndex - 1 : 0]);
+        if (_written.size() < static_cast<size_t>(_filledVertex))
+            _written.resize(static_cast<size_t>(_filledVertex));
+        writeBatch(_written.data());
+        benchmark::DoNotOptimize(_written[_filledVertex > 0 ? _filledVertex - 1 : 0]);
         clean();
     }
+
+private:
+    std::vector<engine::PosColorTexVertex> _written{1};
 };
 
 void BM_RendererOnly(benchmark::State& state)

@@ -2,6 +2,8 @@
 // each figure with its ratio against the baseline case of the same run.
 #include "BenchSupport.h"
 
+#include <time.h>
+
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -75,6 +77,18 @@ void reportFps(benchmark::State& state, std::chrono::steady_clock::duration elap
 {
     const double seconds = std::chrono::duration<double>(elapsed).count();
     state.counters["fps"] = seconds > 0.0 ? frames / seconds : 0.0;
+}
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void reportCpuMs(benchmark::State& state, double cpuSeconds, int frames)
+{
+    state.counters["cpu_ms"] = frames > 0 ? 1e3 * cpuSeconds / frames : 0.0;
 }
 
 void reportNsPerCall(benchmark::State& state, std::chrono::steady_clock::duration elapsed, long calls)

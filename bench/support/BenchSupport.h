@@ -21,6 +21,13 @@ void compare(const std::string& benchmark, const std::string& caseName, const st
 // The "fps" counter: `frames` frames in `elapsed`.
 void reportFps(benchmark::State& state, std::chrono::steady_clock::duration elapsed, int frames);
 
+// The calling thread's CPU time in seconds, for the "cpu_ms" counter of frames that are not waited
+// for (the GPU's work then runs beside the main thread and only its cost there is counted).
+double threadCpuSeconds();
+
+// The "cpu_ms" counter: `cpuSeconds` of the main thread over `frames` frames.
+void reportCpuMs(benchmark::State& state, double cpuSeconds, int frames);
+
 // The "ns_per_call" counter: `calls` calls in `elapsed`.
 void reportNsPerCall(benchmark::State& state, std::chrono::steady_clock::duration elapsed, long calls);
 

@@ -26,6 +26,20 @@ std::string configurationGLString(GLenum name)
 
 } // namespace
 
+bool offersElementIndexUint(const std::string& version, const std::string& extensions)
+{
+    if (extensions.find("GL_OES_element_index_uint") != std::string::npos)
+        return true;
+    if (version.empty())
+        return false;
+    // "OpenGL ES 3.2 Mesa ..." against a desktop "4.5 (Compatibility Profile) ...".
+    static constexpr const char embedded[] = "OpenGL ES ";
+    if (version.rfind(embedded, 0) != 0)
+        return version[0] >= '1' && version[0] <= '9';
+    const size_t major = sizeof(embedded) - 1;
+    return version.size() > major && version[major] >= '3' && version[major] <= '9';
+}
+
 void gatherGPUInfo(Configuration& configuration)
 {
     Configuration::GPUInfo info;
@@ -79,6 +93,10 @@ void gatherGPUInfo(Configuration& configuration)
         *flag.field = !flag.extension || has(flag.extension);
         configuration.setValue(flag.key, Value(*flag.field));
     }
+
+    info.supportsElementIndexUint =
+        offersElementIndexUint(configurationGLString(GL_VERSION), info.extensions);
+    configuration.setValue("gl.supports_element_index_uint", Value(info.supportsElementIndexUint));
 
     configuration.setGPUInfo(info);
 }

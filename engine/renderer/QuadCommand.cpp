@@ -26,6 +26,11 @@ int QuadCommand::getSharedIndexCapacity()
     return s_quadCommandIndexCapacity;
 }
 
+const unsigned short* QuadCommand::getSharedIndices()
+{
+    return s_quadCommandIndices;
+}
+
 void QuadCommand::reIndex(int indexCount)
 {
     if (!s_quadCommandIndices) {

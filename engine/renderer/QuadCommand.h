@@ -22,6 +22,8 @@ public:
     // Entries in the shared index array (-1 before the first quad command): room for the 16,384
     // quads 16-bit indices can reach. getIndices points at the array itself, which never moves.
     static int getSharedIndexCapacity();
+    // The shared index array (null before the first quad command).
+    static const unsigned short* getSharedIndices();
 
 protected:
     // Makes the shared array on first use; records indexCount when the array holds that many.

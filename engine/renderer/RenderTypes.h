@@ -57,8 +57,8 @@ struct VertexQuad {
     PosColorTexVertex br;
 };
 static_assert(sizeof(VertexQuad) == 96, "a quad is four vertices in a row");
-// Quads are copied with memcpy into the staging arrays. (They are not trivial types, as their
-// members construct to zero: clear them by assignment, not memset.)
+// Quads are copied with memcpy into the frame's vertex buffer. (They are not trivial types, as
+// their members construct to zero: clear them by assignment, not memset.)
 static_assert(std::is_trivially_copyable<VertexQuad>::value, "quads are copied bytewise");
 
 // Position, colour, texture coordinates; attribute 0 at byte 0, 1 (normalised bytes) at byte 8,

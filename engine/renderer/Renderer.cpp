@@ -1,5 +1,5 @@
-// The renderer: queuing, sorting, the per-group GL state, triangle batching into the staging
-// arrays and their upload, mesh batching, clearing and the visibility test.
+// The renderer: queuing, sorting, the per-group GL state, triangle batching straight into the
+// frame's vertex buffer, mesh batching, clearing and the visibility test.
 //
 // Sections: [QUEUE] [SETUP] [QUEUING] [DRAWING] [TRIANGLES] [STATE] [VISIBILITY]
 #include "renderer/Renderer.h"
@@ -26,6 +26,7 @@
 #include "renderer/MeshCommand.h"
 #include "renderer/Pass.h"
 #include "renderer/PrimitiveCommand.h"
+#include "renderer/QuadCommand.h"
 #include "renderer/RenderDefaultState.h"
 #include "renderer/RenderView.h"
 #include "renderer/TrianglesCommand.h"
@@ -70,6 +71,21 @@ void rendererSetPosColorTexPointers()
                           reinterpret_cast<const GLvoid*>(offsetof(PosColorTexVertex, colors)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const GLvoid*>(offsetof(PosColorTexVertex, texCoords)));
+}
+
+// Whether a command's indices are quads (0, 1, 2, 3, 2, 1, then the same four vertices on): the
+// quad commands' shared array, or the six of one quad, as a sprite's are.
+bool rendererIsQuads(const TrianglesCommand* command)
+{
+    const ssize_t vertexCount = command->getVertexCount();
+    const ssize_t indexCount = command->getIndexCount();
+    if (indexCount * 4 != vertexCount * 6)
+        return false;
+    const unsigned short* indices = command->getIndices();
+    if (indices == QuadCommand::getSharedIndices())
+        return true;
+    static constexpr unsigned short quad[6] = {0, 1, 2, 3, 2, 1};
+    return indexCount == 6 && std::memcmp(indices, quad, sizeof(quad)) == 0;
 }
 
 } // namespace
@@ -162,6 +178,8 @@ Renderer::~Renderer()
     _keptUntilRendered.clear();
     if (_buffersVBO[0] || _buffersVBO[1])
         glDeleteBuffers(2, _buffersVBO);
+    if (_quadIndexBuffer)
+        glDeleteBuffers(1, &_quadIndexBuffer);
     std::free(_triBatchesToDraw);
     if (_usesVAO && _buffersVAO) {
         GL::deleteVertexArrays(1, &_buffersVAO);
@@ -177,7 +195,22 @@ void Renderer::initGLView()
 
 void Renderer::setupBuffer()
 {
+    // Set up again (a new view): what the first set-up made goes first.
+    if (_buffersVBO[0] || _buffersVBO[1])
+        glDeleteBuffers(2, _buffersVBO);
+    if (_quadIndexBuffer)
+        glDeleteBuffers(1, &_quadIndexBuffer);
+    if (_buffersVAO) {
+        GL::deleteVertexArrays(1, &_buffersVAO);
+        GL::bindVAO(0);
+    }
+    _buffersVBO[0] = _buffersVBO[1] = _quadIndexBuffer = _buffersVAO = 0;
+    _quadIndexBufferQuads = 0;
     _usesMapBuffer = rendererLoadMapBuffer();
+    Configuration* configuration = Configuration::getInstance();
+    _wideIndices = configuration && configuration->supportsElementIndexUint();
+    _batchVertexCapacity = _wideIndices ? WIDE_VBO_SIZE : VBO_SIZE;
+    _batchIndexCapacity = _wideIndices ? WIDE_INDEX_VBO_SIZE : INDEX_VBO_SIZE;
     if (GL::vertexArrayObjectsAvailable())
         setupVBOAndVAO();
     else
@@ -186,23 +219,21 @@ void Renderer::setupBuffer()
 
 void Renderer::setupVBOAndVAO()
 {
+    // The buffers get their stores with the first batch; the vertex array records the vertex
+    // layout once.
     _usesVAO = true;
     GL::genVertexArrays(1, &_buffersVAO);
     GL::bindVAO(_buffersVAO);
     glGenBuffers(2, _buffersVBO);
+    glGenBuffers(1, &_quadIndexBuffer);
 
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(_verts), _verts, GL_DYNAMIC_DRAW);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
     rendererSetPosColorTexPointers();
 
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices), _indices, GL_STATIC_DRAW);
-
     GL::bindVAO(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -210,18 +241,7 @@ void Renderer::setupVBO()
 {
     _usesVAO = false;
     glGenBuffers(2, _buffersVBO);
-    mapBuffers();
-}
-
-void Renderer::mapBuffers()
-{
-    GL::bindVAO(0);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(_verts), _verts, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices), _indices, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glGenBuffers(1, &_quadIndexBuffer);
 }
 
 // ---- [QUEUING] ----------------------------------------------------------------------------------
@@ -310,6 +330,7 @@ void Renderer::clean()
     _queuedTriangleCommands.clear();
     _filledVertex = 0;
     _filledIndex = 0;
+    _queuedOnlyQuads = true;
     _lastBatchedMeshCommand = nullptr;
 }
 
@@ -415,8 +436,8 @@ void Renderer::processTrianglesCommand(TrianglesCommand* command)
     endMeshBatch();
     const ssize_t vertexCount = command->getVertexCount();
     const ssize_t indexCount = command->getIndexCount();
-    // The staging arrays cannot hold such a command, and indices past 65,535 cannot reach its
-    // vertices anyway: it is refused rather than written past the arrays.
+    // A command's own indices are 16-bit: one of more vertices than they reach is refused, and so
+    // is one whose counts are impossible, rather than read past its arrays.
     if (vertexCount < 0 || indexCount < 0 || vertexCount > VBO_SIZE || indexCount > INDEX_VBO_SIZE ||
         (vertexCount > 0 && !command->getVertices()) || (indexCount > 0 && !command->getIndices())) {
         static bool logged = false;
@@ -427,9 +448,12 @@ void Renderer::processTrianglesCommand(TrianglesCommand* command)
         }
         return;
     }
-    if (_filledVertex + vertexCount > VBO_SIZE || _filledIndex + indexCount > INDEX_VBO_SIZE)
+    if (_filledVertex + vertexCount > _batchVertexCapacity || _filledIndex + indexCount > _batchIndexCapacity)
         drawBatchedTriangles();
     _queuedTriangleCommands.push_back(command);
+    // Quads draw from the shared quad index buffer, as long as every command before them was
+    // quads too (their vertices then start on a multiple of four).
+    _queuedOnlyQuads = _queuedOnlyQuads && rendererIsQuads(command);
     _filledVertex += static_cast<int>(vertexCount);
     _filledIndex += static_cast<int>(indexCount);
 }
@@ -461,62 +485,95 @@ void Renderer::flush()
 
 // ---- [TRIANGLES] --------------------------------------------------------------------------------
 
-void Renderer::fillVerticesAndIndices(const TrianglesCommand* command)
+template <typename Index> void Renderer::writeBatchIndices(Index* out) const
 {
-    const int vertexCount = static_cast<int>(command->getVertexCount());
-    const int indexCount = static_cast<int>(command->getIndexCount());
-    PosColorTexVertex* vertices = _verts + _filledVertex;
-    if (vertexCount > 0)
-        std::memcpy(vertices, command->getVertices(), sizeof(PosColorTexVertex) * vertexCount);
+    Index base = 0;
+    for (const TrianglesCommand* command : _queuedTriangleCommands) {
+        const auto indexCount = static_cast<size_t>(command->getIndexCount());
+        const unsigned short* in = command->getIndices();
+        for (size_t i = 0; i < indexCount; ++i)
+            out[i] = static_cast<Index>(in[i] + base);
+        out += indexCount;
+        base = static_cast<Index>(base + command->getVertexCount());
+    }
+}
 
-    // Most commands carry a plain translation (2D nodes without rotation or scale) or nothing:
-    // those skip the full multiply.
-    const float* m = command->getModelView().m;
+bool Renderer::reserveQuadIndices(int quads)
+{
+    if (quads <= _quadIndexBufferQuads)
+        return true;
+    // Grown by halves at least, so that a scene growing a few quads a frame does not rebuild it
+    // every frame; never past what one batch holds.
+    const int most = _batchVertexCapacity / 4;
+    const int wanted = std::min(most, std::max(quads, _quadIndexBufferQuads + _quadIndexBufferQuads / 2));
+    if (_wideIndices) {
+        std::vector<GLuint> indices(static_cast<size_t>(wanted) * 6);
+        GLuint* entry = indices.data();
+        for (GLuint q = 0; q < static_cast<GLuint>(wanted); ++q, entry += 6) {
+            const GLuint base = q * 4;
+            entry[0] = base;
+            entry[1] = base + 1;
+            entry[2] = base + 2;
+            entry[3] = base + 3;
+            entry[4] = base + 2;
+            entry[5] = base + 1;
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLuint) * indices.size()),
+                     indices.data(), GL_STATIC_DRAW);
+    } else {
+        // The quad commands' own array is that very pattern, 16-bit.
+        const unsigned short* shared = QuadCommand::getSharedIndices();
+        if (!shared)
+            return false;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * 6 * wanted), shared,
+                     GL_STATIC_DRAW);
+    }
+    _quadIndexBufferQuads = wanted;
+    return true;
+}
+
+namespace {
+
+// Writes `count` vertices, transformed by `m`, from `in` to `out`: each vertex read once from its
+// command and written once where the GPU reads it. Most commands carry a plain translation (2D
+// nodes without rotation or scale) or nothing: those skip the full multiply.
+inline void rendererWriteVertices(const PosColorTexVertex* in, size_t count, const float* m,
+                                  PosColorTexVertex* out)
+{
     const bool linearIsIdentity = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[4] == 0.0f &&
                                   m[5] == 1.0f && m[6] == 0.0f && m[8] == 0.0f && m[9] == 0.0f &&
                                   m[10] == 1.0f;
-    if (linearIsIdentity) {
+    if (linearIsIdentity && m[12] == 0.0f && m[13] == 0.0f && m[14] == 0.0f) {
+        if (count > 0)
+            std::memcpy(out, in, sizeof(PosColorTexVertex) * count);
+    } else if (linearIsIdentity) {
         const float tx = m[12], ty = m[13], tz = m[14];
-        if (tx != 0.0f || ty != 0.0f || tz != 0.0f) {
-            for (int i = 0; i < vertexCount; ++i) {
-                Vec3& p = vertices[i].vertices;
-                p.x += tx;
-                p.y += ty;
-                p.z += tz;
-            }
+        for (size_t i = 0; i < count; ++i) {
+            out[i].vertices = Vec3(in[i].vertices.x + tx, in[i].vertices.y + ty, in[i].vertices.z + tz);
+            out[i].colors = in[i].colors;
+            out[i].texCoords = in[i].texCoords;
         }
     } else {
-        for (int i = 0; i < vertexCount; ++i) {
-            Vec3& p = vertices[i].vertices;
-            const float x = p.x, y = p.y, z = p.z;
-            p.x = m[0] * x + m[4] * y + m[8] * z + m[12];
-            p.y = m[1] * x + m[5] * y + m[9] * z + m[13];
-            p.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+        for (size_t i = 0; i < count; ++i) {
+            const float x = in[i].vertices.x, y = in[i].vertices.y, z = in[i].vertices.z;
+            out[i].vertices =
+                Vec3(m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                     m[2] * x + m[6] * y + m[10] * z + m[14]);
+            out[i].colors = in[i].colors;
+            out[i].texCoords = in[i].texCoords;
         }
     }
-
-    const unsigned short* source = command->getIndices();
-    GLushort* indices = _indices + _filledIndex;
-    const auto base = static_cast<GLushort>(_filledVertex);
-    for (int i = 0; i < indexCount; ++i)
-        indices[i] = static_cast<GLushort>(source[i] + base);
-
-    _filledVertex += vertexCount;
-    _filledIndex += indexCount;
 }
 
-void Renderer::drawBatchedTriangles()
-{
-    if (_queuedTriangleCommands.empty())
-        return;
-    if (!_triBatchesToDraw) {
-        _queuedTriangleCommands.clear();
-        _filledVertex = _filledIndex = 0;
-        return;
-    }
+// How many commands ahead the batch walk asks for a command, and for its first vertices: each
+// step is short, and a large scene's commands and vertices are misses spread over the heap.
+constexpr size_t kRendererCommandAhead = 16;
+constexpr size_t kRendererVerticesAhead = 8;
 
-    _filledVertex = 0;
-    _filledIndex = 0;
+} // namespace
+
+int Renderer::writeBatch(PosColorTexVertex* out)
+{
     _triBatchesToDraw[0] = {nullptr, 0, 0};
     int batch = 0;
     // Whether the previous command may be merged into, and its material: a separate flag rather
@@ -524,9 +581,14 @@ void Renderer::drawBatchedTriangles()
     bool previousMergeable = false;
     uint32_t previousMaterialID = 0;
     bool first = true;
-
-    for (TrianglesCommand* command : _queuedTriangleCommands) {
-        fillVerticesAndIndices(command);
+    const size_t count = _queuedTriangleCommands.size();
+    for (size_t at = 0; at < count; ++at) {
+        if (at + kRendererCommandAhead < count)
+            prefetchLines(_queuedTriangleCommands[at + kRendererCommandAhead], sizeof(TrianglesCommand));
+        if (at + kRendererVerticesAhead < count)
+            prefetchLines(_queuedTriangleCommands[at + kRendererVerticesAhead]->getVertices(),
+                          4 * sizeof(PosColorTexVertex));
+        TrianglesCommand* command = _queuedTriangleCommands[at];
         const bool mergeable = !command->isSkipBatching();
         const uint32_t materialID = command->getMaterialID();
         const auto indexCount = static_cast<uint32_t>(command->getIndexCount());
@@ -543,6 +605,10 @@ void Renderer::drawBatchedTriangles()
             _triBatchesToDraw[batch].cmd = command;
             _triBatchesToDraw[batch].indicesToDraw = indexCount;
         }
+
+        const auto vertexCount = static_cast<size_t>(command->getVertexCount());
+        rendererWriteVertices(command->getVertices(), vertexCount, command->getModelView().m, out);
+        out += vertexCount;
 
         if (batch + 1 >= _triBatchesToDrawCapacity) {
             const int capacity = static_cast<int>(_triBatchesToDrawCapacity * 1.4);
@@ -561,69 +627,100 @@ void Renderer::drawBatchedTriangles()
         previousMaterialID = materialID;
         first = false;
     }
+    return batch;
+}
+
+void Renderer::drawBatchedTriangles()
+{
+    if (_queuedTriangleCommands.empty())
+        return;
     // Commands without vertices leave nothing to upload, and mapping an empty buffer is a GL
     // error.
-    if (_filledVertex == 0 || _filledIndex == 0) {
-        _queuedTriangleCommands.clear();
-        _filledVertex = _filledIndex = 0;
-        return;
+    if (_triBatchesToDraw && _filledVertex > 0 && _filledIndex > 0) {
+        // The vertex array recorded at setup only serves while vertex arrays are in use; once
+        // they are switched off the buffers are pointed at directly.
+        const bool useVAO = _usesVAO && GL::vertexArrayObjectsAvailable();
+        const int batch = uploadBatchedTriangles(useVAO);
+
+        const GLenum indexType = _wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+        const uintptr_t indexBytes = _wideIndices ? sizeof(GLuint) : sizeof(GLushort);
+        for (int i = 0; i <= batch; ++i) {
+            const TriBatchToDraw& entry = _triBatchesToDraw[i];
+            if (!entry.cmd || entry.indicesToDraw == 0)
+                continue;
+            entry.cmd->useMaterial();
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(entry.indicesToDraw), indexType,
+                reinterpret_cast<const GLvoid*>(static_cast<uintptr_t>(entry.offset) * indexBytes));
+            addDrawnBatches(1);
+            addDrawnVertices(entry.indicesToDraw);
+        }
+
+        if (useVAO) {
+            GL::bindVAO(0);
+        } else {
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        }
     }
-
-    // The vertex array recorded at setup only serves while vertex arrays are in use; once they
-    // are switched off the buffers are pointed at directly.
-    const bool useVAO = _usesVAO && GL::vertexArrayObjectsAvailable();
-    uploadBatchedTriangles(useVAO);
-
-    for (int i = 0; i <= batch; ++i) {
-        const TriBatchToDraw& entry = _triBatchesToDraw[i];
-        if (!entry.cmd || entry.indicesToDraw == 0)
-            continue;
-        entry.cmd->useMaterial();
-        glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(entry.indicesToDraw), GL_UNSIGNED_SHORT,
-            reinterpret_cast<const GLvoid*>(static_cast<uintptr_t>(entry.offset) * sizeof(GLushort)));
-        addDrawnBatches(1);
-        addDrawnVertices(entry.indicesToDraw);
-    }
-
-    if (useVAO) {
-        GL::bindVAO(0);
-    } else {
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
-
     _queuedTriangleCommands.clear();
     _filledVertex = 0;
     _filledIndex = 0;
+    _queuedOnlyQuads = true;
 }
 
-void Renderer::uploadBatchedTriangles(bool useVAO)
+int Renderer::uploadBatchedTriangles(bool useVAO)
 {
-    const auto vertexBytes = static_cast<GLsizeiptr>(sizeof(PosColorTexVertex) * _filledVertex);
-    if (useVAO) {
+    const auto vertexCount = static_cast<size_t>(_filledVertex);
+    const auto vertexBytes = static_cast<GLsizeiptr>(sizeof(PosColorTexVertex) * vertexCount);
+    if (useVAO)
         GL::bindVAO(_buffersVAO);
-        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-        // Re-specifying the store lets the driver hand out fresh memory instead of waiting for
-        // draws that still read the old contents.
-        glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STATIC_DRAW);
-        void* mapped = _usesMapBuffer ? s_rendererMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES) : nullptr;
-        if (mapped) {
-            std::memcpy(mapped, _verts, static_cast<size_t>(vertexBytes));
-            s_rendererUnmapBuffer(GL_ARRAY_BUFFER);
-        } else {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, _verts);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    // Re-specifying the store lets the driver hand out fresh memory instead of waiting for draws
+    // that still read the old contents; the vertices are then written into it where it can be
+    // mapped, and copied from a client array where not.
+    void* mapped = nullptr;
+    if (_usesMapBuffer) {
+        glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_DYNAMIC_DRAW);
+        mapped = s_rendererMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
+    }
+    int batch = 0;
+    if (mapped) {
+        batch = writeBatch(static_cast<PosColorTexVertex*>(mapped));
+        s_rendererUnmapBuffer(GL_ARRAY_BUFFER);
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-        glBufferData(GL_ARRAY_BUFFER, vertexBytes, _verts, GL_DYNAMIC_DRAW);
+        if (_stagedVertices.size() < vertexCount)
+            _stagedVertices.resize(vertexCount);
+        batch = writeBatch(_stagedVertices.data());
+        glBufferData(GL_ARRAY_BUFFER, vertexBytes, _stagedVertices.data(), GL_DYNAMIC_DRAW);
+    }
+    if (!useVAO) {
         GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
         rendererSetPosColorTexPointers();
     }
+
+    // The element binding belongs to the vertex array while one is bound.
+    if (_queuedOnlyQuads) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
+        if (reserveQuadIndices(_filledVertex / 4))
+            return batch;
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * _filledIndex), _indices,
-                 GL_STATIC_DRAW);
+    const auto indexCount = static_cast<size_t>(_filledIndex);
+    if (_wideIndices) {
+        if (_stagedWideIndices.size() < indexCount)
+            _stagedWideIndices.resize(indexCount);
+        writeBatchIndices(_stagedWideIndices.data());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLuint) * indexCount),
+                     _stagedWideIndices.data(), GL_DYNAMIC_DRAW);
+    } else {
+        if (_stagedIndices.size() < indexCount)
+            _stagedIndices.resize(indexCount);
+        writeBatchIndices(_stagedIndices.data());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * indexCount),
+                     _stagedIndices.data(), GL_DYNAMIC_DRAW);
+    }
+    return batch;
 }
 
 // ---- [STATE] ------------------------------------------------------------------------------------

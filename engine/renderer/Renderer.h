@@ -1,9 +1,10 @@
 // engine::Renderer: turns the render commands queued during the scene visit into GL ES 2.0 draw
 // calls. Queue 0 is the scene's; group commands open further queues. Each queue splits its
 // commands into five groups by global order and 3D-ness, sorts some of them, and draws them in a
-// fixed order with fixed depth, blend and cull state. Consecutive triangle commands of one
-// material are copied into one vertex and index array and drawn in one call; consecutive mesh
-// commands of one material share one setup. Every queue is empty again after render.
+// fixed order with fixed depth, blend and cull state. Consecutive triangle commands are written,
+// transformed, straight into the frame's vertex buffer and those of one material drawn in one
+// call; consecutive mesh commands of one material share one setup. Every queue is empty again
+// after render.
 //
 // Main (GL) thread only. The renderer never owns the commands: it keeps their pointers until the
 // end of render.
@@ -63,17 +64,24 @@ protected:
 
 class Renderer {
 public:
-    // Staging capacities: vertices, and indices for that many vertices drawn as quads.
+    // The most vertices, and indices for that many vertices drawn as quads, of one triangles
+    // command (its 16-bit indices reach no further) and of one batch drawn with 16-bit indices.
     static constexpr int VBO_SIZE = 65536;
     static constexpr int INDEX_VBO_SIZE = VBO_SIZE * 6 / 4;
+    // The same for one batch where the driver takes 32-bit indices (GL_OES_element_index_uint,
+    // GL ES 3 or desktop GL): a hundred thousand sprites in one draw.
+    static constexpr int WIDE_VBO_SIZE = 1 << 20;
+    static constexpr int WIDE_INDEX_VBO_SIZE = WIDE_VBO_SIZE * 6 / 4;
 
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Makes the vertex and index buffers (with a vertex array object where available) and lets
-    // render draw. The director calls it when it receives its GL view.
+    // Makes the vertex and index buffers (with a vertex array object where available), picks the
+    // index width the driver takes (Configuration::supportsElementIndexUint) and lets render
+    // draw. The director calls it when it receives its GL view; called again, it makes them
+    // anew.
     void initGLView();
 
     // Appends to the queue on top of the group stack. Refused while render is walking the queues
@@ -131,6 +139,9 @@ public:
     // Whether the buffers were set up with a vertex array object (used while vertex arrays are
     // not switched off, GL::setVertexArrayObjectsDisabled).
     bool usesVertexArrayObject() const { return _usesVAO; }
+    // Whether batches are drawn with 32-bit indices, and the vertices one batch holds.
+    bool usesWideIndices() const { return _wideIndices; }
+    int getBatchVertexCapacity() const { return _batchVertexCapacity; }
 
 protected:
     struct TriBatchToDraw {
@@ -142,7 +153,6 @@ protected:
     void setupBuffer();
     void setupVBOAndVAO();
     void setupVBO();
-    void mapBuffers();
 
     void visitRenderQueue(int queueID);
     void processRenderCommand(RenderCommand* command);
@@ -156,8 +166,17 @@ protected:
     void flush();
     void flushTriangles() { drawBatchedTriangles(); }
     void drawBatchedTriangles();
-    void fillVerticesAndIndices(const TrianglesCommand* command);
-    void uploadBatchedTriangles(bool useVAO);
+    // Writes every queued command's vertices, transformed by its model-view matrix, to `out`
+    // (room for _filledVertex of them) and splits the commands into draws by material; returns
+    // the last draw's entry.
+    int writeBatch(PosColorTexVertex* out);
+    // Writes every queued command's indices, moved to where its vertices went, to `out`.
+    template <typename Index> void writeBatchIndices(Index* out) const;
+    // Fills the vertex buffer with the batch's vertices and binds the index buffer the batch is
+    // drawn from (the shared quad indices when every command is quads); returns writeBatch's.
+    int uploadBatchedTriangles(bool useVAO);
+    // Makes the shared quad index buffer hold at least `quads` quads.
+    bool reserveQuadIndices(int quads);
     void clean();
 
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
@@ -168,17 +187,30 @@ protected:
     MeshCommand* _lastBatchedMeshCommand = nullptr;
     std::vector<TrianglesCommand*> _queuedTriangleCommands;
 
-    PosColorTexVertex _verts[VBO_SIZE] = {};
-    GLushort _indices[INDEX_VBO_SIZE];
+    // Client copies of a batch, used only where the driver cannot map a buffer (vertices) or a
+    // batch holds commands of their own indices.
+    std::vector<PosColorTexVertex> _stagedVertices;
+    std::vector<GLushort> _stagedIndices;
+    std::vector<GLuint> _stagedWideIndices;
 
     GLuint _buffersVAO = 0;
+    // The vertex buffer, the index buffer of batches of their own indices, and the shared quad
+    // indices (0, 1, 2, 3, 2, 1 and on, every four vertices), grown to the most quads drawn.
     GLuint _buffersVBO[2] = {0, 0};
+    GLuint _quadIndexBuffer = 0;
+    int _quadIndexBufferQuads = 0;
 
     int _triBatchesToDrawCapacity = 500;
     TriBatchToDraw* _triBatchesToDraw = nullptr;
 
     int _filledVertex = 0;
     int _filledIndex = 0;
+    // Whether every command of the batch queued so far is quads over the shared quad indices.
+    bool _queuedOnlyQuads = true;
+
+    bool _wideIndices = false;
+    int _batchVertexCapacity = VBO_SIZE;
+    int _batchIndexCapacity = INDEX_VBO_SIZE;
 
     bool _glViewAssigned = false;
     bool _usesVAO = false;

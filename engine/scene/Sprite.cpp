@@ -4,6 +4,7 @@
 // Sections: [CREATION] [TEXTURE] [FRAMES] [COLOUR] [BATCH] [CHILDREN] [SETTERS] [DRAW]
 #include "scene/Sprite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -91,7 +92,10 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName)
     return createWithSpriteFrame(frame);
 }
 
-Sprite::Sprite() = default;
+Sprite::Sprite()
+{
+    _drawnLines = &_drawnLineRecord;
+}
 
 Sprite::~Sprite() = default;
 
@@ -752,6 +756,21 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     _trianglesCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc,
                            _polyInfo.triangles, transform, flags);
     renderer->addCommand(&_trianglesCommand);
+    noteDrawnLines();
+}
+
+void Sprite::noteDrawnLines()
+{
+    LineRecord& record = _drawnLineRecord;
+    if (!record.due())
+        return;
+    record.clear();
+    record.note(&_trianglesCommand, sizeof _trianglesCommand);
+    // A quad's vertices; of a polygon's many, the first as many.
+    record.note(_polyInfo.triangles.verts,
+                sizeof(PosColorTexVertex) *
+                    static_cast<size_t>(std::clamp(_polyInfo.triangles.vertCount, 0, 4)));
+    record.note(&_insideBounds);
 }
 
 } // namespace engine

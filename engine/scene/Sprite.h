@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "foundation/base/Prefetch.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Mat4.h"
 #include "renderer/RenderTypes.h"
@@ -142,6 +143,9 @@ protected:
     void setQuadPositionsFromRect();
     // Whether a child may join this sprite in its batch: batched sprites take only sprites.
     bool acceptsChildInBatch(Node* child) const;
+    // Notes what draw reads and writes beyond the node's own fields (its command and its
+    // vertices), for the walk of its parent's children to ask for ahead (Prefetch.h).
+    void noteDrawnLines();
 
     TextureAtlas* _textureAtlas = nullptr;
     ssize_t _atlasIndex = -1;
@@ -170,6 +174,7 @@ protected:
 
     std::string _fileName;
     int _fileType = 0;
+    LineRecord _drawnLineRecord;
 
 private:
     ENGINE_DISALLOW_COPY_AND_ASSIGN(Sprite);

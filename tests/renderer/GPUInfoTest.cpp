@@ -83,7 +83,31 @@ TEST(GPUInfo, TheConfigurationSaysWhatTheDriverAnswers)
     }
     EXPECT_FALSE(config->supportsETC());
     EXPECT_FALSE(config->supportsS3TC());
+    // This driver has the extension and is GL ES 3.2 besides.
+    EXPECT_TRUE(config->supportsElementIndexUint());
+    EXPECT_TRUE(config->getValue("gl.supports_element_index_uint").asBool());
     EXPECT_FALSE(config->checkForGLExtension("GL_no_such_extension"));
+}
+
+TEST(GPUInfo, ThirtyTwoBitIndicesComeByExtensionOnGLES2AndInCoreAfter)
+{
+    const struct {
+        const char* version;
+        const char* extensions;
+        bool offered;
+    } cases[] = {
+        {"OpenGL ES 2.0 Mesa 22.3.6", "GL_OES_rgb8_rgba8 GL_OES_mapbuffer", false},
+        {"OpenGL ES 2.0 Mesa 22.3.6", "GL_OES_mapbuffer GL_OES_element_index_uint GL_OES_rgb8_rgba8", true},
+        {"OpenGL ES 3.0 V@415.0", "", true},
+        {"OpenGL ES 3.2 Mesa 22.3.6", "GL_OES_mapbuffer", true},
+        {"OpenGL ES-CM 1.1", "", false},
+        {"4.5 (Compatibility Profile) Mesa 22.3.6", "", true},
+        {"", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " / " + c.extensions);
+        EXPECT_EQ(engine::offersElementIndexUint(c.version, c.extensions), c.offered);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Batching of triangles and quads: which commands share a draw call (material ids and the skip
-// flag), the staging limits, the transform applied on the CPU, the shared quad indices, the
-// blending the draws really get, and the paths with and without a vertex array object.
+// flag), the batch limits of 16-bit and 32-bit indices and the pixels both draw, the transform
+// applied on the CPU, the shared quad indices, the blending the draws really get, and the paths
+// with and without a vertex array object.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "RendererTestSupport.h"
+#include "ScopedIndexWidth.h"
 #include "TestSupport.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/QuadCommand.h"
@@ -212,8 +214,38 @@ TEST_F(RendererBatchTest, QuadCommandsShareOneIndexArray)
     EXPECT_EQ(QuadCommand::getSharedIndexCapacity(), capacity);
 }
 
-TEST_F(RendererBatchTest, StagingLimitsSplitBatchesAndLargeBatchesDrawEveryIndex)
+// A triangle of its own indices (not quads) over (x, y) .. (x + 30, y + 30), in blue.
+struct OwnTriangle {
+    engine::PosColorTexVertex vertices[3];
+    unsigned short indices[3] = {0, 1, 2};
+    TrianglesCommand command;
+
+    void queue(Renderer* renderer, GLuint textureID, engine::GLProgramState* state, float x, float y)
+    {
+        const Color4B blue(0, 0, 255, 255);
+        vertices[0] = {engine::Vec3(x, y, 0.0f), blue, {0.0f, 0.0f}};
+        vertices[1] = {engine::Vec3(x + 30.0f, y, 0.0f), blue, {1.0f, 0.0f}};
+        vertices[2] = {engine::Vec3(x, y + 30.0f, 0.0f), blue, {0.0f, 1.0f}};
+        TrianglesCommand::Triangles triangles;
+        triangles.verts = vertices;
+        triangles.vertCount = 3;
+        triangles.indices = indices;
+        triangles.indexCount = 3;
+        command.init(0.0f, textureID, state, BlendFunc::DISABLE, triangles, Mat4(), 0);
+        renderer->addCommand(&command);
+    }
+};
+
+// A batch holds 65,536 vertices with 16-bit indices and WIDE_VBO_SIZE with 32-bit ones; the
+// command that would pass that waits for the next draw.
+class RendererIndexWidthTest : public RendererGLTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(RendererIndexWidthTest, BatchLimitsFollowTheIndexWidthAndLargeBatchesDrawEveryIndex)
 {
+    const bool wide = GetParam();
+    const test::ScopedIndexWidth width(renderer(), wide);
+    ASSERT_EQ(renderer()->usesWideIndices(), wide);
+    EXPECT_EQ(renderer()->getBatchVertexCapacity(), wide ? Renderer::WIDE_VBO_SIZE : Renderer::VBO_SIZE);
     engine::GLProgramState* sprite = spriteState();
     ASSERT_NE(sprite, nullptr);
     const GLuint white = texture(255, 255, 255);
@@ -233,8 +265,8 @@ TEST_F(RendererBatchTest, StagingLimitsSplitBatchesAndLargeBatchesDrawEveryIndex
         EXPECT_EQ(readPixel(310, 210), kBlue);
     }
 
-    // 16,500 one-quad commands (66,000 vertices): the command that would pass 65,536 vertices
-    // waits for the next draw.
+    // 16,500 one-quad commands (66,000 vertices), then a triangle of its own indices, which with
+    // 32-bit indices lands past vertex 65,535 and is indexed from there.
     {
         renderertest::clearTo(0.0f, 0.0f, 0.0f, 1.0f);
         std::vector<QuadSprite> sprites(16500);
@@ -243,10 +275,84 @@ TEST_F(RendererBatchTest, StagingLimitsSplitBatchesAndLargeBatchesDrawEveryIndex
         sprites.back().quad = renderertest::makeQuad(300, 200, 20, 20, Color4B(0, 255, 0, 255));
         for (QuadSprite& s : sprites)
             s.queue(renderer(), white, sprite);
-        EXPECT_EQ(renderAndCountBatches(), 2);
-        EXPECT_EQ(renderer()->getDrawnVertices(), 16500 * 6);
+        OwnTriangle triangle;
+        triangle.queue(renderer(), white, sprite, 200.0f, 100.0f);
+        EXPECT_EQ(renderAndCountBatches(), wide ? 1 : 2);
+        EXPECT_EQ(renderer()->getDrawnVertices(), 16500 * 6 + 3);
+        EXPECT_EQ(readPixel(20, 20), kRed);
         EXPECT_EQ(readPixel(310, 210), kGreen);
+        EXPECT_EQ(readPixel(205, 105), kBlue);
+        EXPECT_EQ(readPixel(225, 125), kBlack);
     }
+
+    // Seventeen commands of the most quads one command holds (65,536 vertices each): sixteen
+    // fill a 32-bit batch exactly and the last is drawn by itself, moved to where it shows.
+    {
+        renderertest::clearTo(0.0f, 0.0f, 0.0f, 1.0f);
+        const int quadsEach = Renderer::VBO_SIZE / 4;
+        std::vector<VertexQuad> quads(static_cast<size_t>(quadsEach),
+                                      renderertest::makeQuad(10, 10, 2, 2, Color4B(255, 0, 0, 255)));
+        std::vector<QuadCommand> commands(17);
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const Mat4 mv = i + 1 == commands.size() ? renderertest::translation(290.0f, 190.0f) : Mat4();
+            commands[i].init(0.0f, white, sprite, BlendFunc::DISABLE, quads.data(), quadsEach, mv, 0);
+            renderer()->addCommand(&commands[i]);
+        }
+        EXPECT_EQ(renderAndCountBatches(), wide ? 2 : 17);
+        EXPECT_EQ(renderer()->getDrawnVertices(), 17 * quadsEach * 6);
+        EXPECT_EQ(readPixel(11, 11), kRed);
+        EXPECT_EQ(readPixel(301, 201), kRed);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, RendererIndexWidthTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ThirtyTwoBit" : "SixteenBit";
+                         });
+
+TEST_F(RendererBatchTest, SixteenAndThirtyTwoBitIndicesDrawTheSamePixels)
+{
+    engine::GLProgramState* sprite = spriteState();
+    ASSERT_NE(sprite, nullptr);
+    const GLuint white = texture(255, 255, 255);
+    const GLuint halfGreen = texture(0, 128, 0, 128);
+    // 20,000 quads in rows of colours and places, a few of another texture and blended,
+    // with rotated ones and triangles of their own indices among them: batches split on both
+    // widths, at other places.
+    const auto frame = [&](bool wide) {
+        const test::ScopedIndexWidth width(renderer(), wide);
+        renderertest::clearTo(0.0f, 0.0f, 0.0f, 1.0f);
+        std::vector<QuadSprite> sprites(20000);
+        std::vector<OwnTriangle> triangles(3);
+        Mat4 turn = renderertest::translation(240.0f, 160.0f);
+        Mat4 rotation;
+        Mat4::createRotation(engine::Vec3(0.0f, 0.0f, 1.0f), 0.3f, &rotation);
+        turn.multiply(rotation);
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            const auto n = static_cast<int>(i);
+            sprites[i].quad =
+                renderertest::makeQuad(static_cast<float>(n * 7 % 460), static_cast<float>(n * 13 % 300),
+                                       static_cast<float>(3 + n % 17), static_cast<float>(2 + n % 11),
+                                       Color4B(static_cast<uint8_t>(n * 37), static_cast<uint8_t>(n * 11),
+                                               static_cast<uint8_t>(255 - n % 256), 255));
+            const bool other = i % 701 == 3;
+            sprites[i].queue(renderer(), other ? halfGreen : white, sprite,
+                             other ? kPremultiplied : BlendFunc::DISABLE, i % 5 == 1 ? turn : Mat4());
+            if (i % 7000 == 6999)
+                triangles[i / 7000].queue(renderer(), white, sprite, static_cast<float>(i % 400), 50.0f);
+        }
+        const ssize_t draws = renderAndCountBatches();
+        return std::make_pair(draws, test::readPixels(0, 0, renderertest::kViewW, renderertest::kViewH));
+    };
+    const auto narrow = frame(false);
+    const auto wide = frame(true);
+    EXPECT_LT(wide.first, narrow.first);
+    ASSERT_EQ(narrow.second.size(), wide.second.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < narrow.second.size(); ++i)
+        differing += narrow.second[i] != wide.second[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(RendererBatchTest, CommandsTheStagingArraysCannotHoldAreRefused)

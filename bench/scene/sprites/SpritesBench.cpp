@@ -2,7 +2,9 @@
 // 800 x 600 headless view: N sprites that each queue their own triangles command, and N sprites
 // that are children of one batch node drawing its atlas in one command. The baseline is the
 // hand-written GL ES 2.0 loop drawing the same quads from one buffer in one call, measured in the
-// same run. Every counted frame ends with glFinish.
+// same run. Each case runs finished (glFinish ends every counted frame; frames a second, fps) and,
+// with the prefix pipelined-, presented through the view and never waited for, as a game's frames
+// are (frames a second and the main thread's CPU milliseconds a frame, cpu_ms).
 #include <GLES2/gl2.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
+#include "platform/GLView.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
@@ -95,7 +98,15 @@ struct EngineSpritesScene {
     }
 };
 
-void runEngineSprites(benchmark::State& state, bool batched)
+// A director frame, presented and not waited for: the GPU's work of one frame runs beside the
+// main thread's work of the next. The state cache is dropped first, as in a finished frame.
+void pipelinedFrame()
+{
+    engine::GL::invalidateStateCache();
+    engine::Director::getInstance()->mainLoop();
+}
+
+void runEngineSprites(benchmark::State& state, bool batched, bool pipelined)
 {
     if (!spritesBenchWorld().ready) {
         state.SkipWithError("no headless GL view");
@@ -107,31 +118,32 @@ void runEngineSprites(benchmark::State& state, bool batched)
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
     int frames = 0;
     ssize_t draws = 0;
+    const double cpuStart = bench::threadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         scene.nodes.motion.step();
         scene.nodes.place();
-        bench::headlessFrame();
+        if (pipelined)
+            pipelinedFrame();
+        else
+            bench::headlessFrame();
         draws = renderer->getDrawnBatches();
         ++frames;
     }
+    glFinish();
     bench::reportFps(state, std::chrono::steady_clock::now() - start, frames);
+    bench::reportCpuMs(state, bench::threadCpuSeconds() - cpuStart, frames);
     state.counters["draws"] = static_cast<double>(draws);
 }
 
-void BM_Sprites(benchmark::State& state)
+template <bool batched, bool pipelined> void BM_Sprites(benchmark::State& state)
 {
-    runEngineSprites(state, false);
-}
-
-void BM_BatchedSprites(benchmark::State& state)
-{
-    runEngineSprites(state, true);
+    runEngineSprites(state, batched, pipelined);
 }
 
 // ---- [The hand-written loop] --------------------------------------------------------------------
 
-void BM_GLLoop(benchmark::State& state)
+template <bool pipelined> void BM_GLLoop(benchmark::State& state)
 {
     if (!spritesBenchWorld().ready) {
         state.SkipWithError("no headless GL view");
@@ -148,16 +160,23 @@ void BM_GLLoop(benchmark::State& state)
         loop.fillAndDraw();
         glFinish();
     }
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     int frames = 0;
+    const double cpuStart = bench::threadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         loop.motion.step();
         bench::clearMovingSpritesView();
         loop.fillAndDraw();
-        glFinish();
+        if (pipelined)
+            view->swapBuffers();
+        else
+            glFinish();
         ++frames;
     }
+    glFinish();
     bench::reportFps(state, std::chrono::steady_clock::now() - start, frames);
+    bench::reportCpuMs(state, bench::threadCpuSeconds() - cpuStart, frames);
     state.counters["draws"] = 1;
     engine::GL::invalidateStateCache();
 }
@@ -173,10 +192,19 @@ int main(int argc, char** argv)
     // figure: a 100,000-sprite frame takes a fifth of a second or more on llvmpipe, and a
     // handful of frames would leave the figure to chance.
     for (int n : {10000, 50000, 100000}) {
-        const std::string suffix = bench::registerSized(
-            {{"gl-loop", BM_GLLoop}, {"sprites", BM_Sprites}, {"batch", BM_BatchedSprites}}, n);
-        bench::compare("sprites", "sprites" + suffix, "gl-loop" + suffix, "fps");
-        bench::compare("sprites", "batch" + suffix, "gl-loop" + suffix, "fps");
+        const std::string suffix = bench::registerSized({{"gl-loop", BM_GLLoop<false>},
+                                                         {"sprites", BM_Sprites<false, false>},
+                                                         {"batch", BM_Sprites<true, false>},
+                                                         {"pipelined-gl-loop", BM_GLLoop<true>},
+                                                         {"pipelined-sprites", BM_Sprites<false, true>},
+                                                         {"pipelined-batch", BM_Sprites<true, true>}},
+                                                        n);
+        for (const char* kind : {"sprites", "batch"}) {
+            bench::compare("sprites", kind + suffix, "gl-loop" + suffix, "fps");
+            for (const char* unit : {"fps", "cpu_ms"})
+                bench::compare("sprites", std::string("pipelined-") + kind + suffix,
+                               "pipelined-gl-loop" + suffix, unit);
+        }
     }
     const int result = bench::runAndReport(argc, argv);
     if (spritesBenchWorld().texture)

@@ -14,7 +14,6 @@
 #include <GLES2/gl2.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,19 +100,12 @@ std::vector<engine::Vec2> places(int count)
     return out;
 }
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // Frames a second, the main thread's milliseconds a frame and the draws of the last frame.
 void report(benchmark::State& state, std::chrono::steady_clock::duration elapsed, double cpuSeconds,
             int frames, double draws)
 {
     bench::reportFps(state, elapsed, frames);
-    state.counters["cpu_ms"] = frames > 0 ? 1e3 * cpuSeconds / frames : 0.0;
+    bench::reportCpuMs(state, cpuSeconds, frames);
     state.counters["draws"] = draws;
 }
 
@@ -364,7 +356,7 @@ void runLabels(benchmark::State& state, Kind kind, bool finish)
     engine::Renderer* renderer = director->getRenderer();
     ssize_t draws = 0;
     int counted = 0;
-    const double cpuStart = threadSeconds();
+    const double cpuStart = bench::threadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         step();
@@ -372,7 +364,7 @@ void runLabels(benchmark::State& state, Kind kind, bool finish)
         ++counted;
     }
     glFinish();
-    report(state, std::chrono::steady_clock::now() - start, threadSeconds() - cpuStart, counted,
+    report(state, std::chrono::steady_clock::now() - start, bench::threadCpuSeconds() - cpuStart, counted,
            static_cast<double>(draws));
     director->replaceScene(engine::Scene::create());
     director->mainLoop();
@@ -498,14 +490,15 @@ void runLoop(benchmark::State& state, bool finish)
         step();
     glFinish();
     int counted = 0;
-    const double cpuStart = threadSeconds();
+    const double cpuStart = bench::threadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         step();
         ++counted;
     }
     glFinish();
-    report(state, std::chrono::steady_clock::now() - start, threadSeconds() - cpuStart, counted, 1.0);
+    report(state, std::chrono::steady_clock::now() - start, bench::threadCpuSeconds() - cpuStart, counted,
+           1.0);
 
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -39,6 +39,8 @@ public:
         bool supportsShareableVAO = false;
         bool supportsOESDepth24 = false;
         bool supportsOESPackedDepthStencil = false;
+        // 32-bit element indices: GL_OES_element_index_uint, or in core from GL ES 3 and desktop GL.
+        bool supportsElementIndexUint = false;
         std::string extensions;
     };
     // Records the probe's findings; the probe writes the matching "gl." keys itself.
@@ -60,6 +62,8 @@ public:
     bool supportsShareableVAO() const { return _gpu.supportsShareableVAO; }
     bool supportsOESDepth24() const { return _gpu.supportsOESDepth24; }
     bool supportsOESPackedDepthStencil() const { return _gpu.supportsOESPackedDepthStencil; }
+    bool supportsElementIndexUint() const { return _gpu.supportsElementIndexUint; }
+    const GPUInfo& getGPUInfo() const { return _gpu; }
     int getMaxSupportDirLightInShader() const { return _maxDirLightInShader; }
     int getMaxSupportPointLightInShader() const { return _maxPointLightInShader; }
     int getMaxSupportSpotLightInShader() const { return _maxSpotLightInShader; }

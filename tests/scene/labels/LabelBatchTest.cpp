@@ -2,7 +2,8 @@
 // of one glyph page, blend and program make one draw, each with its own colour and opacity in its
 // vertices, and the picture is the one each label's own draw makes, pixel for pixel. Labels with
 // an outline, a glow or a shadow, a custom program, letters handed out, or colours whose product
-// eight bits cannot hold exactly keep their own draw.
+// eight bits cannot hold exactly keep their own draw. Past 65,536 vertices the labels stay one
+// draw where the driver takes 32-bit indices, and split where it takes 16-bit ones only.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "LabelsTestSupport.h"
+#include "ScopedIndexWidth.h"
 #include "scene/ClippingNode.h"
 #include "scene/DrawNode.h"
 #include "scene/Label.h"
@@ -248,6 +250,46 @@ TEST_F(LabelBatchTest, ALabelLeavingTheBatchGetsItsOwnColoursBack)
     EXPECT_TRUE(labelstest::pixelNear(first.at(108, 110), {255, 128, 0, 255}));
     EXPECT_TRUE(first.rgba == shadowed.rgba);
     EXPECT_TRUE(labelstest::pixelNear(again.at(108, 110), {0, 128, 255, 255}));
+}
+
+TEST_F(LabelBatchTest, TwoThousandLabelsAreOneDrawWithThirtyTwoBitIndicesAndSplitWithSixteen)
+{
+    // 2,000 labels of 20 characters in a few colours: 160,000 vertices.
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const auto labels = [&]() {
+        Node* root = Node::create();
+        for (int i = 0; i < 2000; ++i) {
+            std::string text;
+            for (int c = 0; c < 20; ++c)
+                text += alphabet[static_cast<size_t>((i * 7 + c * 13) % 62)];
+            Label* label = Label::createWithTTF(coverageFont(), text);
+            EXPECT_NE(label, nullptr);
+            if (!label)
+                break;
+            label->setAnchorPoint(Vec2::ZERO);
+            label->setPosition(Vec2(static_cast<float>((i * 37) % 300), static_cast<float>((i * 53) % 300)));
+            label->setTextColor(Color4B(static_cast<uint8_t>(i % 3 == 0 ? 255 : 0),
+                                        static_cast<uint8_t>(i % 3 == 1 ? 255 : 0), 255, 255));
+            root->addChild(label);
+        }
+        return root;
+    };
+    const struct {
+        bool wide;
+        long draws;
+    } cases[] = {{true, 1}, {false, 3}};
+    std::vector<Frame> frames;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wide ? "32-bit indices" : "16-bit indices");
+        const test::ScopedIndexWidth width(director()->getRenderer(), c.wide);
+        long draws = 0;
+        frames.push_back(renderCountingDraws(labels(), draws));
+        EXPECT_EQ(draws, c.draws);
+    }
+    ASSERT_EQ(frames[0].rgba.size(), frames[1].rgba.size());
+    EXPECT_GT(labelstest::inkedBox(frames[0]).width(), 400);
+    EXPECT_EQ(differingPixels(frames[0], frames[1]), 0);
+    EXPECT_TRUE(frames[0].rgba == frames[1].rgba);
 }
 
 } // namespace
