@@ -271,6 +271,8 @@ protected:
     // and gives false.
     bool setCharMapAtlas(FontAtlas* atlas);
     bool applyTTFConfig(const TTFConfig& ttfConfig);
+    // The scale a letter's glyph is shown at (the bitmap font's, 0 for a bitmap font of size 0).
+    float letterScale() const;
     void updateLetterSpriteScale(Sprite* sprite);
     // Re-applies a font size (shrinking) and updates the content at it.
     void scaleFontSizeDown(float fontSize);
@@ -280,6 +282,7 @@ protected:
     // below the one asked for.
     void rescaleWithOriginalFontSize();
     void computeStringNumLines();
+    // A letter whose glyph the atlas has (a valid definition), placed at `point`.
     void recordLetterInfo(const Vec2& point, char32_t code, int letterIndex, int lineIndex);
     void recordPlaceholderInfo(int letterIndex, char32_t code);
     void updateLetterSprites();
@@ -347,9 +350,6 @@ protected:
     FontAtlas* _fontAtlas = nullptr;
     std::vector<RefPtr<SpriteBatchNode>> _batchNodes;
     std::vector<LetterPlacement> _lettersInfo;
-    // Declared after the batch nodes, so that it goes first: it names the first one.
-    RefPtr<Sprite> _reusedLetter;
-    Rect _reusedRect;
     int _lengthOfString = 0;
     float _lineHeight = 0.0f;
     float _lineSpacing = 0.0f;

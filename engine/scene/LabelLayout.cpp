@@ -54,7 +54,6 @@ bool Label::alignText()
     if (_batchNodes.empty())
         return true;
 
-    _reusedLetter->setBatchNode(_batchNodes[0]);
     _lengthOfString = 0;
     _textDesiredHeight = 0.0f;
     _linesWidth.clear();
@@ -69,7 +68,9 @@ bool Label::alignText()
         return false;
     }
     updateLetterSprites();
-    updateColor();
+    // Letters handed out or let go of may change how the quads are to be coloured.
+    if (canBatchText() != _quadsCarryTextColor)
+        updateColor();
     // Glyphs the atlas held back come at the next layout, the label staying dirty until then.
     return !_fontAtlas->hasGlyphsToCome();
 }
@@ -113,9 +114,7 @@ void Label::recordLetterInfo(const Vec2& point, char32_t code, int letterIndex, 
     LetterPlacement& info = _lettersInfo[static_cast<size_t>(letterIndex)];
     info.lineIndex = lineIndex;
     info.code = code;
-    auto& definitions = _fontAtlas->getLetterDefinitions();
-    auto found = definitions.find(code);
-    info.valid = found != definitions.end() && found->second.validDefinition;
+    info.valid = true;
     info.positionX = point.x;
     info.positionY = point.y;
     info.atlasIndex = -1;
@@ -332,6 +331,14 @@ bool Label::updateQuads()
     for (SpriteBatchNode* batchNode : _batchNodes)
         batchNode->getTextureAtlas()->removeAllQuads();
 
+    // Every quad is written in place, coloured as the next draw wants it (see updateColor).
+    const bool batched = canBatchText();
+    const Color4B color = quadColor(batched);
+    _quadColor = color;
+    _quadsCarryTextColor = batched;
+    const float scale = letterScale();
+    const float csf = labelLayoutContentScale();
+
     auto& definitions = _fontAtlas->getLetterDefinitions();
     for (int ctr = 0; ctr < _lengthOfString && static_cast<size_t>(ctr) < _lettersInfo.size(); ++ctr) {
         LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
@@ -344,21 +351,17 @@ bool Label::updateQuads()
         const auto line = static_cast<size_t>(info.lineIndex);
         const float lineOffset = line < _linesOffsetX.size() ? _linesOffsetX[line] : 0.0f;
 
-        _reusedRect.size.height = letterDef.height;
-        _reusedRect.size.width = letterDef.width;
-        _reusedRect.origin.x = letterDef.U;
-        _reusedRect.origin.y = letterDef.V;
-
+        Rect rect(letterDef.U, letterDef.V, letterDef.width, letterDef.height);
         float py = info.positionY + _letterOffsetY;
         if (_labelHeight > 0.0f) {
             if (py > _tailoredTopY) {
                 const float clipTop = py - _tailoredTopY;
-                _reusedRect.origin.y += clipTop;
-                _reusedRect.size.height -= clipTop;
+                rect.origin.y += clipTop;
+                rect.size.height -= clipTop;
                 py -= clipTop;
             }
             if (py - letterDef.height * _bmfontScale < _tailoredBottomY)
-                _reusedRect.size.height = (py < _tailoredBottomY) ? 0.0f : (py - _tailoredBottomY);
+                rect.size.height = (py < _tailoredBottomY) ? 0.0f : (py - _tailoredBottomY);
         }
 
         if (_labelWidth > 0.0f) {
@@ -368,27 +371,54 @@ bool Label::updateQuads()
                 outside = line < _linesWidth.size() && _linesWidth[line] > _contentSize.width;
             if (outside) {
                 if (_overflow == Overflow::CLAMP) {
-                    _reusedRect.size.width = 0.0f;
+                    rect.size.width = 0.0f;
                 } else if (_overflow == Overflow::SHRINK) {
                     if (_contentSize.width > letterDef.width) {
                         ret = false;
                         break;
                     }
-                    _reusedRect.size.width = 0.0f;
+                    rect.size.width = 0.0f;
                 }
             }
         }
 
-        if (_reusedRect.size.height > 0.0f && _reusedRect.size.width > 0.0f &&
-            static_cast<size_t>(letterDef.textureID) < _batchNodes.size()) {
-            _reusedLetter->setTextureRect(_reusedRect, false, _reusedRect.size);
-            _reusedLetter->setPosition(info.positionX + lineOffset, py);
-            SpriteBatchNode* batchNode = _batchNodes[static_cast<size_t>(letterDef.textureID)];
-            const auto index = static_cast<int>(batchNode->getTextureAtlas()->getTotalQuads());
-            info.atlasIndex = index;
-            updateLetterSpriteScale(_reusedLetter);
-            batchNode->insertQuadFromSprite(_reusedLetter, index);
-        }
+        if (rect.size.height <= 0.0f || rect.size.width <= 0.0f ||
+            static_cast<size_t>(letterDef.textureID) >= _batchNodes.size())
+            continue;
+        SpriteBatchNode* batchNode = _batchNodes[static_cast<size_t>(letterDef.textureID)];
+        TextureAtlas* atlas = batchNode->getTextureAtlas();
+        const ssize_t index = atlas->getTotalQuads();
+        if (index >= atlas->getCapacity())
+            batchNode->increaseAtlasCapacity();
+        const Texture2D* texture = atlas->getTexture();
+        if (index >= atlas->getCapacity() || !texture)
+            continue;
+        info.atlasIndex = static_cast<int>(index);
+
+        // The glyph's top-left corner at (left, py), its rect shown at the letter's scale.
+        VertexQuad& quad = atlas->getQuads()[index];
+        const float left = info.positionX + lineOffset;
+        const float right = left + rect.size.width * scale;
+        const float bottom = py - rect.size.height * scale;
+        quad.tl.vertices.set(left, py, 0.0f);
+        quad.tr.vertices.set(right, py, 0.0f);
+        quad.bl.vertices.set(left, bottom, 0.0f);
+        quad.br.vertices.set(right, bottom, 0.0f);
+        const auto pagePixelsWide = static_cast<float>(texture->getPixelsWide());
+        const auto pagePixelsHigh = static_cast<float>(texture->getPixelsHigh());
+        const float u0 = rect.origin.x * csf / pagePixelsWide;
+        const float u1 = (rect.origin.x * csf + rect.size.width * csf) / pagePixelsWide;
+        const float v0 = rect.origin.y * csf / pagePixelsHigh;
+        const float v1 = (rect.origin.y * csf + rect.size.height * csf) / pagePixelsHigh;
+        quad.tl.texCoords = {u0, v0};
+        quad.tr.texCoords = {u1, v0};
+        quad.bl.texCoords = {u0, v1};
+        quad.br.texCoords = {u1, v1};
+        quad.tl.colors = color;
+        quad.tr.colors = color;
+        quad.bl.colors = color;
+        quad.br.colors = color;
+        atlas->increaseTotalQuadsWith(1);
     }
     return ret;
 }

@@ -230,14 +230,15 @@ TEST_F(LabelLayoutTest, ACharacterOutsideTheBasicPlaneIsOneLetter)
 
 TEST_F(LabelLayoutTest, LineHeightAndSpacingSetTheLinesApart)
 {
-    // A bitmap font drawn at another size than its file's scales the line height set with it;
-    // the spacing is added unscaled.
+    // A bitmap font drawn at another size than its file's scales the line height set with it
+    // and its glyphs' quads; the spacing is added unscaled.
     struct Case {
         float fontSize; // 0: the file's, 16
         float lineHeight;
         float letterTop; // A's y offset of 4, scaled
+        float scale;
     };
-    const Case cases[] = {{0.0f, 20.0f, 4.0f}, {24.0f, 30.0f, 6.0f}};
+    const Case cases[] = {{0.0f, 20.0f, 4.0f, 1.0f}, {24.0f, 30.0f, 6.0f, 1.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fontSize);
         LabelProbe* label = bmLabel("A\nA\nA");
@@ -252,6 +253,12 @@ TEST_F(LabelLayoutTest, LineHeightAndSpacingSetTheLinesApart)
         EXPECT_FLOAT_EQ(label->getLineHeight(), c.lineHeight);
         EXPECT_FLOAT_EQ(label->textDesiredHeight(), 3 * c.lineHeight + 2 * 5.0f);
         EXPECT_FLOAT_EQ(label->getContentSize().height, 3 * c.lineHeight + 2 * 5.0f);
+        // A's 10 x 12 rectangle, its top-left corner at its place.
+        const auto quads = label->quads();
+        ASSERT_EQ(quads.size(), 3u);
+        EXPECT_FLOAT_EQ(quads[0].tl.vertices.x, label->placement(0).positionX);
+        EXPECT_FLOAT_EQ(quads[0].br.vertices.x - quads[0].tl.vertices.x, 10.0f * c.scale);
+        EXPECT_FLOAT_EQ(quads[0].tl.vertices.y - quads[0].br.vertices.y, 12.0f * c.scale);
     }
 }
 
