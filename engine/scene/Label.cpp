@@ -303,6 +303,7 @@ void Label::reset()
     _letters.clear();
     _batchNodes.clear();
     _lettersInfo.clear();
+    _resumableUnits = 0;
     if (_fontAtlas) {
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
         _fontAtlas = nullptr;
@@ -593,11 +594,20 @@ void Label::setString(const std::string& text)
     ENGINE_FAIL_IF(text.size() > MAX_STRING_BYTES, , "Label: a text of %zu bytes is refused (at most %zu)",
                    text.size(), MAX_STRING_BYTES);
     _utf8Text = text;
-    _contentDirty = true;
     // Text that is not UTF-8 keeps the letters of the last that was.
     std::u16string utf16;
-    if (UnicodeUtils::utf8ToUtf16(_utf8Text, utf16))
-        _utf16Text.swap(utf16);
+    if (!UnicodeUtils::utf8ToUtf16(_utf8Text, utf16)) {
+        _contentDirty = true;
+        return;
+    }
+    const size_t common = static_cast<size_t>(
+        std::mismatch(utf16.begin(),
+                      utf16.begin() + static_cast<std::ptrdiff_t>(std::min(utf16.size(), _utf16Text.size())),
+                      _utf16Text.begin())
+            .first -
+        utf16.begin());
+    _utf16Text.swap(utf16);
+    _contentDirty.textChanged(common);
 }
 
 void Label::setAlignment(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
@@ -765,8 +775,8 @@ void Label::updateContent()
     if (_underlineNode)
         redrawUnderline();
 
-    if (updateFinished)
-        _contentDirty = false;
+    // An unfinished layout is redone whole.
+    _contentDirty = !updateFinished;
 }
 
 // ---- [LETTERS] ----------------------------------------------------------------------------------

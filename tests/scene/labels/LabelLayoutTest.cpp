@@ -1,8 +1,8 @@
 // The label's text formatter, checked by glyph positions: pen advance with kerning and letter
 // spacing, line breaking at the width by word and by character (CJK text between any two
 // characters), characters outside the basic plane, newlines, backspaces and missing glyphs,
-// alignment in both axes, line height and spacing, and the overflow modes (clamp, shrink, resize
-// height).
+// alignment in both axes, line height and spacing, the overflow modes (clamp, shrink, resize
+// height), and a changed text laid out from where it first differs as a fresh label lays it out.
 //
 // Bitmap-font metrics (tests/fixtures/fonts/bmfont/test.fnt, content scale 1):
 //   A: 10 x 12, xoffset -1, yoffset 4, advance 11;  B: 8 x 12, 0, 4, advance 9;
@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "LabelsTestSupport.h"
+#include "renderer/TextureAtlas.h"
 #include "scene/FontAtlasCache.h"
 #include "scene/Label.h"
 
@@ -370,6 +374,170 @@ TEST_F(LabelLayoutTest, ResizeHeightGrowsTheBoxWithTheText)
     // Wrapping cannot be switched off in this mode.
     label->enableWrap(false);
     EXPECT_TRUE(label->isWrapEnabled());
+}
+
+// What a layout leaves, compared field by field and bit for bit: a layout that goes on from an
+// earlier one must give what a fresh label gives.
+void expectSameLayout(LabelProbe* edited, LabelProbe* fresh, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(edited->getContentSize().equals(fresh->getContentSize()));
+    EXPECT_EQ(edited->getTextAdvance(), fresh->getTextAdvance());
+    EXPECT_EQ(edited->numberOfLines(), fresh->numberOfLines());
+    EXPECT_EQ(edited->linesWidth(), fresh->linesWidth());
+    EXPECT_EQ(edited->linesOffsetX(), fresh->linesOffsetX());
+    EXPECT_EQ(edited->letterOffsetY(), fresh->letterOffsetY());
+    const int length = static_cast<int>(fresh->getStringLength());
+    ASSERT_EQ(edited->getStringLength(), length);
+    for (int i = 0; i < length; ++i) {
+        const Label::LetterPlacement& a = edited->placement(i);
+        const Label::LetterPlacement& b = fresh->placement(i);
+        EXPECT_EQ(a.code, b.code) << "unit " << i;
+        EXPECT_EQ(a.valid, b.valid) << "unit " << i;
+        if (!a.valid || !b.valid)
+            continue;
+        EXPECT_EQ(a.positionX, b.positionX) << "unit " << i;
+        EXPECT_EQ(a.positionY, b.positionY) << "unit " << i;
+        EXPECT_EQ(a.lineIndex, b.lineIndex) << "unit " << i;
+    }
+    ASSERT_EQ(edited->batchCount(), fresh->batchCount());
+    for (size_t page = 0; page < fresh->batchCount(); ++page) {
+        const auto a = edited->quads(page);
+        const auto b = fresh->quads(page);
+        ASSERT_EQ(a.size(), b.size()) << "page " << page;
+        for (size_t q = 0; q < a.size(); ++q)
+            EXPECT_EQ(std::memcmp(&a[q], &b[q], sizeof(a[q])), 0) << "page " << page << ", quad " << q;
+    }
+}
+
+TEST_F(LabelLayoutTest, AChangedTextIsLaidOutAsAFreshLabelLaysItOut)
+{
+    // Each setting is given to the label edited and to a fresh one; the edits are seeded runs of
+    // cuts and appends (and changes of one unit), the text laid out after each, or after two.
+    // The texts mix kerning pairs (A then B, A then V), spaces, newlines, backspaces and a
+    // character outside the basic plane, which no font here has.
+    struct Setting {
+        const char* name;
+        std::function<void(Label*)> apply;
+    };
+    const Setting settings[] = {
+        {"plain", [](Label*) {}},
+        {"kerning and spacing",
+         [](Label* l) {
+             l->setAdditionalKerning(1.5f);
+             l->setLineSpacing(3.0f);
+         }},
+        {"centred", [](Label* l) { l->setAlignment(HAlign::CENTER, VAlign::CENTER); }},
+        {"right, bottom", [](Label* l) { l->setAlignment(HAlign::RIGHT, VAlign::BOTTOM); }},
+        {"lines of 40 by character",
+         [](Label* l) {
+             l->setLineBreakWithoutSpace(true);
+             l->setMaxLineWidth(40.0f);
+         }},
+        {"lines of 40 by word", [](Label* l) { l->setMaxLineWidth(40.0f); }},
+        {"a box, clamped",
+         [](Label* l) {
+             l->setDimensions(50.0f, 30.0f);
+             l->setOverflow(Label::Overflow::CLAMP);
+         }},
+    };
+    const std::vector<std::string> pieces = {
+        "A", "B", "AB", "V", "AV", " ", "C", "\n", "\b", "\xF0\x9F\x98\x80", "H"};
+    for (const bool trueType : {false, true}) {
+        for (const Setting& setting : settings) {
+            for (uint32_t seed = 1; seed <= 12; ++seed) {
+                const std::string where = std::string(trueType ? "TrueType, " : "bitmap font, ") +
+                                          setting.name + ", seed " + std::to_string(seed);
+                auto make = [&](const std::string& text) {
+                    LabelProbe* label = trueType ? ttfLabel("") : bmLabel("");
+                    setting.apply(label);
+                    label->setString(text);
+                    return label;
+                };
+                uint32_t state = seed * 2654435761u;
+                auto next = [&state](uint32_t bound) {
+                    state = state * 1664525u + 1013904223u;
+                    return (state >> 8) % bound;
+                };
+                LabelProbe* edited = make("");
+                std::string text;
+                for (int step = 0; step < 12; ++step) {
+                    // Cut back to a random length (on a character boundary), then append.
+                    size_t cut = next(static_cast<uint32_t>(text.size() + 1));
+                    while (cut > 0 && cut < text.size() &&
+                           (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                        --cut;
+                    text.resize(cut);
+                    const uint32_t appended = 1 + next(4);
+                    for (uint32_t i = 0; i < appended; ++i)
+                        text += pieces[next(static_cast<uint32_t>(pieces.size()))];
+                    edited->setString(text);
+                    if (next(3) == 0)
+                        continue; // laid out with the next change
+                    expectSameLayout(edited, make(text), where + ", step " + std::to_string(step));
+                    if (HasFailure())
+                        return;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(LabelLayoutTest, OnlyTheLettersFromTheLastThatStayedAreWrittenAgain)
+{
+    // A mark on the first quad (a depth no layout writes) survives a change of the text's end,
+    // not one of its start, nor a change of the end where the lines' starts move with it.
+    auto marked = [](LabelProbe* label) {
+        label->getContentSize();
+        label->pageAtlas(0)->getQuads()[0].tl.vertices.z = 7.0f;
+    };
+    auto firstDepth = [](LabelProbe* label) {
+        label->getContentSize();
+        return label->pageAtlas(0)->getQuads()[0].tl.vertices.z;
+    };
+    struct Case {
+        const char* to;
+        HAlign alignment;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"ABCAB", HAlign::LEFT, true},   {"ABC", HAlign::LEFT, true},   {"AB", HAlign::LEFT, true},
+        {"A", HAlign::LEFT, false},      {"BBCA", HAlign::LEFT, false}, {"ABCAB", HAlign::CENTER, false},
+        {"ABCAB", HAlign::RIGHT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        LabelProbe* label = bmLabel("ABCA");
+        label->setHorizontalAlignment(c.alignment);
+        marked(label);
+        label->setString(c.to);
+        EXPECT_EQ(firstDepth(label), c.kept ? 7.0f : 0.0f);
+        label->pageAtlas(0)->getQuads()[0].tl.vertices.z = 0.0f;
+        expectSameLayout(
+            label,
+            [&] {
+                LabelProbe* fresh = bmLabel(c.to);
+                fresh->setHorizontalAlignment(c.alignment);
+                return fresh;
+            }(),
+            "after the change");
+    }
+    // Any other change since the last layout, before the text's or after it, lays the whole text
+    // out again.
+    for (const bool textFirst : {false, true}) {
+        SCOPED_TRACE(textFirst ? "the text changed first" : "the kerning changed first");
+        LabelProbe* label = bmLabel("ABCA");
+        marked(label);
+        if (textFirst)
+            label->setString("ABCAB");
+        label->setAdditionalKerning(1.0f);
+        label->setString("ABCAB");
+        EXPECT_EQ(firstDepth(label), 0.0f);
+        label->pageAtlas(0)->getQuads()[0].tl.vertices.z = 0.0f;
+        LabelProbe* fresh = bmLabel("ABCAB");
+        fresh->setAdditionalKerning(1.0f);
+        expectSameLayout(label, fresh, "after the changes");
+    }
 }
 
 } // namespace
