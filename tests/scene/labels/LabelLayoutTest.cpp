@@ -356,6 +356,22 @@ TEST_F(LabelLayoutTest, ShrinkLowersTheFontSizeUntilTheTextFits)
     for (const auto& quad : wide->quads())
         EXPECT_LE((quad.tl.vertices.x + quad.tr.vertices.x) / 2.0f, 60.0f);
 
+    // With wrapping, a word wider than the box shrinks as far, and no further: each size tried
+    // is judged by its own lines.
+    auto widestCentre = [](LabelProbe* label) {
+        float widest = 0.0f;
+        for (const auto& quad : label->quads())
+            widest = std::max(widest, (quad.tl.vertices.x + quad.tr.vertices.x) / 2.0f);
+        return widest;
+    };
+    LabelProbe* word = ttfLabel("HHHHHHHH");
+    word->setDimensions(60.0f, 40.0f);
+    word->setOverflow(Label::Overflow::SHRINK);
+    word->getContentSize();
+    const float fitted = word->getTTFConfig().fontSize;
+    EXPECT_LE(widestCentre(word), 60.0f) << fitted;
+    EXPECT_GT(widestCentre(ttfLabel("HHHHHHHH", fitted + 1.0f)), 60.0f) << fitted;
+
     // A larger box gives the requested size back.
     label->setDimensions(200.0f, 100.0f);
     label->getContentSize();
