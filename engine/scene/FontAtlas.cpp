@@ -318,6 +318,8 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
         if (_letterDefinitions.find(code) == _letterDefinitions.end())
             newChars.push_back(code);
     }
+    if (newChars.empty())
+        return false;
     std::map<char32_t, unsigned int> codes;
     conversionMap(newChars, codes);
     if (codes.empty())

@@ -300,10 +300,10 @@ void Label::reset()
     _shadowNode = nullptr;
     Node::removeAllChildrenWithCleanup(true);
     _underlineNode = nullptr;
-    _reusedLetter = nullptr;
     _letters.clear();
     _batchNodes.clear();
     _lettersInfo.clear();
+    _resumableUnits = 0;
     if (_fontAtlas) {
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
         _fontAtlas = nullptr;
@@ -373,13 +373,6 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8
     if (_fontAtlas)
         releaseFontAtlas();
     _fontAtlas = atlas;
-    if (!_reusedLetter) {
-        _reusedLetter = Sprite::create();
-        if (_reusedLetter) {
-            _reusedLetter->setOpacityModifyRGB(_isOpacityModifyRGB);
-            _reusedLetter->setAnchorPoint(Vec2(0.0f, 1.0f));
-        }
-    }
     if (_fontAtlas) {
         _lineHeight = _fontAtlas->getLineHeight();
         _contentDirty = true;
@@ -537,14 +530,18 @@ float Label::getRenderingFontSize() const
     }
 }
 
-void Label::updateLetterSpriteScale(Sprite* sprite)
+float Label::letterScale() const
 {
     if (_currentLabelType == LabelKind::BMFONT && _bmFontSize > 0.0f)
-        sprite->setScale(_bmfontScale);
-    else if (std::fabs(_bmFontSize) < FLT_EPSILON)
-        sprite->setScale(0.0f);
-    else
-        sprite->setScale(1.0f);
+        return _bmfontScale;
+    if (std::fabs(_bmFontSize) < FLT_EPSILON)
+        return 0.0f;
+    return 1.0f;
+}
+
+void Label::updateLetterSpriteScale(Sprite* sprite)
+{
+    sprite->setScale(letterScale());
 }
 
 void Label::scaleFontSizeDown(float fontSize)
@@ -597,10 +594,20 @@ void Label::setString(const std::string& text)
     ENGINE_FAIL_IF(text.size() > MAX_STRING_BYTES, , "Label: a text of %zu bytes is refused (at most %zu)",
                    text.size(), MAX_STRING_BYTES);
     _utf8Text = text;
-    _contentDirty = true;
+    // Text that is not UTF-8 keeps the letters of the last that was.
     std::u16string utf16;
-    if (UnicodeUtils::utf8ToUtf16(_utf8Text, utf16))
-        _utf16Text = utf16;
+    if (!UnicodeUtils::utf8ToUtf16(_utf8Text, utf16)) {
+        _contentDirty = true;
+        return;
+    }
+    const size_t common = static_cast<size_t>(
+        std::mismatch(utf16.begin(),
+                      utf16.begin() + static_cast<std::ptrdiff_t>(std::min(utf16.size(), _utf16Text.size())),
+                      _utf16Text.begin())
+            .first -
+        utf16.begin());
+    _utf16Text.swap(utf16);
+    _contentDirty.textChanged(common);
 }
 
 void Label::setAlignment(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
@@ -756,9 +763,6 @@ void Label::updateContent()
 
     bool updateFinished = true;
     if (_fontAtlas) {
-        std::u16string utf16;
-        if (UnicodeUtils::utf8ToUtf16(_utf8Text, utf16))
-            _utf16Text = utf16;
         computeHorizontalKernings(_utf16Text);
         updateFinished = alignText();
     } else {
@@ -771,8 +775,8 @@ void Label::updateContent()
     if (_underlineNode)
         redrawUnderline();
 
-    if (updateFinished)
-        _contentDirty = false;
+    // An unfinished layout is redone whole.
+    _contentDirty = !updateFinished;
 }
 
 // ---- [LETTERS] ----------------------------------------------------------------------------------

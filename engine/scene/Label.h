@@ -13,6 +13,7 @@
 // label's batch, so moving, colouring or hiding it changes that letter.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,6 +89,20 @@ public:
     enum class LabelKind : int { TTF = 0, BMFONT = 1, CHARMAP = 2, SYSTEM_FONT = 3 };
     enum class Overflow : int { NONE = 0, CLAMP = 1, SHRINK = 2, RESIZE_HEIGHT = 3 };
 
+    // Where the line breaking stood as it came to a unit of the text: the pen, the line, the
+    // extent of the text so far. The layout of a text whose start did not change goes on from it.
+    struct WrapState {
+        float penX = 0.0f;
+        float penY = 0.0f;
+        float lineRight = 0.0f;   // the right edge of the current line's last letter
+        float longestLine = 0.0f; // the widest right edge of any line
+        float widestPen = 0.0f;   // where the pen ended on the widest line, past trailing spaces
+        float highestY = 0.0f;
+        float lowestY = 0.0f;
+        int lineIndex = 0;
+        bool advances = true; // false after a backspace: the next letter takes the same place
+    };
+
     // One per UTF-16 unit of the text: its top-left corner in label space before alignment. A
     // surrogate pair is one letter, placed at its first unit; its second unit is a placeholder.
     struct LetterPlacement {
@@ -97,6 +112,9 @@ public:
         float positionY = 0.0f;
         int atlasIndex = 0;
         int lineIndex = 0;
+        // The breaking as it came to this unit (every unit breaking by character starts at,
+        // but the second of a surrogate pair).
+        WrapState start;
     };
 
     // ---- [Creation (autoreleased; null when the font cannot be had)] ----------------------------
@@ -271,6 +289,8 @@ protected:
     // and gives false.
     bool setCharMapAtlas(FontAtlas* atlas);
     bool applyTTFConfig(const TTFConfig& ttfConfig);
+    // The scale a letter's glyph is shown at (the bitmap font's, 0 for a bitmap font of size 0).
+    float letterScale() const;
     void updateLetterSpriteScale(Sprite* sprite);
     // Re-applies a font size (shrinking) and updates the content at it.
     void scaleFontSizeDown(float fontSize);
@@ -280,6 +300,7 @@ protected:
     // below the one asked for.
     void rescaleWithOriginalFontSize();
     void computeStringNumLines();
+    // A letter whose glyph the atlas has (a valid definition), placed at `point`.
     void recordLetterInfo(const Vec2& point, char32_t code, int letterIndex, int lineIndex);
     void recordPlaceholderInfo(int letterIndex, char32_t code);
     void updateLetterSprites();
@@ -289,10 +310,16 @@ protected:
     virtual bool alignText();
     bool multilineTextWrapByChar();
     bool multilineTextWrapByWord();
-    bool multilineTextWrap(bool byWord);
+    // Lays the text out from unit `fromIndex`, the units before it kept as the last layout left
+    // them (0, or a unit the last layout by character started at).
+    bool multilineTextWrap(bool byWord, int fromIndex = 0);
     // Breaks the text into lines (by word when a width is set and breaking without spaces is
-    // off, by character otherwise) and aligns them.
-    void wrapAndAlignLines();
+    // off, by character otherwise) and aligns them, from unit `fromIndex` (see multilineTextWrap).
+    void wrapAndAlignLines(int fromIndex = 0);
+    // The unit the layout of the text may go on from, the last one's placements before it kept:
+    // 0 unless only the text changed since the last complete layout, which broke by character,
+    // and its start stayed.
+    int resumableIndex() const;
     int getFirstCharLen(const std::u16string& utf16Text, int startIndex, int textLen) const;
     int getFirstWordLen(const std::u16string& utf16Text, int startIndex, int textLen) const;
     void shrinkLabelToContentSize(bool (Label::*isClamped)());
@@ -300,7 +327,9 @@ protected:
     bool isVerticalClamped();
     void computeAlignmentOffset();
     bool computeHorizontalKernings(const std::u16string& stringToRender);
-    bool updateQuads();
+    // Writes the quads of the letters from `fromLetter` on, after the quads of those before it
+    // (0: every quad).
+    bool updateQuads(int fromLetter = 0);
 
     // ---- [Rendering (LabelRendering.cpp)] -------------------------------------------------------
     // Whether a TrueType label's text joins the renderer's batched quads, as bitmap-font text
@@ -330,8 +359,33 @@ protected:
     void redrawUnderline();
 
     // ---- [State (in the order of the label's description)] --------------------------------------
+    // Whether the layout is out of date. Every change marks it so by assigning true; a change of
+    // the text alone also keeps how many of the text's first UTF-16 units stayed since the last
+    // complete layout (see resumableIndex).
+    class ContentDirt {
+    public:
+        ContentDirt& operator=(bool dirty)
+        {
+            _dirty = dirty;
+            _keptUnits = 0;
+            return *this;
+        }
+        operator bool() const { return _dirty; }
+        // The text changed; its first `units` stayed.
+        void textChanged(size_t units)
+        {
+            _keptUnits = _dirty ? std::min(_keptUnits, units) : units;
+            _dirty = true;
+        }
+        size_t keptUnits() const { return _keptUnits; }
+
+    private:
+        bool _dirty = false;
+        size_t _keptUnits = 0;
+    };
+
     LabelKind _currentLabelType = LabelKind::SYSTEM_FONT;
-    bool _contentDirty = false;
+    ContentDirt _contentDirty;
     std::u16string _utf16Text;
     std::string _utf8Text;
     int _numberOfLines = 0;
@@ -347,9 +401,8 @@ protected:
     FontAtlas* _fontAtlas = nullptr;
     std::vector<RefPtr<SpriteBatchNode>> _batchNodes;
     std::vector<LetterPlacement> _lettersInfo;
-    // Declared after the batch nodes, so that it goes first: it names the first one.
-    RefPtr<Sprite> _reusedLetter;
-    Rect _reusedRect;
+    // The units of the last layout whose placements' wrap states hold (0: it broke by word).
+    int _resumableUnits = 0;
     int _lengthOfString = 0;
     float _lineHeight = 0.0f;
     float _lineSpacing = 0.0f;

@@ -32,6 +32,9 @@ float labelLayoutContentScale()
 bool Label::alignText()
 {
     _textAdvance = 0.0f;
+    // Where the last layout may be gone on from, before anything of it changes.
+    const int fromIndex = resumableIndex();
+    _resumableUnits = 0;
     if (!_fontAtlas || _utf16Text.empty()) {
         setContentSize(Size::ZERO);
         return true;
@@ -54,22 +57,30 @@ bool Label::alignText()
     if (_batchNodes.empty())
         return true;
 
-    _reusedLetter->setBatchNode(_batchNodes[0]);
     _lengthOfString = 0;
     _textDesiredHeight = 0.0f;
-    _linesWidth.clear();
-    wrapAndAlignLines();
+    const float letterOffsetBefore = _letterOffsetY;
+    wrapAndAlignLines(fromIndex);
 
     if (_overflow == Overflow::SHRINK && getRenderingFontSize() > 0.0f && isVerticalClamped())
         shrinkLabelToContentSize(&Label::isVerticalClamped);
 
-    if (!updateQuads()) {
+    // The quads of the letters before fromIndex stay where they are when nothing moves them: the
+    // lines start at the left, nothing is clipped, the text block's top did not move, one page
+    // holds them and they are coloured as the next draw wants.
+    const bool keepQuads = fromIndex > 0 && _hAlignment == HorizontalAlignment::LEFT && _labelWidth <= 0.0f &&
+                           _labelHeight <= 0.0f && _letterOffsetY == letterOffsetBefore &&
+                           _batchNodes.size() == 1 && _quadsCarryTextColor == canBatchText() &&
+                           _quadColor == quadColor(_quadsCarryTextColor);
+    if (!updateQuads(keepQuads ? fromIndex : 0)) {
         if (_overflow == Overflow::SHRINK)
             shrinkLabelToContentSize(&Label::isHorizontalClamped);
         return false;
     }
     updateLetterSprites();
-    updateColor();
+    // Letters handed out or let go of may change how the quads are to be coloured.
+    if (canBatchText() != _quadsCarryTextColor)
+        updateColor();
     // Glyphs the atlas held back come at the next layout, the label staying dirty until then.
     return !_fontAtlas->hasGlyphsToCome();
 }
@@ -113,9 +124,7 @@ void Label::recordLetterInfo(const Vec2& point, char32_t code, int letterIndex, 
     LetterPlacement& info = _lettersInfo[static_cast<size_t>(letterIndex)];
     info.lineIndex = lineIndex;
     info.code = code;
-    auto& definitions = _fontAtlas->getLetterDefinitions();
-    auto found = definitions.find(code);
-    info.valid = found != definitions.end() && found->second.validDefinition;
+    info.valid = true;
     info.positionX = point.x;
     info.positionY = point.y;
     info.atlasIndex = -1;
@@ -130,12 +139,28 @@ void Label::recordPlaceholderInfo(int letterIndex, char32_t code)
     info.valid = false;
 }
 
-void Label::wrapAndAlignLines()
+int Label::resumableIndex() const
+{
+    if (_overflow == Overflow::SHRINK)
+        return 0;
+    const size_t kept = std::min({_contentDirty.keptUnits(), static_cast<size_t>(_resumableUnits),
+                                  _utf16Text.size(), _lettersInfo.size()});
+    if (kept < 2)
+        return 0;
+    // The last letter that stayed moves on by its kerning with the first that changed: the
+    // layout goes on from it (from the start of its surrogate pair).
+    auto index = kept - 1;
+    if (UnicodeUtils::unitsOfCharacterAt(_utf16Text, index - 1) == 2)
+        --index;
+    return static_cast<int>(index);
+}
+
+void Label::wrapAndAlignLines(int fromIndex)
 {
     if (_maxLineWidth > 0.0f && !_lineBreakWithoutSpaces)
-        multilineTextWrapByWord();
+        multilineTextWrap(true, 0);
     else
-        multilineTextWrapByChar();
+        multilineTextWrap(false, fromIndex);
     computeAlignmentOffset();
 }
 
@@ -149,7 +174,7 @@ bool Label::multilineTextWrapByChar()
     return multilineTextWrap(false);
 }
 
-bool Label::multilineTextWrap(bool byWord)
+bool Label::multilineTextWrap(bool byWord, int fromIndex)
 {
     const int textLen = getStringLength();
     const float contentScaleFactor = labelLayoutContentScale();
@@ -163,27 +188,28 @@ bool Label::multilineTextWrap(bool byWord)
         _bmfontScale = 1.0f;
     }
 
-    int lineIndex = 0;
-    float nextTokenX = 0.0f;
-    float nextTokenY = 0.0f;
-    float longestLine = 0.0f;
-    float letterRight = 0.0f;
-    float widestPen = 0.0f; // where the pen ended on the widest line, past trailing spaces
-    float highestY = 0.0f;
-    float lowestY = 0.0f;
-    bool nextChangeSize = true;
+    WrapState state;
+    if (fromIndex > 0 && fromIndex < textLen && static_cast<size_t>(fromIndex) < _lettersInfo.size())
+        state = _lettersInfo[static_cast<size_t>(fromIndex)].start;
+    else
+        fromIndex = 0;
+    // The lines before the one the layout goes on from keep their widths.
+    _linesWidth.resize(static_cast<size_t>(std::min(state.lineIndex, static_cast<int>(_linesWidth.size()))));
     LetterDefinition letterDef;
     Vec2 letterPosition;
 
-    for (int index = 0; index < textLen;) {
+    for (int index = fromIndex; index < textLen;) {
+        while (static_cast<size_t>(index) >= _lettersInfo.size())
+            _lettersInfo.emplace_back();
+        _lettersInfo[static_cast<size_t>(index)].start = state;
         char16_t character = _utf16Text[static_cast<size_t>(index)];
         if (character == u'\n') {
-            _linesWidth.push_back(letterRight);
-            widestPen = std::max(widestPen, nextTokenX);
-            letterRight = 0.0f;
-            lineIndex++;
-            nextTokenX = 0.0f;
-            nextTokenY -= _lineHeight * _bmfontScale + lineSpacing;
+            _linesWidth.push_back(state.lineRight);
+            state.widestPen = std::max(state.widestPen, state.penX);
+            state.lineRight = 0.0f;
+            state.lineIndex++;
+            state.penX = 0.0f;
+            state.penY -= _lineHeight * _bmfontScale + lineSpacing;
             recordPlaceholderInfo(index, character);
             index++;
             continue;
@@ -191,10 +217,10 @@ bool Label::multilineTextWrap(bool byWord)
 
         const int tokenLen = byWord ? getFirstWordLen(_utf16Text, index, textLen)
                                     : getFirstCharLen(_utf16Text, index, textLen);
-        float tokenHighestY = highestY;
-        float tokenLowestY = lowestY;
-        float tokenRight = letterRight;
-        float nextLetterX = nextTokenX;
+        float tokenHighestY = state.highestY;
+        float tokenLowestY = state.lowestY;
+        float tokenRight = state.lineRight;
+        float nextLetterX = state.penX;
         bool newLine = false;
         int units = 1;
         for (int tmp = 0; tmp < tokenLen; tmp += units) {
@@ -214,7 +240,7 @@ bool Label::multilineTextWrap(bool byWord)
             }
             // A backspace keeps the next letter at the same pen position.
             if (character == u'\b') {
-                nextChangeSize = false;
+                state.advances = false;
                 recordPlaceholderInfo(letterIndex, character);
                 continue;
             }
@@ -224,23 +250,23 @@ bool Label::multilineTextWrap(bool byWord)
             }
 
             const float letterX = (nextLetterX + letterDef.offsetX * _bmfontScale) / contentScaleFactor;
-            if (_enableWrap && _maxLineWidth > 0.0f && nextTokenX > 0.0f &&
+            if (_enableWrap && _maxLineWidth > 0.0f && state.penX > 0.0f &&
                 letterX + letterDef.width * _bmfontScale > _maxLineWidth &&
-                !UnicodeUtils::isSpace(character) && nextChangeSize) {
-                _linesWidth.push_back(letterRight);
-                widestPen = std::max(widestPen, nextTokenX);
-                letterRight = 0.0f;
-                lineIndex++;
-                nextTokenX = 0.0f;
-                nextTokenY -= _lineHeight * _bmfontScale + lineSpacing;
+                !UnicodeUtils::isSpace(character) && state.advances) {
+                _linesWidth.push_back(state.lineRight);
+                state.widestPen = std::max(state.widestPen, state.penX);
+                state.lineRight = 0.0f;
+                state.lineIndex++;
+                state.penX = 0.0f;
+                state.penY -= _lineHeight * _bmfontScale + lineSpacing;
                 newLine = true;
                 break;
             }
             letterPosition.x = letterX;
-            letterPosition.y = (nextTokenY - letterDef.offsetY * _bmfontScale) / contentScaleFactor;
-            recordLetterInfo(letterPosition, code, letterIndex, lineIndex);
+            letterPosition.y = (state.penY - letterDef.offsetY * _bmfontScale) / contentScaleFactor;
+            recordLetterInfo(letterPosition, code, letterIndex, state.lineIndex);
 
-            if (nextChangeSize) {
+            if (state.advances) {
                 float newLetterWidth = 0.0f;
                 if (_horizontalKernings && letterIndex + units < textLen)
                     newLetterWidth = static_cast<float>(_horizontalKernings[letterIndex + units]);
@@ -248,7 +274,7 @@ bool Label::multilineTextWrap(bool byWord)
                 nextLetterX += newLetterWidth;
                 tokenRight = letterPosition.x + letterDef.width * _bmfontScale;
             }
-            nextChangeSize = true;
+            state.advances = true;
 
             if (tokenHighestY < letterPosition.y)
                 tokenHighestY = letterPosition.y;
@@ -258,20 +284,21 @@ bool Label::multilineTextWrap(bool byWord)
         if (newLine)
             continue;
 
-        nextTokenX = nextLetterX;
-        letterRight = tokenRight;
-        if (highestY < tokenHighestY)
-            highestY = tokenHighestY;
-        if (lowestY > tokenLowestY)
-            lowestY = tokenLowestY;
-        if (longestLine < letterRight)
-            longestLine = letterRight;
+        state.penX = nextLetterX;
+        state.lineRight = tokenRight;
+        if (state.highestY < tokenHighestY)
+            state.highestY = tokenHighestY;
+        if (state.lowestY > tokenLowestY)
+            state.lowestY = tokenLowestY;
+        if (state.longestLine < state.lineRight)
+            state.longestLine = state.lineRight;
         index += tokenLen;
     }
+    _resumableUnits = byWord ? 0 : textLen;
 
-    _linesWidth.push_back(letterRight);
-    _textAdvance = std::max(widestPen, nextTokenX) / contentScaleFactor;
-    _numberOfLines = lineIndex + 1;
+    _linesWidth.push_back(state.lineRight);
+    _textAdvance = std::max(state.widestPen, state.penX) / contentScaleFactor;
+    _numberOfLines = state.lineIndex + 1;
     _textDesiredHeight =
         (static_cast<float>(_numberOfLines) * _lineHeight * _bmfontScale) / contentScaleFactor;
     if (_numberOfLines > 1)
@@ -279,17 +306,17 @@ bool Label::multilineTextWrap(bool byWord)
 
     Size contentSize(_labelWidth, _labelHeight);
     if (_labelWidth <= 0.0f)
-        contentSize.width = longestLine;
+        contentSize.width = state.longestLine;
     if (_labelHeight <= 0.0f)
         contentSize.height = _textDesiredHeight;
     setContentSize(contentSize);
 
     _tailoredTopY = contentSize.height;
     _tailoredBottomY = 0.0f;
-    if (highestY > 0.0f)
-        _tailoredTopY = contentSize.height + highestY;
-    if (lowestY < -_textDesiredHeight)
-        _tailoredBottomY = _textDesiredHeight + lowestY;
+    if (state.highestY > 0.0f)
+        _tailoredTopY = contentSize.height + state.highestY;
+    if (state.lowestY < -_textDesiredHeight)
+        _tailoredBottomY = _textDesiredHeight + state.lowestY;
     return true;
 }
 
@@ -326,14 +353,35 @@ void Label::computeAlignmentOffset()
 
 // ---- [QUADS] ------------------------------------------------------------------------------------
 
-bool Label::updateQuads()
+bool Label::updateQuads(int fromLetter)
 {
     bool ret = true;
-    for (SpriteBatchNode* batchNode : _batchNodes)
-        batchNode->getTextureAtlas()->removeAllQuads();
+    // The quads kept end with the last letter before fromLetter that has one.
+    ssize_t keptQuads = 0;
+    for (int ctr = std::min(fromLetter, static_cast<int>(_lettersInfo.size())) - 1; ctr >= 0; --ctr) {
+        const LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
+        if (info.valid && info.atlasIndex >= 0) {
+            keptQuads = info.atlasIndex + 1;
+            break;
+        }
+    }
+    for (SpriteBatchNode* batchNode : _batchNodes) {
+        TextureAtlas* atlas = batchNode->getTextureAtlas();
+        atlas->removeAllQuads();
+        atlas->increaseTotalQuadsWith(keptQuads);
+    }
+
+    // Every quad is written in place, coloured as the next draw wants it (see updateColor).
+    const bool batched = canBatchText();
+    const Color4B color = quadColor(batched);
+    _quadColor = color;
+    _quadsCarryTextColor = batched;
+    const float scale = letterScale();
+    const float csf = labelLayoutContentScale();
 
     auto& definitions = _fontAtlas->getLetterDefinitions();
-    for (int ctr = 0; ctr < _lengthOfString && static_cast<size_t>(ctr) < _lettersInfo.size(); ++ctr) {
+    for (int ctr = fromLetter; ctr < _lengthOfString && static_cast<size_t>(ctr) < _lettersInfo.size();
+         ++ctr) {
         LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
         if (!info.valid)
             continue;
@@ -344,21 +392,17 @@ bool Label::updateQuads()
         const auto line = static_cast<size_t>(info.lineIndex);
         const float lineOffset = line < _linesOffsetX.size() ? _linesOffsetX[line] : 0.0f;
 
-        _reusedRect.size.height = letterDef.height;
-        _reusedRect.size.width = letterDef.width;
-        _reusedRect.origin.x = letterDef.U;
-        _reusedRect.origin.y = letterDef.V;
-
+        Rect rect(letterDef.U, letterDef.V, letterDef.width, letterDef.height);
         float py = info.positionY + _letterOffsetY;
         if (_labelHeight > 0.0f) {
             if (py > _tailoredTopY) {
                 const float clipTop = py - _tailoredTopY;
-                _reusedRect.origin.y += clipTop;
-                _reusedRect.size.height -= clipTop;
+                rect.origin.y += clipTop;
+                rect.size.height -= clipTop;
                 py -= clipTop;
             }
             if (py - letterDef.height * _bmfontScale < _tailoredBottomY)
-                _reusedRect.size.height = (py < _tailoredBottomY) ? 0.0f : (py - _tailoredBottomY);
+                rect.size.height = (py < _tailoredBottomY) ? 0.0f : (py - _tailoredBottomY);
         }
 
         if (_labelWidth > 0.0f) {
@@ -368,27 +412,54 @@ bool Label::updateQuads()
                 outside = line < _linesWidth.size() && _linesWidth[line] > _contentSize.width;
             if (outside) {
                 if (_overflow == Overflow::CLAMP) {
-                    _reusedRect.size.width = 0.0f;
+                    rect.size.width = 0.0f;
                 } else if (_overflow == Overflow::SHRINK) {
                     if (_contentSize.width > letterDef.width) {
                         ret = false;
                         break;
                     }
-                    _reusedRect.size.width = 0.0f;
+                    rect.size.width = 0.0f;
                 }
             }
         }
 
-        if (_reusedRect.size.height > 0.0f && _reusedRect.size.width > 0.0f &&
-            static_cast<size_t>(letterDef.textureID) < _batchNodes.size()) {
-            _reusedLetter->setTextureRect(_reusedRect, false, _reusedRect.size);
-            _reusedLetter->setPosition(info.positionX + lineOffset, py);
-            SpriteBatchNode* batchNode = _batchNodes[static_cast<size_t>(letterDef.textureID)];
-            const auto index = static_cast<int>(batchNode->getTextureAtlas()->getTotalQuads());
-            info.atlasIndex = index;
-            updateLetterSpriteScale(_reusedLetter);
-            batchNode->insertQuadFromSprite(_reusedLetter, index);
-        }
+        if (rect.size.height <= 0.0f || rect.size.width <= 0.0f ||
+            static_cast<size_t>(letterDef.textureID) >= _batchNodes.size())
+            continue;
+        SpriteBatchNode* batchNode = _batchNodes[static_cast<size_t>(letterDef.textureID)];
+        TextureAtlas* atlas = batchNode->getTextureAtlas();
+        const ssize_t index = atlas->getTotalQuads();
+        if (index >= atlas->getCapacity())
+            batchNode->increaseAtlasCapacity();
+        const Texture2D* texture = atlas->getTexture();
+        if (index >= atlas->getCapacity() || !texture)
+            continue;
+        info.atlasIndex = static_cast<int>(index);
+
+        // The glyph's top-left corner at (left, py), its rect shown at the letter's scale.
+        VertexQuad& quad = atlas->getQuads()[index];
+        const float left = info.positionX + lineOffset;
+        const float right = left + rect.size.width * scale;
+        const float bottom = py - rect.size.height * scale;
+        quad.tl.vertices.set(left, py, 0.0f);
+        quad.tr.vertices.set(right, py, 0.0f);
+        quad.bl.vertices.set(left, bottom, 0.0f);
+        quad.br.vertices.set(right, bottom, 0.0f);
+        const auto pagePixelsWide = static_cast<float>(texture->getPixelsWide());
+        const auto pagePixelsHigh = static_cast<float>(texture->getPixelsHigh());
+        const float u0 = rect.origin.x * csf / pagePixelsWide;
+        const float u1 = (rect.origin.x * csf + rect.size.width * csf) / pagePixelsWide;
+        const float v0 = rect.origin.y * csf / pagePixelsHigh;
+        const float v1 = (rect.origin.y * csf + rect.size.height * csf) / pagePixelsHigh;
+        quad.tl.texCoords = {u0, v0};
+        quad.tr.texCoords = {u1, v0};
+        quad.bl.texCoords = {u0, v1};
+        quad.br.texCoords = {u1, v1};
+        quad.tl.colors = color;
+        quad.tr.colors = color;
+        quad.bl.colors = color;
+        quad.br.colors = color;
+        atlas->increaseTotalQuadsWith(1);
     }
     return ret;
 }

@@ -5,6 +5,8 @@
 //   - system-font/N: system-font labels (the string drawn into a texture of its own);
 //   - bmfont/N: bitmap-font labels, of a font this program writes from the same face;
 //   - charmap/N: character-map labels, of a grid of the same glyphs this program makes.
+// With the prefix counter-, the labels' texts keep their first 17 characters and change their last
+// 3 each frame, as a score or a counter does (pipelined only).
 // The baseline, gl-loop/N, is the hand-written GL ES 2.0 loop that lays the same strings out from
 // the TrueType atlas's glyphs and draws every quad from one buffer in one call. Each case runs
 // pipelined (presented through the view and never waited for, as a game's frames are) and, with
@@ -78,12 +80,19 @@ std::vector<std::string> strings(int count, uint32_t seed)
     return out;
 }
 
-// The strings of every frame, made before timing.
-std::vector<std::vector<std::string>> frameStrings(int count)
+// The characters a counter row changes at the end of each text.
+constexpr int kCounterChars = 3;
+
+// The strings of every frame, made before timing; a counter's keep the first batch's start.
+std::vector<std::vector<std::string>> frameStrings(int count, bool counter = false)
 {
     std::vector<std::vector<std::string>> frames;
-    for (int f = 0; f < kStringBatches; ++f)
+    for (int f = 0; f < kStringBatches; ++f) {
         frames.push_back(strings(count, 100u + static_cast<uint32_t>(f)));
+        if (counter)
+            for (size_t i = 0; i < frames.back().size(); ++i)
+                frames.back()[i].replace(0, kChars - kCounterChars, frames[0][i], 0, kChars - kCounterChars);
+    }
     return frames;
 }
 
@@ -316,14 +325,14 @@ engine::Label* makeLabel(Kind kind, const std::string& text)
 
 // ---- [The engine] -------------------------------------------------------------------------------
 
-void runLabels(benchmark::State& state, Kind kind, bool finish)
+void runLabels(benchmark::State& state, Kind kind, bool finish, bool counter)
 {
     if (!fonts().ready) {
         state.SkipWithError("no headless GL view or no fonts");
         return;
     }
     const int count = static_cast<int>(state.range(0));
-    const std::vector<std::vector<std::string>> frames = frameStrings(count);
+    const std::vector<std::vector<std::string>> frames = frameStrings(count, counter);
     const std::vector<engine::Vec2> at = places(count);
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = engine::Scene::create();
@@ -511,9 +520,9 @@ void runLoop(benchmark::State& state, bool finish)
 
 // ---- [Cases] ------------------------------------------------------------------------------------
 
-template <Kind kind, bool finish> void labelsCase(benchmark::State& state)
+template <Kind kind, bool finish, bool counter = false> void labelsCase(benchmark::State& state)
 {
-    runLabels(state, kind, finish);
+    runLabels(state, kind, finish, counter);
 }
 
 template <bool finish> void loopCase(benchmark::State& state)
@@ -544,9 +553,9 @@ int main(int argc, char** argv)
     using textbench::Kind;
     if (!textbench::setUp())
         std::fprintf(stderr, "text bench: the headless GL ES 2.0 view or the fonts could not be set up\n");
-    // Each size runs the loop and the four kinds back to back, pipelined and then finished, so
-    // that a change in the machine's load during the run weighs on a figure and its baseline alike;
-    // a second a figure keeps the twenty figures within a minute.
+    // Each size runs the loop and the four kinds back to back, pipelined and then finished, then
+    // the counters, so that a change in the machine's load during the run weighs on a figure and
+    // its baseline alike; a second a figure keeps the twenty-six figures within a minute.
     for (int n : {200, 2000}) {
         const std::string suffix =
             bench::registerSized({{"gl-loop", textbench::loopCase<false>},
@@ -558,13 +567,20 @@ int main(int argc, char** argv)
                                   {"finished-ttf", textbench::labelsCase<Kind::TrueType, true>},
                                   {"finished-system-font", textbench::labelsCase<Kind::SystemFont, true>},
                                   {"finished-bmfont", textbench::labelsCase<Kind::BitmapFont, true>},
-                                  {"finished-charmap", textbench::labelsCase<Kind::CharMap, true>}},
+                                  {"finished-charmap", textbench::labelsCase<Kind::CharMap, true>},
+                                  {"counter-ttf", textbench::labelsCase<Kind::TrueType, false, true>},
+                                  {"counter-bmfont", textbench::labelsCase<Kind::BitmapFont, false, true>},
+                                  {"counter-charmap", textbench::labelsCase<Kind::CharMap, false, true>}},
                                  n, 1.0);
         for (const char* mode : {"", "finished-"})
             for (const char* kind : {"ttf", "system-font", "bmfont", "charmap"})
                 for (const char* unit : {"fps", "cpu_ms", "draws"})
                     bench::compare("text", std::string(mode) + kind + suffix,
                                    std::string(mode) + "gl-loop" + suffix, unit);
+        // The loop lays every string out each frame, whatever changed in it.
+        for (const char* kind : {"counter-ttf", "counter-bmfont", "counter-charmap"})
+            for (const char* unit : {"fps", "cpu_ms"})
+                bench::compare("text", kind + suffix, "gl-loop" + suffix, unit);
     }
     const int result = bench::runAndReport(argc, argv);
     textbench::removeFonts();

@@ -1,8 +1,8 @@
 // The label's text formatter, checked by glyph positions: pen advance with kerning and letter
 // spacing, line breaking at the width by word and by character (CJK text between any two
 // characters), characters outside the basic plane, newlines, backspaces and missing glyphs,
-// alignment in both axes, line height and spacing, and the overflow modes (clamp, shrink, resize
-// height).
+// alignment in both axes, line height and spacing, the overflow modes (clamp, shrink, resize
+// height), and a changed text laid out from where it first differs as a fresh label lays it out.
 //
 // Bitmap-font metrics (tests/fixtures/fonts/bmfont/test.fnt, content scale 1):
 //   A: 10 x 12, xoffset -1, yoffset 4, advance 11;  B: 8 x 12, 0, 4, advance 9;
@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "LabelsTestSupport.h"
+#include "renderer/TextureAtlas.h"
 #include "scene/FontAtlasCache.h"
 #include "scene/Label.h"
 
@@ -230,14 +234,15 @@ TEST_F(LabelLayoutTest, ACharacterOutsideTheBasicPlaneIsOneLetter)
 
 TEST_F(LabelLayoutTest, LineHeightAndSpacingSetTheLinesApart)
 {
-    // A bitmap font drawn at another size than its file's scales the line height set with it;
-    // the spacing is added unscaled.
+    // A bitmap font drawn at another size than its file's scales the line height set with it
+    // and its glyphs' quads; the spacing is added unscaled.
     struct Case {
         float fontSize; // 0: the file's, 16
         float lineHeight;
         float letterTop; // A's y offset of 4, scaled
+        float scale;
     };
-    const Case cases[] = {{0.0f, 20.0f, 4.0f}, {24.0f, 30.0f, 6.0f}};
+    const Case cases[] = {{0.0f, 20.0f, 4.0f, 1.0f}, {24.0f, 30.0f, 6.0f, 1.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fontSize);
         LabelProbe* label = bmLabel("A\nA\nA");
@@ -252,6 +257,12 @@ TEST_F(LabelLayoutTest, LineHeightAndSpacingSetTheLinesApart)
         EXPECT_FLOAT_EQ(label->getLineHeight(), c.lineHeight);
         EXPECT_FLOAT_EQ(label->textDesiredHeight(), 3 * c.lineHeight + 2 * 5.0f);
         EXPECT_FLOAT_EQ(label->getContentSize().height, 3 * c.lineHeight + 2 * 5.0f);
+        // A's 10 x 12 rectangle, its top-left corner at its place.
+        const auto quads = label->quads();
+        ASSERT_EQ(quads.size(), 3u);
+        EXPECT_FLOAT_EQ(quads[0].tl.vertices.x, label->placement(0).positionX);
+        EXPECT_FLOAT_EQ(quads[0].br.vertices.x - quads[0].tl.vertices.x, 10.0f * c.scale);
+        EXPECT_FLOAT_EQ(quads[0].tl.vertices.y - quads[0].br.vertices.y, 12.0f * c.scale);
     }
 }
 
@@ -345,6 +356,22 @@ TEST_F(LabelLayoutTest, ShrinkLowersTheFontSizeUntilTheTextFits)
     for (const auto& quad : wide->quads())
         EXPECT_LE((quad.tl.vertices.x + quad.tr.vertices.x) / 2.0f, 60.0f);
 
+    // With wrapping, a word wider than the box shrinks as far, and no further: each size tried
+    // is judged by its own lines.
+    auto widestCentre = [](LabelProbe* label) {
+        float widest = 0.0f;
+        for (const auto& quad : label->quads())
+            widest = std::max(widest, (quad.tl.vertices.x + quad.tr.vertices.x) / 2.0f);
+        return widest;
+    };
+    LabelProbe* word = ttfLabel("HHHHHHHH");
+    word->setDimensions(60.0f, 40.0f);
+    word->setOverflow(Label::Overflow::SHRINK);
+    word->getContentSize();
+    const float fitted = word->getTTFConfig().fontSize;
+    EXPECT_LE(widestCentre(word), 60.0f) << fitted;
+    EXPECT_GT(widestCentre(ttfLabel("HHHHHHHH", fitted + 1.0f)), 60.0f) << fitted;
+
     // A larger box gives the requested size back.
     label->setDimensions(200.0f, 100.0f);
     label->getContentSize();
@@ -363,6 +390,170 @@ TEST_F(LabelLayoutTest, ResizeHeightGrowsTheBoxWithTheText)
     // Wrapping cannot be switched off in this mode.
     label->enableWrap(false);
     EXPECT_TRUE(label->isWrapEnabled());
+}
+
+// What a layout leaves, compared field by field and bit for bit: a layout that goes on from an
+// earlier one must give what a fresh label gives.
+void expectSameLayout(LabelProbe* edited, LabelProbe* fresh, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(edited->getContentSize().equals(fresh->getContentSize()));
+    EXPECT_EQ(edited->getTextAdvance(), fresh->getTextAdvance());
+    EXPECT_EQ(edited->numberOfLines(), fresh->numberOfLines());
+    EXPECT_EQ(edited->linesWidth(), fresh->linesWidth());
+    EXPECT_EQ(edited->linesOffsetX(), fresh->linesOffsetX());
+    EXPECT_EQ(edited->letterOffsetY(), fresh->letterOffsetY());
+    const int length = static_cast<int>(fresh->getStringLength());
+    ASSERT_EQ(edited->getStringLength(), length);
+    for (int i = 0; i < length; ++i) {
+        const Label::LetterPlacement& a = edited->placement(i);
+        const Label::LetterPlacement& b = fresh->placement(i);
+        EXPECT_EQ(a.code, b.code) << "unit " << i;
+        EXPECT_EQ(a.valid, b.valid) << "unit " << i;
+        if (!a.valid || !b.valid)
+            continue;
+        EXPECT_EQ(a.positionX, b.positionX) << "unit " << i;
+        EXPECT_EQ(a.positionY, b.positionY) << "unit " << i;
+        EXPECT_EQ(a.lineIndex, b.lineIndex) << "unit " << i;
+    }
+    ASSERT_EQ(edited->batchCount(), fresh->batchCount());
+    for (size_t page = 0; page < fresh->batchCount(); ++page) {
+        const auto a = edited->quads(page);
+        const auto b = fresh->quads(page);
+        ASSERT_EQ(a.size(), b.size()) << "page " << page;
+        for (size_t q = 0; q < a.size(); ++q)
+            EXPECT_EQ(std::memcmp(&a[q], &b[q], sizeof(a[q])), 0) << "page " << page << ", quad " << q;
+    }
+}
+
+TEST_F(LabelLayoutTest, AChangedTextIsLaidOutAsAFreshLabelLaysItOut)
+{
+    // Each setting is given to the label edited and to a fresh one; the edits are seeded runs of
+    // cuts and appends (and changes of one unit), the text laid out after each, or after two.
+    // The texts mix kerning pairs (A then B, A then V), spaces, newlines, backspaces and a
+    // character outside the basic plane, which no font here has.
+    struct Setting {
+        const char* name;
+        std::function<void(Label*)> apply;
+    };
+    const Setting settings[] = {
+        {"plain", [](Label*) {}},
+        {"kerning and spacing",
+         [](Label* l) {
+             l->setAdditionalKerning(1.5f);
+             l->setLineSpacing(3.0f);
+         }},
+        {"centred", [](Label* l) { l->setAlignment(HAlign::CENTER, VAlign::CENTER); }},
+        {"right, bottom", [](Label* l) { l->setAlignment(HAlign::RIGHT, VAlign::BOTTOM); }},
+        {"lines of 40 by character",
+         [](Label* l) {
+             l->setLineBreakWithoutSpace(true);
+             l->setMaxLineWidth(40.0f);
+         }},
+        {"lines of 40 by word", [](Label* l) { l->setMaxLineWidth(40.0f); }},
+        {"a box, clamped",
+         [](Label* l) {
+             l->setDimensions(50.0f, 30.0f);
+             l->setOverflow(Label::Overflow::CLAMP);
+         }},
+    };
+    const std::vector<std::string> pieces = {
+        "A", "B", "AB", "V", "AV", " ", "C", "\n", "\b", "\xF0\x9F\x98\x80", "H"};
+    for (const bool trueType : {false, true}) {
+        for (const Setting& setting : settings) {
+            for (uint32_t seed = 1; seed <= 12; ++seed) {
+                const std::string where = std::string(trueType ? "TrueType, " : "bitmap font, ") +
+                                          setting.name + ", seed " + std::to_string(seed);
+                auto make = [&](const std::string& text) {
+                    LabelProbe* label = trueType ? ttfLabel("") : bmLabel("");
+                    setting.apply(label);
+                    label->setString(text);
+                    return label;
+                };
+                uint32_t state = seed * 2654435761u;
+                auto next = [&state](uint32_t bound) {
+                    state = state * 1664525u + 1013904223u;
+                    return (state >> 8) % bound;
+                };
+                LabelProbe* edited = make("");
+                std::string text;
+                for (int step = 0; step < 12; ++step) {
+                    // Cut back to a random length (on a character boundary), then append.
+                    size_t cut = next(static_cast<uint32_t>(text.size() + 1));
+                    while (cut > 0 && cut < text.size() &&
+                           (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                        --cut;
+                    text.resize(cut);
+                    const uint32_t appended = 1 + next(4);
+                    for (uint32_t i = 0; i < appended; ++i)
+                        text += pieces[next(static_cast<uint32_t>(pieces.size()))];
+                    edited->setString(text);
+                    if (next(3) == 0)
+                        continue; // laid out with the next change
+                    expectSameLayout(edited, make(text), where + ", step " + std::to_string(step));
+                    if (HasFailure())
+                        return;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(LabelLayoutTest, OnlyTheLettersFromTheLastThatStayedAreWrittenAgain)
+{
+    // A mark on the first quad (a depth no layout writes) survives a change of the text's end,
+    // not one of its start, nor a change of the end where the lines' starts move with it.
+    auto marked = [](LabelProbe* label) {
+        label->getContentSize();
+        label->pageAtlas(0)->getQuads()[0].tl.vertices.z = 7.0f;
+    };
+    auto firstDepth = [](LabelProbe* label) {
+        label->getContentSize();
+        return label->pageAtlas(0)->getQuads()[0].tl.vertices.z;
+    };
+    struct Case {
+        const char* to;
+        HAlign alignment;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"ABCAB", HAlign::LEFT, true},   {"ABC", HAlign::LEFT, true},   {"AB", HAlign::LEFT, true},
+        {"A", HAlign::LEFT, false},      {"BBCA", HAlign::LEFT, false}, {"ABCAB", HAlign::CENTER, false},
+        {"ABCAB", HAlign::RIGHT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        LabelProbe* label = bmLabel("ABCA");
+        label->setHorizontalAlignment(c.alignment);
+        marked(label);
+        label->setString(c.to);
+        EXPECT_EQ(firstDepth(label), c.kept ? 7.0f : 0.0f);
+        label->pageAtlas(0)->getQuads()[0].tl.vertices.z = 0.0f;
+        expectSameLayout(
+            label,
+            [&] {
+                LabelProbe* fresh = bmLabel(c.to);
+                fresh->setHorizontalAlignment(c.alignment);
+                return fresh;
+            }(),
+            "after the change");
+    }
+    // Any other change since the last layout, before the text's or after it, lays the whole text
+    // out again.
+    for (const bool textFirst : {false, true}) {
+        SCOPED_TRACE(textFirst ? "the text changed first" : "the kerning changed first");
+        LabelProbe* label = bmLabel("ABCA");
+        marked(label);
+        if (textFirst)
+            label->setString("ABCAB");
+        label->setAdditionalKerning(1.0f);
+        label->setString("ABCAB");
+        EXPECT_EQ(firstDepth(label), 0.0f);
+        label->pageAtlas(0)->getQuads()[0].tl.vertices.z = 0.0f;
+        LabelProbe* fresh = bmLabel("ABCAB");
+        fresh->setAdditionalKerning(1.0f);
+        expectSameLayout(label, fresh, "after the changes");
+    }
 }
 
 } // namespace

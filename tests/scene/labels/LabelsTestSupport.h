@@ -132,6 +132,8 @@ public:
         return _numberOfLines;
     }
     size_t batchCount() const { return _batchNodes.size(); }
+    // The atlas of page `page` as the last layout left it (no layout is run), for marking a quad.
+    engine::TextureAtlas* pageAtlas(size_t page) const;
     // The quads of page `page` in atlas order.
     std::vector<engine::VertexQuad> quads(size_t page = 0);
     // The quads of every page as the last layout left them (no layout is run).
@@ -176,6 +178,11 @@ inline size_t labelstest::LabelProbe::quadCountAsLaidOut() const
     for (const auto& batch : _batchNodes)
         count += static_cast<size_t>(batch->getTextureAtlas()->getTotalQuads());
     return count;
+}
+
+inline engine::TextureAtlas* labelstest::LabelProbe::pageAtlas(size_t page) const
+{
+    return page < _batchNodes.size() ? _batchNodes[page]->getTextureAtlas() : nullptr;
 }
 
 inline std::vector<engine::VertexQuad> labelstest::LabelProbe::quads(size_t page)
