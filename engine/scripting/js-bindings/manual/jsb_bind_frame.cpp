@@ -1,6 +1,7 @@
 // The frame of the generated natives: failure reports, construction, callbacks, registration
 // (see jsb_bind_frame.h).
 #include "jsb_bind_frame.h"
+#include "jsb_lookups.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -66,10 +67,10 @@ bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArg
 {
     // Looked up once, by a kept key: every script object made with new comes through here.
     JS::RootedId key(cx);
-    if (!jsb_name_key(cx, "_ctor", &key))
+    if (!jsb_literal_name_key(cx, "_ctor", &key))
         return false;
     JS::RootedValue ctor(cx);
-    if (!JS_GetPropertyById(cx, jsobj, key, &ctor))
+    if (!jsb_get_property_kept(cx, jsobj, key, &ctor))
         return false;
     // None, or one that is undefined: nothing is called.
     if (ctor.isUndefined())

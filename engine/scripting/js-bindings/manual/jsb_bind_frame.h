@@ -437,7 +437,7 @@ bool jsb_construct(JSContext* cx, const JS::CallArgs& args, T* native, const cha
         args.rval().setNull();
         return true;
     }
-    jsb_record_constructed_type<T>(jsb_get_native_proxy(native));
+    jsb_record_constructed_type<T>(jsb_get_js_proxy(jsobj));
     args.rval().setObject(*jsobj);
     return jsb_call_ctor_hook(cx, jsobj, args);
 }
