@@ -64,7 +64,8 @@ bool jsbPlainlyStored(JSObject* obj)
 // key and seeing which slot takes it (the value is put back at once). Every slot in use lies
 // below the reserved slots and the own properties counted together, unless deletions left gaps
 // in a dictionary's slots: a slot past that is not found.
-bool jsbFindSlot(JSContext* cx, JS::HandleObject holder, JS::HandleId key, JS::HandleValue value, uint32_t* slot)
+bool jsbFindSlot(JSContext* cx, JS::HandleObject holder, JS::HandleId key, JS::HandleValue value,
+                 uint32_t* slot)
 {
     JS::RootedIdVector ids(cx);
     if (!js::GetPropertyKeys(cx, holder, JSITER_OWNONLY | JSITER_HIDDEN | JSITER_SYMBOLS, &ids)) {
@@ -153,7 +154,8 @@ JsbKeptRead jsbKeepRead(JSContext* cx, JS::HandleObject obj, JS::HandleId key, J
 
 } // namespace
 
-bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JS::MutableHandleValue value)
+bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key,
+                           JS::MutableHandleValue value)
 {
     const bool collecting = JS::IsIncrementalGCInProgress(cx);
     const uint64_t bits = key.get().asRawBits();

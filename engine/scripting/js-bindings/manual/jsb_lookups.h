@@ -18,7 +18,8 @@
 #include "jsb_js_api.h"
 
 // obj[key] into value. False, with an exception pending, when the read failed.
-bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JS::MutableHandleValue value);
+bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key,
+                           JS::MutableHandleValue value);
 
 // Forgets every kept read; the runtime's weak sweep calls it on every major collection.
 void jsb_lookups_forget();

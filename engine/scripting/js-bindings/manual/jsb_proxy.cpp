@@ -219,6 +219,26 @@ js_proxy_t* jsb_find_js_proxy(JSObject* jsobj)
     return entry ? entry->value() : nullptr;
 }
 
+JsbPendingObject* jsb_pending_objects = nullptr;
+
+bool jsb_is_pending_object(JSObject* jsobj)
+{
+    for (JsbPendingObject* pending = jsb_pending_objects; pending; pending = pending->outer) {
+        if (pending->obj.get() == jsobj)
+            return true;
+    }
+    return false;
+}
+
+js_proxy_t* jsb_make_pending_record(JSObject* jsobj)
+{
+    for (JsbPendingObject* pending = jsb_pending_objects; pending; pending = pending->outer) {
+        if (pending->obj.get() == jsobj)
+            return pending->make(pending->cx, pending->obj);
+    }
+    return nullptr;
+}
+
 void jsb_remove_native_object(JSContext*, void* native)
 {
     if (js_proxy_t* proxy = jsb_get_native_proxy(native)) {
@@ -268,6 +288,11 @@ JSObject* jsbProxyMake(JSContext* cx, js_type_class_t* typeClass)
 }
 
 } // namespace
+
+JSObject* jsb_new_bound_class_object(JSContext* cx, js_type_class_t* typeClass)
+{
+    return jsbProxyMake(cx, typeClass);
+}
 
 JSObject* jsb_ref_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class_t* typeClass, const char*)
 {
