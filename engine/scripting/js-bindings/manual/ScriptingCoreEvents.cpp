@@ -299,11 +299,13 @@ bool ScriptingCore::handleNodeEvent(void* data)
         args[0].setInt32(1);
         ret = executeFunctionWithOwner(targetVal, handler->name, args);
     }
-    // The override may have dropped the node's record: it is looked up again.
+    // An override may have dropped the node's record: it is looked up again after one ran.
+    if (overridden)
+        proxy = jsb_get_native_proxy(node);
     if (action == engine::kNodeOnEnter)
-        resumeSchedulesAndActions(jsb_get_native_proxy(node));
+        resumeSchedulesAndActions(proxy);
     else if (action == engine::kNodeOnExit)
-        pauseSchedulesAndActions(jsb_get_native_proxy(node));
+        pauseSchedulesAndActions(proxy);
     return ret;
 }
 
