@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <regex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,24 @@ GLProgramState* nodeTargetProgramState(Node* target)
 }
 [[maybe_unused]] const bool kNodePassSourceInstalled =
     (Pass::setTargetProgramStateSource(&nodeTargetProgramState), true);
+
+// Whether `node` is a scene transition. That depends on its class alone, and the cast that tells
+// costs a walk of the class's bases with a name compared at each: the answer for the class last
+// asked is kept, since the nodes added one after another are mostly of one class.
+bool isSceneTransition(const Node* node)
+{
+    thread_local const std::type_info* lastClass = nullptr;
+    thread_local bool lastIsTransition = false;
+    const std::type_info* nodeClass = &typeid(*node);
+    if (nodeClass != lastClass) {
+        lastIsTransition = dynamic_cast<const TransitionScene*>(node) != nullptr;
+        lastClass = nodeClass;
+    }
+    return lastIsTransition;
+}
+
+// What a child without a name is added under.
+const std::string kNoNodeName;
 } // namespace
 
 int Node::s_globalOrderOfArrival = 1;
@@ -282,14 +301,15 @@ size_t Node::nextIndexAfter(const Vector<Node*>& list, size_t index, const Node*
 
 // ---- [Children] ---------------------------------------------------------------------------------
 
+// The child keeps its own name: handed on as it is, not as a copy.
 void Node::addChild(Node* child)
 {
-    addChild(child, child ? child->_localZOrder : 0, child ? child->_name : "");
+    addChild(child, child ? child->_localZOrder : 0, child ? child->_name : kNoNodeName);
 }
 
 void Node::addChild(Node* child, int localZOrder)
 {
-    addChild(child, localZOrder, child ? child->_name : "");
+    addChild(child, localZOrder, child ? child->_name : kNoNodeName);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag)
@@ -322,7 +342,7 @@ bool Node::canAdoptChild(const Node* child, const char* caller) const
     ENGINE_FAIL_IF(child->_parent, false, "%s: the child already has a parent", caller);
     // A transition draws and enters its two scenes itself: below one of them it would be walked
     // again from inside its own walk. Only the director runs it.
-    ENGINE_FAIL_IF(dynamic_cast<const TransitionScene*>(child), false,
+    ENGINE_FAIL_IF(isSceneTransition(child), false,
                    "%s: a scene transition cannot be a child; the director runs it", caller);
     // The child's ancestors once added: this node and its own.
     int depth = 0;
@@ -523,6 +543,9 @@ const std::string& Node::getName() const
 
 void Node::setName(const std::string& name)
 {
+    // Its own name again (an add that keeps the child's name): nothing changes.
+    if (&name == &_name)
+        return;
     _name = name;
     _hashOfName = nodeNameHash(name);
 }

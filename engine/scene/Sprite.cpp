@@ -41,6 +41,21 @@ TextureCache* spriteTextureCache()
     return host ? host->getTextureCache() : nullptr;
 }
 
+// The quad a sprite starts from: white corners, all else zero. Copied from one made once: a quad
+// made in place is written to the stack in halves and read back whole, which stalls.
+const VertexQuad& whiteQuad()
+{
+    static const VertexQuad quad = [] {
+        VertexQuad white{};
+        white.bl.colors = Color4B::WHITE;
+        white.br.colors = Color4B::WHITE;
+        white.tl.colors = Color4B::WHITE;
+        white.tr.colors = Color4B::WHITE;
+        return white;
+    }();
+    return quad;
+}
+
 } // namespace
 
 const char* const Sprite::CC_2x2_WHITE_IMAGE_KEY = "/cc_2x2_white_image";
@@ -130,14 +145,11 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     setAnchorPoint(Vec2(0.5f, 0.5f));
     _offsetPosition = Vec2::ZERO;
 
-    _quad = VertexQuad();
-    _quad.bl.colors = Color4B::WHITE;
-    _quad.br.colors = Color4B::WHITE;
-    _quad.tl.colors = Color4B::WHITE;
-    _quad.tr.colors = Color4B::WHITE;
+    _quad = whiteQuad();
 
-    setGLProgramState(
-        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+    // The name made into a string once, not for every sprite.
+    static const std::string programName = GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
+    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(programName));
 
     setTexture(texture);
     setTextureRect(rect, rotated, rect.size);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,130 @@ TEST(Vector, ElementLeavesStorageBeforeItsRelease)
         EXPECT_EQ(sizeSeen, r.sizeAfter);
         EXPECT_FALSE(stillInside);
         v.clear();
+    }
+}
+
+// Seeded runs of mixed operations, each checked against a plain list of the same pointers: the
+// order, every lookup, both iteration directions and each object's count (the test's own reference
+// plus one per place it holds). Runs that empty the vector from the front, or take from the front
+// and add at the back, give removals at the front that the later steps must not see.
+TEST(Vector, SeededOperationsMatchAPlainList)
+{
+    constexpr int kObjects = 6;
+    struct Run {
+        unsigned seed;
+        int steps;
+        int frontBias; // in 8: how often a removal takes the first element
+    };
+    const Run runs[] = {{1, 400, 0}, {2, 400, 4}, {3, 400, 8}, {17, 600, 6}, {29, 600, 2}, {41, 800, 7}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE("seed " + std::to_string(run.seed));
+        int destroyed = 0;
+        std::vector<Probe*> objects;
+        for (int i = 0; i < kObjects; ++i)
+            objects.push_back(new Probe(static_cast<char>('a' + i), &destroyed));
+        std::mt19937 random(run.seed);
+        auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+        // Which element goes when a step removes one.
+        auto victim = [&](size_t size) {
+            return pick(8) < static_cast<size_t>(run.frontBias) ? 0 : pick(size);
+        };
+        {
+            Vector<Probe*> v;
+            std::vector<Probe*> model;
+            for (int step = 0; step < run.steps; ++step) {
+                SCOPED_TRACE("step " + std::to_string(step));
+                Probe* object = objects[pick(kObjects)];
+                const size_t op = pick(model.size() < 3 ? 4 : 12);
+                if (op <= 2) {
+                    v.pushBack(object);
+                    model.push_back(object);
+                } else if (op == 3) {
+                    const size_t at = pick(model.size() + 1);
+                    v.insert(at, object);
+                    model.insert(model.begin() + static_cast<ptrdiff_t>(at), object);
+                } else if (op == 4) {
+                    const size_t at = victim(model.size());
+                    v.erase(at);
+                    model.erase(model.begin() + static_cast<ptrdiff_t>(at));
+                } else if (op == 5) {
+                    const size_t at = victim(model.size());
+                    auto next = v.erase(v.begin() + static_cast<ptrdiff_t>(at));
+                    model.erase(model.begin() + static_cast<ptrdiff_t>(at));
+                    ASSERT_EQ(next - v.begin(), static_cast<ptrdiff_t>(at));
+                    if (at < model.size()) {
+                        EXPECT_EQ(*next, model[at]);
+                    }
+                } else if (op == 6) {
+                    const size_t first = victim(model.size());
+                    const size_t last = first + pick(model.size() - first + 1);
+                    v.erase(v.begin() + static_cast<ptrdiff_t>(first),
+                            v.begin() + static_cast<ptrdiff_t>(last));
+                    model.erase(model.begin() + static_cast<ptrdiff_t>(first),
+                                model.begin() + static_cast<ptrdiff_t>(last));
+                } else if (op == 7) {
+                    const bool all = pick(2) == 0;
+                    v.eraseObject(object, all);
+                    if (all)
+                        model.erase(std::remove(model.begin(), model.end(), object), model.end());
+                    else if (auto it = std::find(model.begin(), model.end(), object); it != model.end())
+                        model.erase(it);
+                } else if (op == 8) {
+                    v.popBack();
+                    model.pop_back();
+                } else if (op == 9) {
+                    const size_t at = pick(model.size());
+                    v.replace(at, object);
+                    model[at] = object;
+                } else if (op == 10) {
+                    const size_t i = pick(model.size()), j = pick(model.size());
+                    v.swap(i, j);
+                    std::swap(model[i], model[j]);
+                    if (pick(2) == 0) {
+                        v.reverse();
+                        std::reverse(model.begin(), model.end());
+                    }
+                } else {
+                    // Copies and moves of a vector with removals at its front behind it.
+                    Vector<Probe*> copy(v);
+                    ASSERT_TRUE(copy.equals(v));
+                    Vector<Probe*> moved(std::move(v));
+                    EXPECT_TRUE(v.empty());
+                    Vector<Probe*> other;
+                    other.pushBack(object);
+                    other = moved;
+                    EXPECT_TRUE(other.equals(copy));
+                    if (pick(2) == 0)
+                        v = std::move(moved);
+                    else
+                        v.swap(moved);
+                    EXPECT_TRUE(moved.empty());
+                    if (pick(16) == 0) {
+                        v.clear();
+                        model.clear();
+                    }
+                }
+
+                ASSERT_EQ(v.size(), model.size());
+                ASSERT_TRUE(std::equal(v.begin(), v.end(), model.begin(), model.end()));
+                ASSERT_TRUE(std::equal(v.rbegin(), v.rend(), model.rbegin(), model.rend()));
+                EXPECT_EQ(v.front(), model.empty() ? nullptr : model.front());
+                EXPECT_EQ(v.back(), model.empty() ? nullptr : model.back());
+                EXPECT_EQ(v.at(model.size()), nullptr);
+                for (Probe* p : objects) {
+                    const auto held = std::count(model.begin(), model.end(), p);
+                    const auto first = std::find(model.begin(), model.end(), p);
+                    EXPECT_EQ(v.getIndex(p), held ? first - model.begin() : -1) << p->name;
+                    EXPECT_EQ(p->getReferenceCount(), 1u + static_cast<unsigned>(held)) << p->name;
+                }
+            }
+        }
+        EXPECT_EQ(destroyed, 0);
+        for (Probe* p : objects) {
+            EXPECT_EQ(p->getReferenceCount(), 1u) << "destruction releases every element";
+            p->release();
+        }
+        EXPECT_EQ(destroyed, kObjects);
     }
 }
 

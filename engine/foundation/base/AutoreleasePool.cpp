@@ -29,11 +29,16 @@ void AutoreleasePool::addObject(Ref* object)
 
 void AutoreleasePool::clear()
 {
+    // A release may autorelease more objects: they go into the list that follows, which takes
+    // the storage the last clear kept, so a frame's objects do not regrow a list every frame.
     std::vector<Ref*> releasing;
     releasing.swap(_managedObjects);
+    _managedObjects.swap(_spareStorage);
     _managedObjects.reserve(150);
     for (Ref* object : releasing)
         object->release();
+    releasing.clear();
+    _spareStorage.swap(releasing);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const

@@ -29,6 +29,8 @@ public:
 
 private:
     std::vector<Ref*> _managedObjects;
+    // The storage of the list last cleared, kept empty for the next frame's objects.
+    std::vector<Ref*> _spareStorage;
     std::string _name;
 };
 

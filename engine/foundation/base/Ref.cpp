@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
-#include <mutex>
+#include <thread>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -22,10 +22,26 @@ unsigned int s_lastObjectId = 0;
 std::atomic<long> s_liveObjects{0};
 
 // The live objects, newest first, under one lock: a link and an unlink per object, which costs
-// far less than the allocation that made it.
+// far less than the allocation that made it. The lock is held for a few stores (a census for its
+// walk) and nearly never wanted by two threads at once, so it spins, yielding, rather than sleeps.
 struct LiveList {
-    std::mutex lock;
+    std::atomic<bool> busy{false};
     Ref* first = nullptr;
+};
+
+class LiveListGuard {
+public:
+    explicit LiveListGuard(LiveList& list) : _list(list)
+    {
+        while (_list.busy.exchange(true, std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    ~LiveListGuard() { _list.busy.store(false, std::memory_order_release); }
+    LiveListGuard(const LiveListGuard&) = delete;
+    LiveListGuard& operator=(const LiveListGuard&) = delete;
+
+private:
+    LiveList& _list;
 };
 
 LiveList& liveList()
@@ -66,7 +82,7 @@ void Ref::link()
 {
     s_liveObjects.fetch_add(1, std::memory_order_relaxed);
     LiveList& list = liveList();
-    const std::lock_guard<std::mutex> guard(list.lock);
+    const LiveListGuard guard(list);
     _liveNext = list.first;
     if (list.first)
         list.first->_livePrevious = this;
@@ -78,7 +94,7 @@ Ref::~Ref()
     s_liveObjects.fetch_sub(1, std::memory_order_relaxed);
     {
         LiveList& list = liveList();
-        const std::lock_guard<std::mutex> guard(list.lock);
+        const LiveListGuard guard(list);
         if (_livePrevious)
             _livePrevious->_liveNext = _liveNext;
         else
@@ -92,12 +108,7 @@ Ref::~Ref()
         engine->removeScriptObjectByObject(this);
 }
 
-void Ref::retain()
-{
-    ++_referenceCount;
-}
-
-void Ref::release()
+void Ref::releaseLast()
 {
     assert(_referenceCount > 0 && "release of an object that is already freed");
     if (--_referenceCount == 0)
@@ -126,7 +137,7 @@ std::map<std::string, long> Ref::liveObjectsByClass()
     std::unordered_map<const std::type_info*, long> byType;
     {
         LiveList& list = liveList();
-        const std::lock_guard<std::mutex> guard(list.lock);
+        const LiveListGuard guard(list);
         for (const Ref* object = list.first; object; object = object->_liveNext)
             ++byType[&typeid(*object)];
     }

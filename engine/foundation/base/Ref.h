@@ -13,10 +13,16 @@ namespace engine {
 
 class Ref {
 public:
-    void retain();
+    void retain() { ++_referenceCount; }
     // Deletes the object when the count reaches 0. Releasing an object whose count is already 0
     // is a caller error.
-    void release();
+    void release()
+    {
+        if (_referenceCount > 1)
+            --_referenceCount;
+        else
+            releaseLast();
+    }
     // Puts the object into the current pool, which owes it one release; the count is unchanged.
     Ref* autorelease();
 
@@ -46,6 +52,8 @@ protected:
 
 private:
     void link();
+    // The release that drops the last reference (or one too many).
+    void releaseLast();
 
     // The list of live objects.
     Ref* _livePrevious = nullptr;

@@ -100,52 +100,68 @@ public:
         clear();
     }
 
-    Vector(const Vector& other) : _data(other._data) { detail::retainAll(_data); }
-    Vector(Vector&& other) noexcept : _data(std::move(other._data)) { other._data.clear(); }
+    Vector(const Vector& other) : _data(other.begin(), other.end()) { detail::retainAll(_data); }
+    Vector(Vector&& other) noexcept : _data(std::move(other._data)), _head(other._head)
+    {
+        other._data.clear();
+        other._head = 0;
+    }
 
+    // Both assignments take the incoming objects (retained first, for a copy) before the old
+    // ones are released, so an object held by both, or kept alive only through this vector,
+    // survives, and a release sees this vector in its final state.
     Vector& operator=(const Vector& other)
     {
-        if (this != &other)
-            detail::assignRetained(_data, other._data);
+        if (this != &other) {
+            Vector incoming(other);
+            swap(incoming);
+        }
         return *this;
     }
 
     Vector& operator=(Vector&& other) noexcept
     {
-        if (this != &other)
-            detail::assignMoved(_data, other._data);
+        if (this != &other) {
+            Vector old;
+            old.swap(*this);
+            swap(other);
+        }
         return *this;
     }
 
     // ---- [capacity] -----------------------------------------------------------------------------
-    void reserve(size_t capacity) { _data.reserve(capacity); }
-    size_t capacity() const { return _data.capacity(); }
-    size_t size() const { return _data.size(); }
-    bool empty() const { return _data.empty(); }
+    void reserve(size_t capacity) { _data.reserve(_head + capacity); }
+    size_t capacity() const { return _data.capacity() - _head; }
+    size_t size() const { return _data.size() - _head; }
+    bool empty() const { return _data.size() == _head; }
     size_t max_size() const { return _data.max_size(); }
-    void shrinkToFit() { _data.shrink_to_fit(); }
+    void shrinkToFit()
+    {
+        closeGap();
+        _data.shrink_to_fit();
+    }
 
     // ---- [lookup] -------------------------------------------------------------------------------
     // Index of the first occurrence, or -1.
     ptrdiff_t getIndex(const Ref* object) const
     {
-        auto it = std::find(_data.begin(), _data.end(), object);
-        return it == _data.end() ? -1 : static_cast<ptrdiff_t>(it - _data.begin());
+        auto it = std::find(begin(), end(), object);
+        return it == end() ? -1 : static_cast<ptrdiff_t>(it - begin());
     }
-    iterator find(const Ref* object) { return std::find(_data.begin(), _data.end(), object); }
-    const_iterator find(const Ref* object) const { return std::find(_data.begin(), _data.end(), object); }
+    iterator find(const Ref* object) { return std::find(begin(), end(), object); }
+    const_iterator find(const Ref* object) const { return std::find(begin(), end(), object); }
     bool contains(const Ref* object) const { return getIndex(object) != -1; }
 
-    T at(size_t index) const { return index < _data.size() ? _data[index] : nullptr; }
-    T front() const { return _data.empty() ? nullptr : _data.front(); }
-    T back() const { return _data.empty() ? nullptr : _data.back(); }
+    T at(size_t index) const { return index < size() ? _data[_head + index] : nullptr; }
+    T front() const { return empty() ? nullptr : _data[_head]; }
+    T back() const { return empty() ? nullptr : _data.back(); }
     T getRandomObject() const
     {
-        return _data.empty() ? nullptr : _data[detail::containerRandomIndex(_data.size())];
+        return empty() ? nullptr : _data[_head + detail::containerRandomIndex(size())];
     }
 
     // Same pointers in the same order.
-    bool equals(const Vector& other) const { return _data == other._data; }
+    bool equals(const Vector& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
 
     // ---- [insertion] ----------------------------------------------------------------------------
     void pushBack(T object)
@@ -158,27 +174,28 @@ public:
     void pushBack(const Vector& other)
     {
         // Index loop over a fixed count: `other` may be this vector.
-        const size_t count = other._data.size();
-        _data.reserve(_data.size() + count);
+        const size_t count = other.size();
+        reserve(size() + count);
         for (size_t i = 0; i < count; ++i)
-            pushBack(other._data[i]);
+            pushBack(other._data[other._head + i]);
     }
     // Inserts before `index`; index == size() appends.
     void insert(size_t index, T object)
     {
-        if (!object || index > _data.size())
+        if (!object || index > size())
             return;
-        _data.insert(_data.begin() + static_cast<ptrdiff_t>(index), object);
+        _data.insert(begin() + static_cast<ptrdiff_t>(index), object);
         object->retain();
     }
 
     // ---- [removal] ------------------------------------------------------------------------------
     void popBack()
     {
-        if (_data.empty())
+        if (empty())
             return;
         T last = _data.back();
         _data.pop_back();
+        noteRemoval();
         last->release();
     }
 
@@ -189,14 +206,15 @@ public:
             return;
         if (removeAll) {
             storage_type removed;
-            auto kept = std::stable_partition(_data.begin(), _data.end(),
-                                              [object](T element) { return element != object; });
-            removed.assign(kept, _data.end());
+            auto kept =
+                std::stable_partition(begin(), end(), [object](T element) { return element != object; });
+            removed.assign(kept, end());
             _data.erase(kept, _data.end());
+            noteRemoval();
             detail::releaseAll(removed);
         } else {
-            auto it = std::find(_data.begin(), _data.end(), object);
-            if (it != _data.end())
+            auto it = find(object);
+            if (it != end())
                 erase(it);
         }
     }
@@ -204,36 +222,50 @@ public:
     // Returns the iterator that follows the removed element.
     iterator erase(const_iterator position)
     {
-        if (position == _data.cend())
-            return _data.end();
+        if (position == cend())
+            return end();
+        const ptrdiff_t index = position - cbegin();
         T object = *position;
-        iterator next = _data.erase(position);
+        // An element in the front half leaves by moving the ones before it up a place, into a
+        // gap at the front, so that taking the elements out from the first on costs no more
+        // than taking them from the back.
+        if (static_cast<size_t>(index) < size() / 2) {
+            const iterator at = begin() + index;
+            std::move_backward(begin(), at, at + 1);
+            ++_head;
+        } else {
+            _data.erase(position);
+        }
+        noteRemoval();
         // The release may run a destructor that touches this vector; hand back a position
         // recomputed from an index rather than one that might have been invalidated.
-        const ptrdiff_t index = next - _data.begin();
         object->release();
-        return _data.begin() + std::min<ptrdiff_t>(index, static_cast<ptrdiff_t>(_data.size()));
+        return begin() + std::min<ptrdiff_t>(index, static_cast<ptrdiff_t>(size()));
     }
     iterator erase(const_iterator first, const_iterator last)
     {
-        const ptrdiff_t index = first - _data.cbegin();
+        const ptrdiff_t index = first - cbegin();
         storage_type removed(first, last);
         _data.erase(first, last);
+        noteRemoval();
         detail::releaseAll(removed);
-        return _data.begin() + std::min<ptrdiff_t>(index, static_cast<ptrdiff_t>(_data.size()));
+        return begin() + std::min<ptrdiff_t>(index, static_cast<ptrdiff_t>(size()));
     }
     iterator erase(size_t index)
     {
-        if (index >= _data.size())
-            return _data.end();
-        return erase(_data.cbegin() + static_cast<ptrdiff_t>(index));
+        if (index >= size())
+            return end();
+        return erase(cbegin() + static_cast<ptrdiff_t>(index));
     }
 
     void clear()
     {
         storage_type old;
         old.swap(_data);
-        detail::releaseAll(old);
+        const size_t head = _head;
+        _head = 0;
+        for (size_t i = head; i < old.size(); ++i)
+            old[i]->release();
     }
 
     // ---- [rearranging (no change to any reference count)] ---------------------------------------
@@ -242,44 +274,70 @@ public:
         ptrdiff_t i1 = getIndex(object1);
         ptrdiff_t i2 = getIndex(object2);
         if (i1 >= 0 && i2 >= 0)
-            std::swap(_data[static_cast<size_t>(i1)], _data[static_cast<size_t>(i2)]);
+            std::swap(_data[_head + static_cast<size_t>(i1)], _data[_head + static_cast<size_t>(i2)]);
     }
     void swap(size_t index1, size_t index2)
     {
-        if (index1 < _data.size() && index2 < _data.size())
-            std::swap(_data[index1], _data[index2]);
+        if (index1 < size() && index2 < size())
+            std::swap(_data[_head + index1], _data[_head + index2]);
     }
-    void swap(Vector& other) noexcept { _data.swap(other._data); }
-    void reverse() { std::reverse(_data.begin(), _data.end()); }
+    void swap(Vector& other) noexcept
+    {
+        _data.swap(other._data);
+        std::swap(_head, other._head);
+    }
+    void reverse() { std::reverse(begin(), end()); }
 
     // Releases the element at index and stores and retains the new one. The new element is
     // retained first, so replacing an element with itself cannot free it.
     void replace(size_t index, T object)
     {
-        if (!object || index >= _data.size())
+        if (!object || index >= size())
             return;
         object->retain();
-        T old = _data[index];
-        _data[index] = object;
+        T old = _data[_head + index];
+        _data[_head + index] = object;
         old->release();
     }
 
     // ---- [iteration] ----------------------------------------------------------------------------
-    iterator begin() { return _data.begin(); }
-    const_iterator begin() const { return _data.begin(); }
+    iterator begin() { return _data.begin() + static_cast<ptrdiff_t>(_head); }
+    const_iterator begin() const { return _data.begin() + static_cast<ptrdiff_t>(_head); }
     iterator end() { return _data.end(); }
     const_iterator end() const { return _data.end(); }
-    const_iterator cbegin() const { return _data.cbegin(); }
-    const_iterator cend() const { return _data.cend(); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
     reverse_iterator rbegin() { return _data.rbegin(); }
     const_reverse_iterator rbegin() const { return _data.rbegin(); }
-    reverse_iterator rend() { return _data.rend(); }
-    const_reverse_iterator rend() const { return _data.rend(); }
-    const_reverse_iterator crbegin() const { return _data.crbegin(); }
-    const_reverse_iterator crend() const { return _data.crend(); }
+    reverse_iterator rend() { return reverse_iterator(begin()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+    const_reverse_iterator crbegin() const { return rbegin(); }
+    const_reverse_iterator crend() const { return rend(); }
 
 private:
+    // After any removal: an empty vector starts again at the front, and a gap grown larger than
+    // what is left is closed, so the gap never holds more slots than the elements do.
+    void noteRemoval()
+    {
+        if (_head == 0)
+            return;
+        if (empty()) {
+            _data.clear();
+            _head = 0;
+        } else if (_head > size()) {
+            closeGap();
+        }
+    }
+    void closeGap()
+    {
+        _data.erase(_data.begin(), _data.begin() + static_cast<ptrdiff_t>(_head));
+        _head = 0;
+    }
+
+    // The elements are _data[_head] on; the slots before them are a gap left by removals at the
+    // front, holding nothing the vector owns.
     storage_type _data;
+    size_t _head = 0;
 };
 
 } // namespace engine

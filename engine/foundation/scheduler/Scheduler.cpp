@@ -374,8 +374,8 @@ void Scheduler::unscheduleAllForTarget(void* target)
 {
     if (!target)
         return;
-    const RefPtr<Scheduler> hold = holdDuringCall(this);
     if (TimerElement* element = findTimerElement(target)) {
+        const RefPtr<Scheduler> hold = holdDuringCall(this);
         Timer* current = element->currentTimer;
         if (current && !element->currentTimerSalvaged) {
             for (Timer* timer : element->timers) {
@@ -393,6 +393,8 @@ void Scheduler::unscheduleAllForTarget(void* target)
         else
             removeTimerElement(element);
         releaseSchedulerTimers(timers);
+        unscheduleUpdate(target);
+        return;
     }
     unscheduleUpdate(target);
 }
@@ -472,10 +474,10 @@ void Scheduler::unscheduleUpdate(void* target)
 {
     if (!target)
         return;
-    const RefPtr<Scheduler> hold = holdDuringCall(this);
     auto found = _hashForUpdates.find(target);
     if (found == _hashForUpdates.end())
         return;
+    const RefPtr<Scheduler> hold = holdDuringCall(this);
     if (_updateHashLocked)
         found->second->markedForDeletion = true;
     else
