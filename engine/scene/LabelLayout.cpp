@@ -197,6 +197,15 @@ bool Label::multilineTextWrap(bool byWord, int fromIndex)
     _linesWidth.resize(static_cast<size_t>(std::min(state.lineIndex, static_cast<int>(_linesWidth.size()))));
     LetterDefinition letterDef;
     Vec2 letterPosition;
+    // Ends the current line (its width kept) and puts the pen at the start of the next.
+    const auto breakLine = [&] {
+        _linesWidth.push_back(state.lineRight);
+        state.widestPen = std::max(state.widestPen, state.penX);
+        state.lineRight = 0.0f;
+        state.lineIndex++;
+        state.penX = 0.0f;
+        state.penY -= _lineHeight * _bmfontScale + lineSpacing;
+    };
 
     for (int index = fromIndex; index < textLen;) {
         while (static_cast<size_t>(index) >= _lettersInfo.size())
@@ -204,12 +213,7 @@ bool Label::multilineTextWrap(bool byWord, int fromIndex)
         _lettersInfo[static_cast<size_t>(index)].start = state;
         char16_t character = _utf16Text[static_cast<size_t>(index)];
         if (character == u'\n') {
-            _linesWidth.push_back(state.lineRight);
-            state.widestPen = std::max(state.widestPen, state.penX);
-            state.lineRight = 0.0f;
-            state.lineIndex++;
-            state.penX = 0.0f;
-            state.penY -= _lineHeight * _bmfontScale + lineSpacing;
+            breakLine();
             recordPlaceholderInfo(index, character);
             index++;
             continue;
@@ -253,12 +257,7 @@ bool Label::multilineTextWrap(bool byWord, int fromIndex)
             if (_enableWrap && _maxLineWidth > 0.0f && state.penX > 0.0f &&
                 letterX + letterDef.width * _bmfontScale > _maxLineWidth &&
                 !UnicodeUtils::isSpace(character) && state.advances) {
-                _linesWidth.push_back(state.lineRight);
-                state.widestPen = std::max(state.widestPen, state.penX);
-                state.lineRight = 0.0f;
-                state.lineIndex++;
-                state.penX = 0.0f;
-                state.penY -= _lineHeight * _bmfontScale + lineSpacing;
+                breakLine();
                 newLine = true;
                 break;
             }
