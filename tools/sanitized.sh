@@ -9,7 +9,14 @@ sanitized_configure() {
         -DENGINE_FUZZ=ON -DENGINE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 }
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+# intercept_tls_get_addr=0: the sanitizer runtime records a thread's dynamic TLS blocks from
+# __tls_get_addr, and for a block that starts 16 bytes past a page it takes the 16 bytes before it
+# for a header of an old C library (its start and size). This library keeps no such header, so where
+# the heap hands a dynamically loaded library's TLS block such an address, the leak check at exit
+# scans a garbage range and its thread tracer dies of SIGSEGV ("LeakSanitizer has encountered a
+# fatal error") in a run that found nothing. The C library allocates these blocks on the heap and
+# the thread's vector of them stays reachable, so the check sees what they hold without the record.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp:${UBSAN_OPTIONS:-}"
 # llvmpipe's rasterizer threads made LeakSanitizer's tracer crash at exit now and again, so under
