@@ -37,6 +37,7 @@ namespace {
 
 PFNGLMAPBUFFEROESPROC s_rendererMapBuffer = nullptr;
 PFNGLUNMAPBUFFEROESPROC s_rendererUnmapBuffer = nullptr;
+PFNGLMAPBUFFERRANGEEXTPROC s_rendererMapBufferRange = nullptr;
 
 // The extension string decides, never the pointer: EGL hands out stubs for unknown names.
 bool rendererLoadMapBuffer()
@@ -50,6 +51,19 @@ bool rendererLoadMapBuffer()
             reinterpret_cast<PFNGLUNMAPBUFFEROESPROC>(eglGetProcAddress("glUnmapBufferOES"));
     }
     return s_rendererMapBuffer && s_rendererUnmapBuffer;
+}
+
+// Mapping a range with its old contents invalidated (GL_EXT_map_buffer_range, unmapped through
+// glUnmapBufferOES as that extension asks): needs rendererLoadMapBuffer first.
+bool rendererLoadMapBufferRange()
+{
+    Configuration* configuration = Configuration::getInstance();
+    if (!configuration || !configuration->checkForGLExtension("GL_EXT_map_buffer_range"))
+        return false;
+    if (!s_rendererMapBufferRange)
+        s_rendererMapBufferRange =
+            reinterpret_cast<PFNGLMAPBUFFERRANGEEXTPROC>(eglGetProcAddress("glMapBufferRangeEXT"));
+    return s_rendererMapBufferRange != nullptr;
 }
 
 bool rendererCompareGlobalOrder(const RenderCommand* a, const RenderCommand* b)
@@ -206,7 +220,9 @@ void Renderer::setupBuffer()
     }
     _buffersVBO[0] = _buffersVBO[1] = _quadIndexBuffer = _buffersVAO = 0;
     _quadIndexBufferQuads = 0;
+    _vertexStoreBytes = 0;
     _usesMapBuffer = rendererLoadMapBuffer();
+    _usesMapBufferRange = _usesMapBuffer && rendererLoadMapBufferRange();
     Configuration* configuration = Configuration::getInstance();
     _wideIndices = configuration && configuration->supportsElementIndexUint();
     _batchVertexCapacity = _wideIndices ? WIDE_VBO_SIZE : VBO_SIZE;
@@ -676,11 +692,23 @@ int Renderer::uploadBatchedTriangles(bool useVAO)
     if (useVAO)
         GL::bindVAO(_buffersVAO);
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    // Re-specifying the store lets the driver hand out fresh memory instead of waiting for draws
-    // that still read the old contents; the vertices are then written into it where it can be
-    // mapped, and copied from a client array where not.
+    // The draws still reading the old contents must not be waited for. Where a range can be
+    // mapped invalidated, the store is kept (grown by halves to the most vertices drawn) and the
+    // driver renames it only if it is still read: a driver that reads vertices at the draw hands
+    // back the same memory, warm, with no page to fault in. Else the store is re-specified, which
+    // gives fresh memory every batch. The vertices are written into the mapped store where it can
+    // be mapped, and copied from a client array where not.
     void* mapped = nullptr;
-    if (_usesMapBuffer) {
+    if (_usesMapBufferRange) {
+        if (vertexBytes > _vertexStoreBytes) {
+            const auto most = static_cast<GLsizeiptr>(sizeof(PosColorTexVertex)) * _batchVertexCapacity;
+            _vertexStoreBytes =
+                std::min(most, std::max(vertexBytes, _vertexStoreBytes + _vertexStoreBytes / 2));
+            glBufferData(GL_ARRAY_BUFFER, _vertexStoreBytes, nullptr, GL_DYNAMIC_DRAW);
+        }
+        mapped = s_rendererMapBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes,
+                                          GL_MAP_WRITE_BIT_EXT | GL_MAP_INVALIDATE_BUFFER_BIT_EXT);
+    } else if (_usesMapBuffer) {
         glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_DYNAMIC_DRAW);
         mapped = s_rendererMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
     }
@@ -693,6 +721,8 @@ int Renderer::uploadBatchedTriangles(bool useVAO)
             _stagedVertices.resize(vertexCount);
         batch = writeBatch(_stagedVertices.data());
         glBufferData(GL_ARRAY_BUFFER, vertexBytes, _stagedVertices.data(), GL_DYNAMIC_DRAW);
+        // The store now holds just this batch: a later mapped batch re-specifies it first.
+        _vertexStoreBytes = vertexBytes;
     }
     if (!useVAO) {
         GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);

@@ -215,6 +215,9 @@ protected:
     bool _glViewAssigned = false;
     bool _usesVAO = false;
     bool _usesMapBuffer = false;
+    bool _usesMapBufferRange = false;
+    // The bytes of the vertex buffer's store while it is kept between batches (mapped ranges).
+    GLsizeiptr _vertexStoreBytes = 0;
     bool _isRendering = false;
 
     ssize_t _drawnBatches = 0;
