@@ -87,6 +87,12 @@ void rendererSetPosColorTexPointers()
                           reinterpret_cast<const GLvoid*>(offsetof(PosColorTexVertex, texCoords)));
 }
 
+// How many commands ahead the queue walk and the batch walk ask for a command, and the batch walk
+// for its first vertices: each step is short, and a large scene's commands and vertices are
+// misses spread over the heap.
+constexpr size_t kRendererCommandAhead = 16;
+constexpr size_t kRendererVerticesAhead = 8;
+
 // Whether a command's indices are quads (0, 1, 2, 3, 2, 1, then the same four vertices on): the
 // quad commands' shared array, or the six of one quad, as a sprite's are.
 bool rendererIsQuads(const TrianglesCommand* command)
@@ -368,10 +374,15 @@ void Renderer::visitRenderQueue(int queueID)
             continue;
         applyGroupState(group);
         // By index and re-fetched: a callback may open a new queue, which moves the queues.
-        for (size_t i = 0; i < _renderGroups[index].getSubQueue(group).size(); ++i) {
+        for (size_t i = 0; i < _renderGroups[index].getSubQueue(group).size();) {
             const std::vector<RenderCommand*>& commands = _renderGroups[index].getSubQueue(group);
+            if (commands[i]->getType() == RenderCommand::Type::TRIANGLES) {
+                i = queueTrianglesRun(index, group, i);
+                continue;
+            }
             prefetchCommandsAhead(commands, i);
             processRenderCommand(commands[i]);
+            ++i;
         }
         flush();
     }
@@ -446,10 +457,36 @@ inline void Renderer::endMeshBatch()
     }
 }
 
+size_t Renderer::queueTrianglesRun(size_t queue, RenderQueue::QUEUE_GROUP group, size_t at)
+{
+    // A run of triangles commands only joins the batch: the mesh batch ends and an owed unbind
+    // settles once, before the first. Only a batch that fills up draws, and a program state's
+    // callback may then set GL behind the cache (put back before the next command, as for any
+    // command) or open a queue (the list is fetched again).
+    Pass::settleUnbind();
+    endMeshBatch();
+    for (;;) {
+        const std::vector<RenderCommand*>& commands = _renderGroups[queue].getSubQueue(group);
+        if (at >= commands.size() || commands[at]->getType() != RenderCommand::Type::TRIANGLES)
+            return at;
+        // Its kind, then its counts and arrays (the lines before its matrix).
+        if (at + kRendererCommandAhead < commands.size())
+            prefetchLines(commands[at + kRendererCommandAhead], sizeof(TrianglesCommand) - sizeof(Mat4));
+        GL::runPendingRestore();
+        queueTriangles(static_cast<TrianglesCommand*>(commands[at]));
+        ++at;
+    }
+}
+
 void Renderer::processTrianglesCommand(TrianglesCommand* command)
 {
     Pass::settleUnbind();
     endMeshBatch();
+    queueTriangles(command);
+}
+
+void Renderer::queueTriangles(TrianglesCommand* command)
+{
     const ssize_t vertexCount = command->getVertexCount();
     const ssize_t indexCount = command->getIndexCount();
     // A command's own indices are 16-bit: one of more vertices than they reach is refused, and so
@@ -580,11 +617,6 @@ inline void rendererWriteVertices(const PosColorTexVertex* in, size_t count, con
         }
     }
 }
-
-// How many commands ahead the batch walk asks for a command, and for its first vertices: each
-// step is short, and a large scene's commands and vertices are misses spread over the heap.
-constexpr size_t kRendererCommandAhead = 16;
-constexpr size_t kRendererVerticesAhead = 8;
 
 } // namespace
 
