@@ -322,6 +322,7 @@ void Renderer::requestHeapTrim(int renders)
 
 void Renderer::render()
 {
+    GL::forgetClearedDepth();
     _isRendering = true;
     if (_glViewAssigned) {
         for (RenderQueue& queue : _renderGroups)
@@ -836,6 +837,18 @@ void Renderer::clear()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthMask(GL_FALSE);
     RenderDefaultState::setDepthWrite(false);
+
+    // What the clear left, for a brush that would write the same depth again.
+    GLfloat clearDepth = 0.0f;
+    GLfloat depthRange[2] = {0.0f, 0.0f};
+    GLint framebuffer = -1;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+    glGetFloatv(GL_DEPTH_RANGE, depthRange);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    if (clearDepth == 1.0f && depthRange[0] == 0.0f && depthRange[1] == 1.0f && !glIsEnabled(GL_SCISSOR_TEST))
+        GL::noteClearedToFarDepth(framebuffer);
+    else
+        GL::forgetClearedDepth();
 }
 
 void Renderer::setDepthTest(bool enable)
