@@ -288,6 +288,8 @@ void FrameBuffer::clearFBO()
     glClearDepthf(_clearDepth);
     glClearStencil(_clearStencil);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (_clearDepth != 1.0f)
+        GL::forgetClearedDepth();
 
     glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
     glDepthMask(depthMask);

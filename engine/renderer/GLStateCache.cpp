@@ -112,6 +112,30 @@ void setPendingRestore(void (*restore)())
     s_pendingRestore = restore;
 }
 
+namespace {
+// The framebuffer the frame's clear left at the far depth, or -1.
+GLint s_farDepthFramebuffer = -1;
+} // namespace
+
+void noteClearedToFarDepth(GLint framebuffer)
+{
+    s_farDepthFramebuffer = framebuffer;
+}
+
+void forgetClearedDepth()
+{
+    s_farDepthFramebuffer = -1;
+}
+
+bool boundFramebufferAtFarDepth()
+{
+    if (s_farDepthFramebuffer < 0 || s_pendingRestore)
+        return false;
+    GLint framebuffer = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    return framebuffer == s_farDepthFramebuffer;
+}
+
 void runPendingRestore()
 {
     if (void (*restore)() = s_pendingRestore) {
@@ -122,6 +146,7 @@ void runPendingRestore()
 
 void forgetCachedBindings()
 {
+    forgetClearedDepth();
     s_glCacheProgram = kGLCacheUnknown;
     for (GLuint& texture : s_glCacheTextures)
         texture = kGLCacheUnknown;

@@ -39,6 +39,15 @@ void forgetCachedBindings();
 void setPendingRestore(void (*restore)());
 void runPendingRestore();
 
+// The frame's clear left the framebuffer bound then at the far depth (1.0, under the depth range
+// 0..1) everywhere. Forgotten by the renderer's first pass, by any other clear of that
+// framebuffer and with the cached bindings; while a restore is pending (a script's own GL calls)
+// or another framebuffer is bound the depth is not known either. A brush that would write the
+// far depth over the bound framebuffer asks first, to leave out a draw that changes nothing.
+void noteClearedToFarDepth(GLint framebuffer);
+void forgetClearedDepth();
+bool boundFramebufferAtFarDepth();
+
 void useProgram(GLuint program);
 // Forgets the program when it is the current one, then deletes it.
 void deleteProgram(GLuint program);

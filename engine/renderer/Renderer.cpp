@@ -37,6 +37,7 @@ namespace {
 
 PFNGLMAPBUFFEROESPROC s_rendererMapBuffer = nullptr;
 PFNGLUNMAPBUFFEROESPROC s_rendererUnmapBuffer = nullptr;
+PFNGLMAPBUFFERRANGEEXTPROC s_rendererMapBufferRange = nullptr;
 
 // The extension string decides, never the pointer: EGL hands out stubs for unknown names.
 bool rendererLoadMapBuffer()
@@ -50,6 +51,19 @@ bool rendererLoadMapBuffer()
             reinterpret_cast<PFNGLUNMAPBUFFEROESPROC>(eglGetProcAddress("glUnmapBufferOES"));
     }
     return s_rendererMapBuffer && s_rendererUnmapBuffer;
+}
+
+// Mapping a range with its old contents invalidated (GL_EXT_map_buffer_range, unmapped through
+// glUnmapBufferOES as that extension asks): needs rendererLoadMapBuffer first.
+bool rendererLoadMapBufferRange()
+{
+    Configuration* configuration = Configuration::getInstance();
+    if (!configuration || !configuration->checkForGLExtension("GL_EXT_map_buffer_range"))
+        return false;
+    if (!s_rendererMapBufferRange)
+        s_rendererMapBufferRange =
+            reinterpret_cast<PFNGLMAPBUFFERRANGEEXTPROC>(eglGetProcAddress("glMapBufferRangeEXT"));
+    return s_rendererMapBufferRange != nullptr;
 }
 
 bool rendererCompareGlobalOrder(const RenderCommand* a, const RenderCommand* b)
@@ -72,6 +86,12 @@ void rendererSetPosColorTexPointers()
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const GLvoid*>(offsetof(PosColorTexVertex, texCoords)));
 }
+
+// How many commands ahead the queue walk and the batch walk ask for a command, and the batch walk
+// for its first vertices: each step is short, and a large scene's commands and vertices are
+// misses spread over the heap.
+constexpr size_t kRendererCommandAhead = 16;
+constexpr size_t kRendererVerticesAhead = 8;
 
 // Whether a command's indices are quads (0, 1, 2, 3, 2, 1, then the same four vertices on): the
 // quad commands' shared array, or the six of one quad, as a sprite's are.
@@ -206,7 +226,9 @@ void Renderer::setupBuffer()
     }
     _buffersVBO[0] = _buffersVBO[1] = _quadIndexBuffer = _buffersVAO = 0;
     _quadIndexBufferQuads = 0;
+    _vertexStoreBytes = 0;
     _usesMapBuffer = rendererLoadMapBuffer();
+    _usesMapBufferRange = _usesMapBuffer && rendererLoadMapBufferRange();
     Configuration* configuration = Configuration::getInstance();
     _wideIndices = configuration && configuration->supportsElementIndexUint();
     _batchVertexCapacity = _wideIndices ? WIDE_VBO_SIZE : VBO_SIZE;
@@ -300,6 +322,7 @@ void Renderer::requestHeapTrim(int renders)
 
 void Renderer::render()
 {
+    GL::forgetClearedDepth();
     _isRendering = true;
     if (_glViewAssigned) {
         for (RenderQueue& queue : _renderGroups)
@@ -352,10 +375,15 @@ void Renderer::visitRenderQueue(int queueID)
             continue;
         applyGroupState(group);
         // By index and re-fetched: a callback may open a new queue, which moves the queues.
-        for (size_t i = 0; i < _renderGroups[index].getSubQueue(group).size(); ++i) {
+        for (size_t i = 0; i < _renderGroups[index].getSubQueue(group).size();) {
             const std::vector<RenderCommand*>& commands = _renderGroups[index].getSubQueue(group);
+            if (commands[i]->getType() == RenderCommand::Type::TRIANGLES) {
+                i = queueTrianglesRun(index, group, i);
+                continue;
+            }
             prefetchCommandsAhead(commands, i);
             processRenderCommand(commands[i]);
+            ++i;
         }
         flush();
     }
@@ -430,10 +458,36 @@ inline void Renderer::endMeshBatch()
     }
 }
 
+size_t Renderer::queueTrianglesRun(size_t queue, RenderQueue::QUEUE_GROUP group, size_t at)
+{
+    // A run of triangles commands only joins the batch: the mesh batch ends and an owed unbind
+    // settles once, before the first. Only a batch that fills up draws, and a program state's
+    // callback may then set GL behind the cache (put back before the next command, as for any
+    // command) or open a queue (the list is fetched again).
+    Pass::settleUnbind();
+    endMeshBatch();
+    for (;;) {
+        const std::vector<RenderCommand*>& commands = _renderGroups[queue].getSubQueue(group);
+        if (at >= commands.size() || commands[at]->getType() != RenderCommand::Type::TRIANGLES)
+            return at;
+        // Its kind, then its counts and arrays (the lines before its matrix).
+        if (at + kRendererCommandAhead < commands.size())
+            prefetchLines(commands[at + kRendererCommandAhead], sizeof(TrianglesCommand) - sizeof(Mat4));
+        GL::runPendingRestore();
+        queueTriangles(static_cast<TrianglesCommand*>(commands[at]));
+        ++at;
+    }
+}
+
 void Renderer::processTrianglesCommand(TrianglesCommand* command)
 {
     Pass::settleUnbind();
     endMeshBatch();
+    queueTriangles(command);
+}
+
+void Renderer::queueTriangles(TrianglesCommand* command)
+{
     const ssize_t vertexCount = command->getVertexCount();
     const ssize_t indexCount = command->getIndexCount();
     // A command's own indices are 16-bit: one of more vertices than they reach is refused, and so
@@ -565,11 +619,6 @@ inline void rendererWriteVertices(const PosColorTexVertex* in, size_t count, con
     }
 }
 
-// How many commands ahead the batch walk asks for a command, and for its first vertices: each
-// step is short, and a large scene's commands and vertices are misses spread over the heap.
-constexpr size_t kRendererCommandAhead = 16;
-constexpr size_t kRendererVerticesAhead = 8;
-
 } // namespace
 
 int Renderer::writeBatch(PosColorTexVertex* out)
@@ -676,11 +725,23 @@ int Renderer::uploadBatchedTriangles(bool useVAO)
     if (useVAO)
         GL::bindVAO(_buffersVAO);
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    // Re-specifying the store lets the driver hand out fresh memory instead of waiting for draws
-    // that still read the old contents; the vertices are then written into it where it can be
-    // mapped, and copied from a client array where not.
+    // The draws still reading the old contents must not be waited for. Where a range can be
+    // mapped invalidated, the store is kept (grown by halves to the most vertices drawn) and the
+    // driver renames it only if it is still read: a driver that reads vertices at the draw hands
+    // back the same memory, warm, with no page to fault in. Else the store is re-specified, which
+    // gives fresh memory every batch. The vertices are written into the mapped store where it can
+    // be mapped, and copied from a client array where not.
     void* mapped = nullptr;
-    if (_usesMapBuffer) {
+    if (_usesMapBufferRange) {
+        if (vertexBytes > _vertexStoreBytes) {
+            const auto most = static_cast<GLsizeiptr>(sizeof(PosColorTexVertex)) * _batchVertexCapacity;
+            _vertexStoreBytes =
+                std::min(most, std::max(vertexBytes, _vertexStoreBytes + _vertexStoreBytes / 2));
+            glBufferData(GL_ARRAY_BUFFER, _vertexStoreBytes, nullptr, GL_DYNAMIC_DRAW);
+        }
+        mapped = s_rendererMapBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes,
+                                          GL_MAP_WRITE_BIT_EXT | GL_MAP_INVALIDATE_BUFFER_BIT_EXT);
+    } else if (_usesMapBuffer) {
         glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_DYNAMIC_DRAW);
         mapped = s_rendererMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
     }
@@ -693,6 +754,8 @@ int Renderer::uploadBatchedTriangles(bool useVAO)
             _stagedVertices.resize(vertexCount);
         batch = writeBatch(_stagedVertices.data());
         glBufferData(GL_ARRAY_BUFFER, vertexBytes, _stagedVertices.data(), GL_DYNAMIC_DRAW);
+        // The store now holds just this batch: a later mapped batch re-specifies it first.
+        _vertexStoreBytes = vertexBytes;
     }
     if (!useVAO) {
         GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
@@ -774,6 +837,18 @@ void Renderer::clear()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthMask(GL_FALSE);
     RenderDefaultState::setDepthWrite(false);
+
+    // What the clear left, for a brush that would write the same depth again.
+    GLfloat clearDepth = 0.0f;
+    GLfloat depthRange[2] = {0.0f, 0.0f};
+    GLint framebuffer = -1;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+    glGetFloatv(GL_DEPTH_RANGE, depthRange);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    if (clearDepth == 1.0f && depthRange[0] == 0.0f && depthRange[1] == 1.0f && !glIsEnabled(GL_SCISSOR_TEST))
+        GL::noteClearedToFarDepth(framebuffer);
+    else
+        GL::forgetClearedDepth();
 }
 
 void Renderer::setDepthTest(bool enable)

@@ -159,6 +159,11 @@ protected:
     // Asks for what the commands a few steps after `index` will read (Prefetch.h).
     static void prefetchCommandsAhead(const std::vector<RenderCommand*>& commands, size_t index);
     void processTrianglesCommand(TrianglesCommand* command);
+    // Queues the triangles commands from `at` on in `group` of queue `queue`, up to the first of
+    // another kind; returns its index (or the group's size).
+    size_t queueTrianglesRun(size_t queue, RenderQueue::QUEUE_GROUP group, size_t at);
+    // Adds a command to the batch (drawing the batch first when it would overflow).
+    void queueTriangles(TrianglesCommand* command);
     void processMeshCommand(MeshCommand* command);
     // Ends the run of mesh commands being drawn as one batch, if there is one.
     [[gnu::always_inline]] inline void endMeshBatch();
@@ -215,6 +220,9 @@ protected:
     bool _glViewAssigned = false;
     bool _usesVAO = false;
     bool _usesMapBuffer = false;
+    bool _usesMapBufferRange = false;
+    // The bytes of the vertex buffer's store while it is kept between batches (mapped ranges).
+    GLsizeiptr _vertexStoreBytes = 0;
     bool _isRendering = false;
 
     ssize_t _drawnBatches = 0;

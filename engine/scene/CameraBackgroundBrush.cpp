@@ -117,6 +117,13 @@ void CameraBackgroundDepthBrush::drawBackground(Camera* /*camera*/)
     initProgramState();
     if (!_glProgramState)
         return;
+    // Depth alone, at the far depth, over a framebuffer the frame's clear left there: the quad
+    // would change no pixel. The masks are left as a drawn quad leaves them.
+    if (!_clearColor && _depth == 1.0f && GL::boundFramebufferAtFarDepth()) {
+        glStencilMask(0xFFFFF);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        return;
+    }
 
     const GLboolean writeColor = _clearColor ? GL_TRUE : GL_FALSE;
     glColorMask(writeColor, writeColor, writeColor, writeColor);

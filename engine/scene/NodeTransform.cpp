@@ -425,31 +425,46 @@ const Mat4& Node::getNodeToParentTransform() const
         y -= anchorPoint.y;
     }
 
-    Mat4 translation;
-    translation.m[12] = x + anchorPoint.x;
-    translation.m[13] = y + anchorPoint.y;
-    translation.m[14] = z;
-    Mat4::createRotation(_rotationQuat, &_transform);
+    const float tx = x + anchorPoint.x;
+    const float ty = y + anchorPoint.y;
+    // Most 2D nodes neither turn nor skew: the rotation is then the identity, and the products
+    // with it and with the anchor's move back leave only the translation's sums, made here as
+    // the products make them, to the bit. A translation that is not finite takes the products,
+    // where a zero times it is no zero.
+    const bool turns = _rotationZ_X != _rotationZ_Y || _rotationQuat.x != 0.0f || _rotationQuat.y != 0.0f ||
+                       _rotationQuat.z != 0.0f || _rotationQuat.w != 1.0f;
+    if (!turns && !needsSkew && std::isfinite(tx) && std::isfinite(ty) && std::isfinite(z)) {
+        _transform = Mat4::IDENTITY;
+        _transform.m[12] = anchorIsZero ? tx : tx - anchorPoint.x;
+        _transform.m[13] = anchorIsZero ? ty : ty - anchorPoint.y;
+        _transform.m[14] = z;
+    } else {
+        Mat4 translation;
+        translation.m[12] = tx;
+        translation.m[13] = ty;
+        translation.m[14] = z;
+        Mat4::createRotation(_rotationQuat, &_transform);
 
-    if (_rotationZ_X != _rotationZ_Y) {
-        // The rotational skew: the X and Y axes turn by different angles.
-        float radiansX = -_rotationZ_X * kNodeDegreesToRadians;
-        float radiansY = -_rotationZ_Y * kNodeDegreesToRadians;
-        float cx = std::cos(radiansX), sx = std::sin(radiansX);
-        float cy = std::cos(radiansY), sy = std::sin(radiansY);
-        float* m = _transform.m;
-        for (int column = 0; column < 3; ++column) {
-            float first = m[column * 4];
-            float second = m[column * 4 + 1];
-            m[column * 4] = cy * first - sx * second;
-            m[column * 4 + 1] = sy * first + cx * second;
+        if (_rotationZ_X != _rotationZ_Y) {
+            // The rotational skew: the X and Y axes turn by different angles.
+            float radiansX = -_rotationZ_X * kNodeDegreesToRadians;
+            float radiansY = -_rotationZ_Y * kNodeDegreesToRadians;
+            float cx = std::cos(radiansX), sx = std::sin(radiansX);
+            float cy = std::cos(radiansY), sy = std::sin(radiansY);
+            float* m = _transform.m;
+            for (int column = 0; column < 3; ++column) {
+                float first = m[column * 4];
+                float second = m[column * 4 + 1];
+                m[column * 4] = cy * first - sx * second;
+                m[column * 4 + 1] = sy * first + cx * second;
+            }
         }
-    }
 
-    Mat4::multiply(translation, _transform, &_transform);
-    // Without an anchor the move back is by nothing: the product with the identity is skipped.
-    if (!anchorIsZero)
-        _transform.translate(-anchorPoint.x, -anchorPoint.y, 0.0f);
+        Mat4::multiply(translation, _transform, &_transform);
+        // Without an anchor the move back is by nothing: the product with the identity is skipped.
+        if (!anchorIsZero)
+            _transform.translate(-anchorPoint.x, -anchorPoint.y, 0.0f);
+    }
 
     if (_scaleX != 1.0f) {
         _transform.m[0] *= _scaleX;

@@ -777,11 +777,17 @@ void Sprite::noteDrawnLines()
     if (!record.due())
         return;
     record.clear();
+    // In the order they lie, so that neighbours join: the node's program state, the blend and
+    // texture beside the command, the command, the vertices it points at and their counts.
+    record.note(&_glProgramState, sizeof _glProgramState);
+    record.note(&_blendFunc, static_cast<size_t>(reinterpret_cast<const char*>(&_texture + 1) -
+                                                 reinterpret_cast<const char*>(&_blendFunc)));
     record.note(&_trianglesCommand, sizeof _trianglesCommand);
     // A quad's vertices; of a polygon's many, the first as many.
     record.note(_polyInfo.triangles.verts,
                 sizeof(PosColorTexVertex) *
                     static_cast<size_t>(std::clamp(_polyInfo.triangles.vertCount, 0, 4)));
+    record.note(&_polyInfo.triangles, sizeof _polyInfo.triangles);
     record.note(&_insideBounds);
 }
 

@@ -113,6 +113,61 @@ TEST(NodeTransform, PositionAnchorScaleAndIgnoredAnchor)
     EXPECT_EQ(node->getNormalizedPosition().y, 0.5f);
 }
 
+// A node that neither turns nor skews takes the same matrix, to the bit, as the products of its
+// translation, its rotation and the anchor's move back, then its scale: a sprite drawn moving
+// must land on the very pixels it did.
+TEST(NodeTransform, UnturnedMatrixEqualsTheProductsToTheBit)
+{
+    struct Case {
+        Vec2 position;
+        Size size;
+        Vec2 anchor;
+        Vec2 scale;
+        float z;
+        bool ignoreAnchor;
+    };
+    const Case cases[] = {
+        {{0.1f, 599.3f}, {26, 37}, {0.5f, 0.0f}, {1, 1}, 0, false},
+        {{123.456f, -7.77f}, {7, 3}, {1.0f / 3.0f, 0.7f}, {3, -0.7f}, 2.5f, false},
+        {{1e7f + 1.0f, 0.3f}, {13, 11}, {0.9f, 0.1f}, {1, 1}, 0, true},
+        {{-0.3f, 1.1f}, {5, 9}, {0, 0}, {2, 0.5f}, -1, false},
+    };
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        node->setContentSize(c.size);
+        node->setAnchorPoint(c.anchor);
+        node->setPosition(c.position);
+        node->setPositionZ(c.z);
+        node->setScaleX(c.scale.x);
+        node->setScaleY(c.scale.y);
+        node->ignoreAnchorPointForPosition(c.ignoreAnchor);
+
+        const Vec2 inPoints = node->getAnchorPointInPoints();
+        const Vec2 scaled(inPoints.x * c.scale.x, inPoints.y * c.scale.y);
+        Vec2 at = c.position;
+        if (c.ignoreAnchor)
+            at = at + inPoints;
+        if (!inPoints.isZero())
+            at = at - scaled;
+        Mat4 translation;
+        Mat4::createTranslation(at.x + scaled.x, at.y + scaled.y, c.z, &translation);
+        Mat4 rotation;
+        Mat4::createRotation(Quaternion(0, 0, 0, 1), &rotation);
+        Mat4 expected;
+        Mat4::multiply(translation, rotation, &expected);
+        if (!inPoints.isZero())
+            expected.translate(-scaled.x, -scaled.y, 0.0f);
+        for (int i = 0; i < 3; ++i) {
+            expected.m[i] *= c.scale.x;
+            expected.m[4 + i] *= c.scale.y;
+        }
+
+        const Mat4& m = node->getNodeToParentTransform();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(m.m[i], expected.m[i]) << "element " << i << " at " << c.position.x;
+    }
+}
+
 TEST(NodeTransform, RotationAndRotationalSkew)
 {
     Node* node = Node::create();

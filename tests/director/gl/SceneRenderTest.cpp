@@ -1,7 +1,10 @@
 // The scene's camera passes on a real GL surface, read back as pixels: each camera draws only the
 // nodes of its flag, into its own frame buffer and viewport, right after its own visit; the
-// background brushes clear colour and depth as their kinds say; the director's clear colour fills
-// an empty scene; and a node's program state is held, bound and let go.
+// background brushes clear colour and depth as their kinds say, a depth brush leaving out only the
+// quad the frame's clear already drew; the director's clear colour fills an empty scene; and a
+// node's program state is held, bound and let go.
+//
+// Sections: [Fixture] [Camera passes and brushes] [Statistics] [Node program states]
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -61,6 +64,8 @@ unsigned short sceneMaskOf(CameraFlag flag)
 {
     return static_cast<unsigned short>(flag);
 }
+
+// ---- [Fixture] ----------------------------------------------------------------------------------
 
 // A rectangle of its content size in one colour, drawn through a custom command with the camera's
 // projection. With a depth probe it is depth-tested (GL_LESS, no depth writes), so it shows only
@@ -162,6 +167,8 @@ protected:
 private:
     Color4F _oldClearColor;
 };
+
+// ---- [Camera passes and brushes] ----------------------------------------------------------------
 
 TEST_F(SceneRenderTest, EachCameraDrawsOnlyItsNodesIntoItsTargetAndViewport)
 {
@@ -320,6 +327,112 @@ TEST_F(SceneRenderTest, DepthAndColourBrushesPutTheGLStateBack)
     glDepthMask(GL_FALSE);
 }
 
+// A green quad over the viewport at window depth 0.75, depth-tested GL_LESS without writing:
+// it shows only where the depth buffer lies behind it.
+void drawDepthProbe()
+{
+    GLProgram* program =
+        engine::GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);
+    ASSERT_NE(program, nullptr);
+    program->use();
+    program->setUniformsForBuiltins(engine::Mat4::IDENTITY);
+    program->setUniformLocationWith4f(program->getUniformLocation("u_color"), 0.0f, 1.0f, 0.0f, 1.0f);
+    engine::GL::blendFunc(GL_ONE, GL_ZERO);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);
+    const GLfloat corners[12] = {-1, -1, 0.5f, 1, -1, 0.5f, -1, 1, 0.5f, 1, 1, 0.5f};
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    engine::GL::enableVertexAttribs(engine::VERTEX_ATTRIB_FLAG_POSITION);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, corners);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void noRestore() {}
+
+TEST_F(SceneRenderTest, DepthBrushLeavesOutOnlyTheQuadTheFrameClearAlreadyDrew)
+{
+    // Each case starts from depth 0.25 over the window, then runs the frame's clear or not, then
+    // what may happen before the camera's brush. Whether the brush drew shows in the program it
+    // left current; what it left in the depth buffer shows in the probe.
+    engine::Renderer* renderer = director()->getRenderer();
+    ASSERT_NE(renderer, nullptr);
+    struct Case {
+        const char* name;
+        std::function<CameraBackgroundBrush*()> brush;
+        bool frameClear;
+        bool scissoredClear;
+        std::function<void()> between;
+        bool drawn;
+        bool probeShows;
+    };
+    auto depthOne = [] { return CameraBackgroundBrush::createDepthBrush(1.0f); };
+    auto noop = [] {};
+    const Case cases[] = {
+        {"depth 1 after the clear", depthOne, true, false, noop, false, true},
+        {"depth 1 without a clear", depthOne, false, false, noop, true, true},
+        {"depth 1 after a pass drew", depthOne, true, false,
+         [renderer] {
+             glDepthMask(GL_TRUE);
+             glClearDepthf(0.25f);
+             glClear(GL_DEPTH_BUFFER_BIT);
+             glClearDepthf(1.0f);
+             renderer->render();
+         },
+         true, true},
+        {"depth 1 after a script's GL call", depthOne, true, false,
+         [] { engine::GL::setPendingRestore(&noRestore); }, true, true},
+        {"depth 1 after a clear inside a scissor box", depthOne, true, true,
+         [] { glDisable(GL_SCISSOR_TEST); }, true, true},
+        {"depth 0 after the clear", [] { return CameraBackgroundBrush::createDepthBrush(0.0f); }, true, false,
+         noop, true, false},
+        {"colour, depth 1 after the clear",
+         [] { return CameraBackgroundBrush::createColorBrush(pixelColor(kBlue), 1.0f); }, true, false, noop,
+         true, true},
+    };
+    GLint screen = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraBackgroundBrush* brush = c.brush();
+        auto* depthBrush = static_cast<engine::CameraBackgroundDepthBrush*>(brush);
+        Camera* camera = windowCamera(CameraFlag::DEFAULT, 0);
+        glViewport(0, 0, static_cast<GLsizei>(kW), static_cast<GLsizei>(kH));
+        glDepthMask(GL_TRUE);
+        glClearDepthf(0.25f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepthf(1.0f);
+        glUseProgram(0);
+        engine::GL::invalidateStateCache();
+        if (c.scissoredClear) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 8, 8);
+        }
+        if (c.frameClear)
+            renderer->clear();
+        c.between();
+
+        depthBrush->drawBackground(camera);
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+        engine::GL::runPendingRestore();
+        ASSERT_NE(depthBrush->getProgramState(), nullptr);
+        EXPECT_EQ(current == static_cast<GLint>(depthBrush->getProgramState()->getGLProgram()->getProgram()),
+                  c.drawn);
+
+        director()->pushMatrix(engine::MatrixStackType::MATRIX_STACK_PROJECTION);
+        director()->loadIdentityMatrix(engine::MatrixStackType::MATRIX_STACK_PROJECTION);
+        drawDepthProbe();
+        director()->popMatrix(engine::MatrixStackType::MATRIX_STACK_PROJECTION);
+        EXPECT_EQ(pixelNear(test::readPixel(240, 160), kGreen), c.probeShows);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    engine::GL::invalidateStateCache();
+    glDepthFunc(GL_LESS);
+}
+
 TEST_F(SceneRenderTest, ActiveSkyboxDrawsItsCubeOverTheViewport)
 {
     Camera* camera = windowCamera(CameraFlag::DEFAULT, 0);
@@ -377,6 +490,8 @@ TEST_F(SceneRenderTest, DirectorClearColourFillsAnEmptyScene)
 
 // The director makes its statistics labels once and keeps them: they exist before any test
 // counts its objects.
+// ---- [Statistics] -------------------------------------------------------------------------------
+
 class StatisticsTest : public SceneRenderTest {
 protected:
     static void SetUpTestSuite()
@@ -439,6 +554,8 @@ TEST_F(StatisticsTest, ThreeRowsShowAtTheBottomLeft)
 
 // Shared program states are kept by their cache for good: the ones these tests use exist before
 // any test counts its objects.
+// ---- [Node program states] ----------------------------------------------------------------------
+
 class NodeProgramStateTest : public test::GLTestFixture {
 protected:
     static void SetUpTestSuite()
