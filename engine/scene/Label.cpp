@@ -242,6 +242,7 @@ bool Label::initWithTTF(const TTFConfig& ttfConfig, const std::string& text,
 
 Label::Label(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
 {
+    _drawnLines = &_drawnLineRecord;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     reset();
     _hAlignment = hAlignment;
@@ -606,7 +607,8 @@ void Label::setString(const std::string& text)
                       _utf16Text.begin())
             .first -
         utf16.begin());
-    _utf16Text.swap(utf16);
+    // Copied rather than swapped, so that the text stays where the last visit noted it.
+    _utf16Text.assign(utf16);
     _contentDirty.textChanged(common);
 }
 
