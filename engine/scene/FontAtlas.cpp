@@ -92,7 +92,7 @@ FontAtlas::~FontAtlas()
         // Everything the atlas holds goes first (the font and its face too), so that what is
         // given back to the system is free.
         _atlasTextures.clear();
-        _letterDefinitions.clear();
+        clearLetterDefinitions();
         _rowBand.reset();
         fontAtlasBufferBytes -= _rowBandBytes;
         _fontFreeType = nullptr;
@@ -224,15 +224,38 @@ void FontAtlas::uploadPageRows(int fromY, int rows)
 
 void FontAtlas::addLetterDefinition(char32_t code, const LetterDefinition& letterDefinition)
 {
-    _letterDefinitions[code] = letterDefinition;
+    defineLetter(code) = letterDefinition;
 }
 
-bool FontAtlas::getLetterDefinitionForChar(char32_t code, LetterDefinition& letterDefinition)
+LetterDefinition& FontAtlas::defineLetter(char32_t code)
 {
-    auto found = _letterDefinitions.find(code);
-    if (found == _letterDefinitions.end())
+    LetterDefinition& definition = _letterDefinitions[code];
+    if (code < DirectCodes)
+        _directDefinitions[code] = &definition;
+    return definition;
+}
+
+void FontAtlas::clearLetterDefinitions()
+{
+    _letterDefinitions.clear();
+    _directDefinitions.fill(nullptr);
+}
+
+void FontAtlas::swapLetterDefinitions(LetterDefinitionMap& other)
+{
+    _letterDefinitions.swap(other);
+    for (char32_t code = 0; code < DirectCodes; ++code) {
+        const auto found = _letterDefinitions.find(code);
+        _directDefinitions[code] = found == _letterDefinitions.end() ? nullptr : &found->second;
+    }
+}
+
+bool FontAtlas::getLetterDefinitionForChar(char32_t code, LetterDefinition& letterDefinition) const
+{
+    const LetterDefinition* found = findLetterDefinition(code);
+    if (!found)
         return false;
-    letterDefinition = found->second;
+    letterDefinition = *found;
     return letterDefinition.validDefinition;
 }
 
@@ -315,7 +338,7 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
     for (size_t index = 0; index < utf16String.size();) {
         const char32_t code = UnicodeUtils::codePointAt(utf16String, index);
         index += static_cast<size_t>(UnicodeUtils::unitsOfCharacterAt(utf16String, index));
-        if (_letterDefinitions.find(code) == _letterDefinitions.end())
+        if (!findLetterDefinition(code))
             newChars.push_back(code);
     }
     if (newChars.empty())
@@ -412,7 +435,7 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
                 LetterDefinition leftOut;
                 leftOut.validDefinition = xAdvance != 0;
                 leftOut.xAdvance = xAdvance;
-                _letterDefinitions[entry.first] = leftOut;
+                defineLetter(entry.first) = leftOut;
                 continue;
             }
             if (newPage) {
@@ -451,7 +474,7 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
             _currentPageOrigX += 1.0f;
         }
         definition.xAdvance = xAdvance;
-        _letterDefinitions[entry.first] = definition;
+        defineLetter(entry.first) = definition;
     }
 
     const int fromY = static_cast<int>(startY);
@@ -473,7 +496,7 @@ void FontAtlas::purgeTexturesAtlas()
     _currentPage = 0;
     _currentPageOrigX = 0.0f;
     _currentPageOrigY = 0.0f;
-    _letterDefinitions.clear();
+    clearLetterDefinitions();
 
     if (EventDispatcher* dispatcher = FrameServices::getEventDispatcher()) {
         // The labels give this atlas back on the first event; it must live through the second.

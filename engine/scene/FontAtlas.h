@@ -11,6 +11,7 @@
 #include <iconv.h>
 #include <sys/types.h>
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -79,7 +80,16 @@ public:
 
     void addLetterDefinition(char32_t code, const LetterDefinition& letterDefinition);
     // False when the character has no definition; otherwise copies it and returns its valid flag.
-    bool getLetterDefinitionForChar(char32_t code, LetterDefinition& letterDefinition);
+    bool getLetterDefinitionForChar(char32_t code, LetterDefinition& letterDefinition) const;
+    // The character's definition, or null; valid until the definitions are next cleared or
+    // swapped. Codes below DirectCodes are found without hashing.
+    const LetterDefinition* findLetterDefinition(char32_t code) const
+    {
+        if (code < DirectCodes)
+            return _directDefinitions[code];
+        const auto found = _letterDefinitions.find(code);
+        return found == _letterDefinitions.end() ? nullptr : &found->second;
+    }
 
     // Renders the glyphs of `utf16String` that the atlas does not have yet (TrueType fonts only;
     // false for the others and when the font cannot map the characters). A surrogate pair is one
@@ -121,8 +131,10 @@ public:
     // Multiplies sizes, offsets and advances of every definition (not U and V).
     void scaleLetterDefinition(float scale);
 
-    // The definitions themselves, swapped in and out while a label shrinks its text.
-    LetterDefinitionMap& getLetterDefinitions() { return _letterDefinitions; }
+    const LetterDefinitionMap& getLetterDefinitions() const { return _letterDefinitions; }
+    // Exchanges the definitions with `other` (a label shrinking its text lays it out with scaled
+    // copies).
+    void swapLetterDefinitions(LetterDefinitionMap& other);
 
 protected:
     void reinit();
@@ -139,9 +151,16 @@ protected:
     size_t pageBytes() const;
     // Character -> code for the font's encoding; empty when the encoding cannot be served.
     void conversionMap(const std::u32string& newChars, std::map<char32_t, unsigned int>& out);
+    // The definition of `code`, made (zeroed) if it has none: every definition is made through it.
+    LetterDefinition& defineLetter(char32_t code);
+    void clearLetterDefinitions();
 
     std::unordered_map<ssize_t, RefPtr<Texture2D>> _atlasTextures;
     LetterDefinitionMap _letterDefinitions;
+    // The codes a layout looks up three times a letter: where each one's entry of the map is
+    // (entries stay put as the map grows), or null.
+    static constexpr char32_t DirectCodes = 128;
+    std::array<const LetterDefinition*, DirectCodes> _directDefinitions{};
     float _lineHeight = 0.0f;
     RefPtr<Font> _font;
     FontFreeType* _fontFreeType = nullptr;

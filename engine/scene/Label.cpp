@@ -242,6 +242,7 @@ bool Label::initWithTTF(const TTFConfig& ttfConfig, const std::string& text,
 
 Label::Label(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
 {
+    _drawnLines = &_drawnLineRecord;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     reset();
     _hAlignment = hAlignment;
@@ -606,7 +607,8 @@ void Label::setString(const std::string& text)
                       _utf16Text.begin())
             .first -
         utf16.begin());
-    _utf16Text.swap(utf16);
+    // Copied rather than swapped, so that the text stays where the last visit noted it.
+    _utf16Text.assign(utf16);
     _contentDirty.textChanged(common);
 }
 
@@ -809,10 +811,8 @@ Sprite* Label::getLetter(int letterIndex)
         return found->second;
 
     LetterDefinition letterDef;
-    auto& definitions = _fontAtlas->getLetterDefinitions();
-    auto definition = definitions.find(info.code);
-    if (definition != definitions.end())
-        letterDef = definition->second;
+    if (const LetterDefinition* definition = _fontAtlas->findLetterDefinition(info.code))
+        letterDef = *definition;
 
     // From now on the label draws on its own (a letter's colour is its own): the quads lose the
     // text colour a batched draw gave them, which the label's program multiplies in again.
@@ -854,10 +854,8 @@ void Label::updateLetterSprites()
         }
         const LetterPlacement& info = _lettersInfo[static_cast<size_t>(index)];
         LetterDefinition letterDef;
-        auto& definitions = _fontAtlas->getLetterDefinitions();
-        auto definition = definitions.find(info.code);
-        if (definition != definitions.end())
-            letterDef = definition->second;
+        if (const LetterDefinition* definition = _fontAtlas->findLetterDefinition(info.code))
+            letterDef = *definition;
         if (!info.valid || letterDef.width <= 0.0f || letterDef.height <= 0.0f ||
             static_cast<size_t>(letterDef.textureID) >= _batchNodes.size()) {
             letterSprite->setTextureAtlas(nullptr);

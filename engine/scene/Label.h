@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/base/Prefetch.h"
 #include "foundation/base/Types.h"
 #include "foundation/math/Geometry.h"
 #include "foundation/math/Mat4.h"
@@ -357,6 +358,9 @@ protected:
     void drawTextSprite(Renderer* renderer, uint32_t parentFlags);
     void updateLettersTransform();
     void redrawUnderline();
+    // Notes what a layout and draw of the label read beyond its node's fields (the visit of its
+    // parent asks for it one label ahead; see Node::prefetchVisitLines).
+    void noteDrawnLines();
 
     // ---- [State (in the order of the label's description)] --------------------------------------
     // Whether the layout is out of date. Every change marks it so by assigning true; a change of
@@ -473,6 +477,8 @@ protected:
     bool _boldEnabled = false;
     DrawNode* _underlineNode = nullptr;
     bool _strikethroughEnabled = false;
+
+    LineRecord _drawnLineRecord;
 
 private:
     ENGINE_DISALLOW_COPY_AND_ASSIGN(Label);

@@ -25,6 +25,30 @@ float labelLayoutContentScale()
     return FrameServices::getContentScaleFactor();
 }
 
+// Pixels to points: the division by the content scale factor, skipped where that factor is 1 and
+// it would change nothing.
+float labelLayoutToPoints(float pixels, float contentScaleFactor)
+{
+    return contentScaleFactor == 1.0f ? pixels : pixels / contentScaleFactor;
+}
+
+// Texels to texture coordinates along one side of a page: the division by the side's texels,
+// taken as the product by their inverse where that is the same number (a power of two).
+class LabelLayoutPageSide {
+public:
+    explicit LabelLayoutPageSide(int texels)
+        : _texels(static_cast<float>(texels)), _inverse(1.0f / _texels),
+          _exact(texels > 0 && (texels & (texels - 1)) == 0)
+    {
+    }
+    float operator()(float x) const { return _exact ? x * _inverse : x / _texels; }
+
+private:
+    float _texels;
+    float _inverse;
+    bool _exact;
+};
+
 } // namespace
 
 // ---- [ENTRY] ------------------------------------------------------------------------------------
@@ -253,7 +277,8 @@ bool Label::multilineTextWrap(bool byWord, int fromIndex)
                 continue;
             }
 
-            const float letterX = (nextLetterX + letterDef.offsetX * _bmfontScale) / contentScaleFactor;
+            const float letterX =
+                labelLayoutToPoints(nextLetterX + letterDef.offsetX * _bmfontScale, contentScaleFactor);
             if (_enableWrap && _maxLineWidth > 0.0f && state.penX > 0.0f &&
                 letterX + letterDef.width * _bmfontScale > _maxLineWidth &&
                 !UnicodeUtils::isSpace(character) && state.advances) {
@@ -262,7 +287,8 @@ bool Label::multilineTextWrap(bool byWord, int fromIndex)
                 break;
             }
             letterPosition.x = letterX;
-            letterPosition.y = (state.penY - letterDef.offsetY * _bmfontScale) / contentScaleFactor;
+            letterPosition.y =
+                labelLayoutToPoints(state.penY - letterDef.offsetY * _bmfontScale, contentScaleFactor);
             recordLetterInfo(letterPosition, code, letterIndex, state.lineIndex);
 
             if (state.advances) {
@@ -377,17 +403,20 @@ bool Label::updateQuads(int fromLetter)
     _quadsCarryTextColor = batched;
     const float scale = letterScale();
     const float csf = labelLayoutContentScale();
+    // The page the last quad was on, and its sides.
+    const Texture2D* page = nullptr;
+    LabelLayoutPageSide pageWide(1);
+    LabelLayoutPageSide pageHigh(1);
 
-    auto& definitions = _fontAtlas->getLetterDefinitions();
     for (int ctr = fromLetter; ctr < _lengthOfString && static_cast<size_t>(ctr) < _lettersInfo.size();
          ++ctr) {
         LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
         if (!info.valid)
             continue;
-        auto found = definitions.find(info.code);
-        if (found == definitions.end())
+        const LetterDefinition* found = _fontAtlas->findLetterDefinition(info.code);
+        if (!found)
             continue;
-        const LetterDefinition& letterDef = found->second;
+        const LetterDefinition& letterDef = *found;
         const auto line = static_cast<size_t>(info.lineIndex);
         const float lineOffset = line < _linesOffsetX.size() ? _linesOffsetX[line] : 0.0f;
 
@@ -444,12 +473,15 @@ bool Label::updateQuads(int fromLetter)
         quad.tr.vertices.set(right, py, 0.0f);
         quad.bl.vertices.set(left, bottom, 0.0f);
         quad.br.vertices.set(right, bottom, 0.0f);
-        const auto pagePixelsWide = static_cast<float>(texture->getPixelsWide());
-        const auto pagePixelsHigh = static_cast<float>(texture->getPixelsHigh());
-        const float u0 = rect.origin.x * csf / pagePixelsWide;
-        const float u1 = (rect.origin.x * csf + rect.size.width * csf) / pagePixelsWide;
-        const float v0 = rect.origin.y * csf / pagePixelsHigh;
-        const float v1 = (rect.origin.y * csf + rect.size.height * csf) / pagePixelsHigh;
+        if (texture != page) {
+            page = texture;
+            pageWide = LabelLayoutPageSide(texture->getPixelsWide());
+            pageHigh = LabelLayoutPageSide(texture->getPixelsHigh());
+        }
+        const float u0 = pageWide(rect.origin.x * csf);
+        const float u1 = pageWide(rect.origin.x * csf + rect.size.width * csf);
+        const float v0 = pageHigh(rect.origin.y * csf);
+        const float v1 = pageHigh(rect.origin.y * csf + rect.size.height * csf);
         quad.tl.texCoords = {u0, v0};
         quad.tr.texCoords = {u1, v0};
         quad.bl.texCoords = {u0, v1};
@@ -474,15 +506,14 @@ bool Label::isHorizontalClamped()
 {
     if (_labelWidth <= 0.0f)
         return false;
-    auto& definitions = _fontAtlas->getLetterDefinitions();
     for (int ctr = 0; ctr < _lengthOfString && static_cast<size_t>(ctr) < _lettersInfo.size(); ++ctr) {
         const LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
         if (!info.valid)
             continue;
-        auto found = definitions.find(info.code);
-        if (found == definitions.end())
+        const LetterDefinition* found = _fontAtlas->findLetterDefinition(info.code);
+        if (!found)
             continue;
-        const float px = info.positionX + found->second.width / 2.0f * _bmfontScale;
+        const float px = info.positionX + found->width / 2.0f * _bmfontScale;
         const auto line = static_cast<size_t>(info.lineIndex);
         if (_contentSize.width < px) {
             if (!_enableWrap)
@@ -509,14 +540,14 @@ void Label::shrinkLabelToContentSize(bool (Label::*isClamped)())
         if (newFontSize <= 0.0f)
             break;
         const float scale = newFontSize / fontSize;
-        std::swap(_fontAtlas->getLetterDefinitions(), tempLetterDefinition);
+        _fontAtlas->swapLetterDefinitions(tempLetterDefinition);
         _fontAtlas->scaleLetterDefinition(scale);
         _lineHeight = originalLineHeight * scale;
         wrapAndAlignLines();
         tempLetterDefinition = letterDefinition;
     }
     _lineHeight = originalLineHeight;
-    std::swap(_fontAtlas->getLetterDefinitions(), letterDefinition);
+    _fontAtlas->swapLetterDefinitions(letterDefinition);
 
     if (!changed)
         return;

@@ -571,6 +571,37 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
 
     if (_director)
         _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    noteDrawnLines();
+}
+
+void Label::noteDrawnLines()
+{
+    LineRecord& record = _drawnLineRecord;
+    if (!record.due())
+        return;
+    record.clear();
+    // The label's own fields, then the text, its letters and lines, and each glyph page's batch
+    // node, quad store and quads.
+    record.note(&_currentLabelType, static_cast<size_t>(reinterpret_cast<const char*>(&_drawnLineRecord) -
+                                                        reinterpret_cast<const char*>(&_currentLabelType)));
+    record.note(_utf16Text.data(), _utf16Text.size() * sizeof(char16_t));
+    record.note(_utf8Text.data(), _utf8Text.size());
+    record.note(_lettersInfo.data(), _lettersInfo.size() * sizeof(LetterPlacement));
+    record.note(_linesWidth.data(), _linesWidth.size() * sizeof(float));
+    record.note(_linesOffsetX.data(), _linesOffsetX.size() * sizeof(float));
+    record.note(_batchNodes.data(), _batchNodes.size() * sizeof(_batchNodes[0]));
+    for (size_t page = 0; page < _batchNodes.size(); ++page) {
+        const SpriteBatchNode* batchNode = _batchNodes[page];
+        record.note(batchNode, sizeof(SpriteBatchNode));
+        record.note(batchNode->getTextureAtlas(), sizeof(TextureAtlas));
+        // The quads as the page's command last drew them (pages are given commands as they
+        // are drawn).
+        if (page > _pageQuadCommands.size())
+            break;
+        const QuadCommand& command = page == 0 ? _quadCommand : _pageQuadCommands[page - 1];
+        record.note(command.getVertices(),
+                    static_cast<size_t>(command.getVertexCount()) * sizeof(PosColorTexVertex));
+    }
 }
 
 void Label::drawSelf(bool visibleByCamera, Renderer* renderer, uint32_t flags)

@@ -310,6 +310,51 @@ TEST_F(FontTest, AtlasPlacesGlyphsInRowsWithTheirMargins)
     EXPECT_TRUE(FontAtlasCache::releaseFontAtlas(atlas));
 }
 
+// Codes below 128 are found without hashing: every way the definitions change (a glyph made, the
+// whole set swapped for a scaled copy and back, a purge) must reach those lookups as it reaches
+// the map's.
+TEST_F(FontTest, LetterLookupsFollowEveryChangeOfTheDefinitions)
+{
+    const TTFConfig config(ttfPath(), 23.0f);
+    FontAtlas* atlas = FontAtlasCache::getFontAtlasTTF(&config);
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_TRUE(atlas->prepareLetterDefinitions(u"H\u00E9\u4E00"));
+    EXPECT_EQ(atlas->findLetterDefinition(u'x'), nullptr); // not prepared
+    const char32_t codes[] = {U'H', U'\u00E9', U'\u4E00'};
+    for (char32_t code : codes) {
+        EXPECT_EQ(atlas->findLetterDefinition(code), &atlas->getLetterDefinitions().at(code))
+            << static_cast<unsigned>(code);
+    }
+    // Made after the first ones: found as well.
+    ASSERT_TRUE(atlas->prepareLetterDefinitions(u"x"));
+    EXPECT_EQ(atlas->findLetterDefinition(u'x'), &atlas->getLetterDefinitions().at(U'x'));
+
+    // Swapped for a copy with other widths, each code finds the copy's, then the first again.
+    FontAtlas::LetterDefinitionMap original = atlas->getLetterDefinitions();
+    FontAtlas::LetterDefinitionMap copy = original;
+    for (auto& entry : copy)
+        entry.second.width += 100.0f;
+    atlas->swapLetterDefinitions(copy);
+    for (char32_t code : codes) {
+        const LetterDefinition* found = atlas->findLetterDefinition(code);
+        ASSERT_NE(found, nullptr) << static_cast<unsigned>(code);
+        EXPECT_FLOAT_EQ(found->width, original.at(code).width + 100.0f) << static_cast<unsigned>(code);
+    }
+    atlas->swapLetterDefinitions(copy);
+    for (char32_t code : codes) {
+        const LetterDefinition* found = atlas->findLetterDefinition(code);
+        ASSERT_NE(found, nullptr) << static_cast<unsigned>(code);
+        EXPECT_FLOAT_EQ(found->width, original.at(code).width) << static_cast<unsigned>(code);
+    }
+
+    // A purge leaves nothing to find; the holder then lets the atlas go itself.
+    FontAtlasCache::purgeCachedData();
+    for (char32_t code : codes)
+        EXPECT_EQ(atlas->findLetterDefinition(code), nullptr) << static_cast<unsigned>(code);
+    EXPECT_EQ(atlas->findLetterDefinition(u'x'), nullptr);
+    atlas->release();
+}
+
 TEST_F(FontTest, AFullPageStartsTheNextOne)
 {
     // At 160 pixels the lowercase boxes are 64 x 80 texels: four rows of seven fill a page.
