@@ -431,6 +431,10 @@ testCase("an override of onEnter is seen however it comes and goes: own, on a pr
         configurable: true,
     });
     var elsewhere = Object.create(cc.Node.prototype, {onEnter: {value: override, configurable: true}});
+    // The native under a second name before its own: the prototype holds it twice.
+    var Aliased = cc.Node.extend({});
+    Aliased.prototype.onEnterOnce = native;
+    Aliased.prototype.onEnter = native;
     // Each case: what makes its nodes, the change and its undoing, and whether a node made after
     // the change sees it too (a change to a prototype) or only the changed node does.
     var cases = [
@@ -450,6 +454,8 @@ testCase("an override of onEnter is seen however it comes and goes: own, on a pr
          function () { byGetter = true; }, function () { byGetter = false; }, true],
         ["the node's prototype switched", function () { return new cc.Node(); },
          function (n) { Object.setPrototypeOf(n, elsewhere); }, function (n) { Object.setPrototypeOf(n, cc.Node.prototype); }, false],
+        ["a prototype that holds the native twice given a function", function () { return new Aliased(); },
+         function () { Aliased.prototype.onEnter = override; }, function () { Aliased.prototype.onEnter = native; }, true],
     ];
     var kept = [];
     function made(make) {

@@ -26,6 +26,7 @@
 #include "jsb_frame.h"
 #include "jsb_job_queue.h"
 #include "jsb_jsc.h"
+#include "jsb_lookups.h"
 #include "jsb_memory_limit.h"
 #include "jsb_name_keys.h"
 #include "jsb_proxy.h"
@@ -926,6 +927,7 @@ void ScriptingCore::traceRoots(JSTracer* trc, void*)
 
 void ScriptingCore::sweepWeak(JSTracer* trc, void*)
 {
+    jsb_lookups_forget();
     jsb_proxy_sweep(trc);
     jsb_sweep_holders(trc);
 }

@@ -42,9 +42,14 @@ std::unordered_map<void*, JS::Heap<JSObject*>>& jsbHandleTable()
     return table;
 }
 
-std::unordered_map<void*, js_proxy_t*>& jsbNativeMap()
+// Native -> record. Open addressing: every native call on a node's lifecycle and every object
+// made or destroyed asks it, and an entry costs no allocation of its own.
+using JsbNativeMap =
+    mozilla::HashMap<void*, js_proxy_t*, mozilla::DefaultHasher<void*>, js::SystemAllocPolicy>;
+
+JsbNativeMap& jsbNativeMap()
 {
-    static std::unordered_map<void*, js_proxy_t*> map;
+    static JsbNativeMap map;
     return map;
 }
 
@@ -114,9 +119,8 @@ void jsbProxySetSlotCache(JSObject* jsobj, js_proxy_t* proxy)
 void jsbProxyUnlinkNative(js_proxy_t* proxy)
 {
     auto& natives = jsbNativeMap();
-    auto it = natives.find(proxy->ptr);
-    if (it != natives.end() && it->second == proxy)
-        natives.erase(it);
+    if (auto entry = natives.lookup(proxy->ptr); entry && entry->value() == proxy)
+        natives.remove(entry);
 }
 
 } // namespace
@@ -146,8 +150,12 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
         jsb_remove_proxy(old);
     // The older interface left a previous record of the native object reachable through its
     // script object; that record's pointer dangled once the native object died.
-    if (js_proxy_t* old = jsb_get_native_proxy(native))
-        jsb_remove_proxy(old);
+    auto& natives = jsbNativeMap();
+    auto entry = natives.lookupForAdd(native);
+    if (entry) {
+        jsb_remove_proxy(entry->value());
+        entry = natives.lookupForAdd(native);
+    }
 
     auto* proxy = new (std::nothrow) js_proxy_t();
     if (!proxy)
@@ -156,13 +164,17 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
     proxy->obj = jsobj;
     proxy->isRef = isRef;
     proxy->type = type;
-    if (jsbIsBoundObject(jsobj)) {
-        jsbSlotRecordsAdd(proxy);
-    } else if (!jsbScriptMap().put(jsobj.get(), proxy)) {
+    if (!natives.add(entry, native, proxy)) {
         delete proxy;
         return nullptr;
     }
-    jsbNativeMap()[native] = proxy;
+    if (jsbIsBoundObject(jsobj)) {
+        jsbSlotRecordsAdd(proxy);
+    } else if (!jsbScriptMap().put(jsobj.get(), proxy)) {
+        natives.remove(native);
+        delete proxy;
+        return nullptr;
+    }
     jsbProxySetSlotCache(jsobj, proxy);
     return proxy;
 }
@@ -193,9 +205,8 @@ void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy)
 
 js_proxy_t* jsb_get_native_proxy(void* native)
 {
-    auto& natives = jsbNativeMap();
-    auto it = natives.find(native);
-    return it == natives.end() ? nullptr : it->second;
+    auto entry = jsbNativeMap().lookup(native);
+    return entry ? entry->value() : nullptr;
 }
 
 js_proxy_t* jsb_find_js_proxy(JSObject* jsobj)
@@ -208,6 +219,26 @@ js_proxy_t* jsb_find_js_proxy(JSObject* jsobj)
     return entry ? entry->value() : nullptr;
 }
 
+JsbPendingObject* jsb_pending_objects = nullptr;
+
+bool jsb_is_pending_object(JSObject* jsobj)
+{
+    for (JsbPendingObject* pending = jsb_pending_objects; pending; pending = pending->outer) {
+        if (pending->obj.get() == jsobj)
+            return true;
+    }
+    return false;
+}
+
+js_proxy_t* jsb_make_pending_record(JSObject* jsobj)
+{
+    for (JsbPendingObject* pending = jsb_pending_objects; pending; pending = pending->outer) {
+        if (pending->obj.get() == jsobj)
+            return pending->make(pending->cx, pending->obj);
+    }
+    return nullptr;
+}
+
 void jsb_remove_native_object(JSContext*, void* native)
 {
     if (js_proxy_t* proxy = jsb_get_native_proxy(native)) {
@@ -218,7 +249,7 @@ void jsb_remove_native_object(JSContext*, void* native)
 
 void jsb_remove_all_proxies()
 {
-    jsbNativeMap().clear();
+    jsbNativeMap().clearAndCompact();
     // The handle table's objects belong to the runtime that goes with the proxies.
     jsbHandleTable().clear();
     auto& scripts = jsbScriptMap();
@@ -257,6 +288,11 @@ JSObject* jsbProxyMake(JSContext* cx, js_type_class_t* typeClass)
 }
 
 } // namespace
+
+JSObject* jsb_new_bound_class_object(JSContext* cx, js_type_class_t* typeClass)
+{
+    return jsbProxyMake(cx, typeClass);
+}
 
 JSObject* jsb_ref_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class_t* typeClass, const char*)
 {

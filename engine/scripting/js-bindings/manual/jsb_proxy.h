@@ -176,9 +176,30 @@ template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
         return static_cast<T*>(proxy->ptr);
     }
 }
+// An object made by new whose engine object waits for its `_ctor` (jsb_construct): the _ctor's
+// create may give it one to take over. One that is asked for its native object before that (a
+// _ctor that calls an init native on it) gets its engine object made then, by `make`. The
+// entries are the constructor natives' own, innermost first.
+struct JsbPendingObject {
+    JSContext* cx;
+    JS::HandleObject obj;
+    js_proxy_t* (*make)(JSContext* cx, JS::HandleObject obj);
+    JsbPendingObject* outer;
+};
+extern JsbPendingObject* jsb_pending_objects;
+// Whether the object is one that waits.
+bool jsb_is_pending_object(JSObject* jsobj);
+// The record of an object that waits, its engine object made now; null for any other object.
+js_proxy_t* jsb_make_pending_record(JSObject* jsobj);
+
 template <class T> T* jsb_get_native(JSObject* jsobj)
 {
-    return jsobj ? jsb_native_cast<T>(jsb_get_js_proxy(jsobj)) : nullptr;
+    if (!jsobj)
+        return nullptr;
+    js_proxy_t* proxy = jsb_get_js_proxy(jsobj);
+    if (!proxy && jsb_pending_objects)
+        proxy = jsb_make_pending_record(jsobj);
+    return jsb_native_cast<T>(proxy);
 }
 template <class T> T* jsb_get_native(const JS::Value& value)
 {
@@ -197,6 +218,8 @@ JSObject* jsb_ref_autoreleased_create_jsobject(JSContext* cx, engine::Ref* ref, 
                                                const char* debugName);
 JSObject* jsb_ref_get_or_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class_t* typeClass,
                                          const char* debugName);
+// A new unbound object of the record's class and prototype, or null (a null record makes none).
+JSObject* jsb_new_bound_class_object(JSContext* cx, js_type_class_t* typeClass);
 JSObject* jsb_ref_autoreleased_get_or_create_jsobject(JSContext* cx, engine::Ref* ref,
                                                       js_type_class_t* typeClass, const char* debugName);
 
