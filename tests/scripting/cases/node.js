@@ -609,3 +609,51 @@ testCase("a node kept only by its running action, taken out and cleaned up by th
     node.cleanup();
     assertEq(__isObjectValid(node), false, "the cleanup stopped the action that kept it");
 });
+
+testCase("however a node gets its script object, the engine's events, schedules and actions reach it", function () {
+    var PNG = fixture("images/rgba8.png");
+    var Sub = cc.Node.extend({ctor: function () { this._super(); }});
+    var SubSprite = cc.Sprite.extend({ctor: function (file) { this._super(file); }});
+    // [how the node is made, the maker]
+    var makers = [
+        ["new cc.Node()", function () { return new cc.Node(); }],
+        ["a subclass's ctor", function () { return new Sub(); }],
+        ["new through a create", function () { return new cc.Sprite(PNG); }],
+        ["new, then an init native", function () { var s = new cc.Sprite(); s.initWithFile(PNG); return s; }],
+        ["a subclass of a class new makes through a create", function () { return new SubSprite(PNG); }],
+        ["a create", function () { return cc.Node.create(); }],
+    ];
+    var scene = runningScene();
+    makers.forEach(function (row, i) {
+        var name = row[0];
+        var node = row[1]();
+        var entered = 0, ticks = 0, updates = 0;
+        node.onEnter = function () { entered++; cc.Node.prototype.onEnter.call(this); };
+        node.retain();
+        if (i % 2)
+            test.compactGC();
+        scene.addChild(node);
+        node.schedule(function () { ticks++; });
+        var action = cc.DelayTime.create(10);
+        action.update = function () { updates++; };
+        node.runAction(action);
+        test.step(3);
+        assertEq(entered, 1, name + ": the override of onEnter");
+        assert(ticks > 0 && updates > 0, name + ": schedule and action update run: " + [ticks, updates]);
+        node.removeFromParent(false);
+        var seen = [ticks, updates];
+        test.step(3);
+        assertEq([ticks, updates], seen, name + ": paused while out of the scene");
+        scene.addChild(node);
+        test.step(3);
+        assertEq(entered, 2, name + ": entered again");
+        assert(ticks > seen[0] && updates > seen[1], name + ": resumed: " + [ticks, updates]);
+        node.removeFromParent();
+        seen = [ticks, updates];
+        scene.addChild(node);
+        test.step(3);
+        assertEq([ticks, updates], seen, name + ": the cleanup took the schedule and the action");
+        node.removeFromParent();
+        node.release();
+    });
+});

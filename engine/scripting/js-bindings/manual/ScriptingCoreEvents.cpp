@@ -44,7 +44,8 @@ namespace {
 void scoreCallNativeRef(ScriptingCore* core, const char* function, engine::Ref* owner, engine::Ref* target)
 {
     JSContext* cx = core->getGlobalContext();
-    if (!cx || !core->getGlobalObject())
+    if (!cx || !core->getGlobalObject() || !owner || !target || !owner->hasScriptObject() ||
+        !target->hasScriptObject())
         return;
     JSAutoRealm realm(cx, core->getGlobalObject());
     JS::RootedObject jsb(cx);
@@ -64,7 +65,7 @@ void scoreCallNativeRef(ScriptingCore* core, const char* function, engine::Ref* 
 void scoreCallRootRef(ScriptingCore* core, const char* function, engine::Ref* target)
 {
     JSContext* cx = core->getGlobalContext();
-    if (!cx || !core->getGlobalObject())
+    if (!cx || !core->getGlobalObject() || !target || !target->hasScriptObject())
         return;
     JSAutoRealm realm(cx, core->getGlobalObject());
     JS::RootedObject jsb(cx);

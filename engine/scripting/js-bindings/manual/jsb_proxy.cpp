@@ -115,12 +115,21 @@ void jsbProxySetSlotCache(JSObject* jsobj, js_proxy_t* proxy)
         JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, proxy ? JS::PrivateValue(proxy) : JS::UndefinedValue());
 }
 
+// The mark of a Ref native follows its entry in the native map.
+void jsbProxyMarkNative(const js_proxy_t* proxy, bool marked)
+{
+    if (proxy->isRef && proxy->ptr)
+        engine::ScriptObjectMark::set(static_cast<engine::Ref*>(proxy->ptr), marked);
+}
+
 // Removes the record from the maps without touching its script object (for collector time).
 void jsbProxyUnlinkNative(js_proxy_t* proxy)
 {
     auto& natives = jsbNativeMap();
-    if (auto entry = natives.lookup(proxy->ptr); entry && entry->value() == proxy)
+    if (auto entry = natives.lookup(proxy->ptr); entry && entry->value() == proxy) {
         natives.remove(entry);
+        jsbProxyMarkNative(proxy, false);
+    }
 }
 
 } // namespace
@@ -175,6 +184,7 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
         delete proxy;
         return nullptr;
     }
+    jsbProxyMarkNative(proxy, true);
     jsbProxySetSlotCache(jsobj, proxy);
     return proxy;
 }
@@ -249,7 +259,10 @@ void jsb_remove_native_object(JSContext*, void* native)
 
 void jsb_remove_all_proxies()
 {
-    jsbNativeMap().clearAndCompact();
+    auto& natives = jsbNativeMap();
+    for (auto iter = natives.iter(); !iter.done(); iter.next())
+        jsbProxyMarkNative(iter.get().value(), false);
+    natives.clearAndCompact();
     // The handle table's objects belong to the runtime that goes with the proxies.
     jsbHandleTable().clear();
     auto& scripts = jsbScriptMap();

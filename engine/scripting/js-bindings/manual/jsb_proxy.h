@@ -17,7 +17,10 @@
 // all that scripts make, do without it.)
 //
 // Native pointers of engine::Ref objects are always keyed by the address of their Ref base, so
-// that the Ref destructor (which only knows a Ref*) finds the same record.
+// that the Ref destructor (which only knows a Ref*) finds the same record. While the native map
+// holds a Ref's record the Ref is marked (Ref::hasScriptObject); the engine and the typed lookups
+// read the mark before they ask the map, and the records set and clear it wherever one is made,
+// dropped, moved to another native object or given up by the native side.
 //
 // Main thread only. Sections: [PROXIES] [MAKERS] [TYPES] [FINALIZE HOOK] [HANDLES] [INTERNAL]
 #pragma once
@@ -100,9 +103,16 @@ void jsb_remove_proxy(js_proxy_t* proxy);
 // Drops nativeProxy when it is not null, else jsProxy.
 void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy);
 
+// The record of a native object, or null. An engine::Ref carries the mark of having one
+// (Ref::hasScriptObject), which the records keep: a Ref without it is answered without the map.
+// The untyped form cannot read the mark and always asks the map.
 js_proxy_t* jsb_get_native_proxy(void* native);
 template <class T> js_proxy_t* jsb_get_native_proxy(T* native)
 {
+    if constexpr (std::is_base_of_v<engine::Ref, std::remove_cv_t<T>>) {
+        if (!native || !static_cast<const engine::Ref*>(native)->hasScriptObject())
+            return nullptr;
+    }
     return jsb_get_native_proxy(jsb_native_key(native));
 }
 // The record of a script object, or null. The pointer is valid until the record is dropped:
