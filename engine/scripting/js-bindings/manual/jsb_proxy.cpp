@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/base/Sanitizers.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_roots.h"
@@ -51,6 +52,70 @@ JsbNativeMap& jsbNativeMap()
 {
     static JsbNativeMap map;
     return map;
+}
+
+// The last native found in the map and its record: a node's events, its destruction and the
+// results that name it ask for the same object several times in a row. Forgotten whenever that
+// native's entry goes.
+struct JsbLastNative {
+    void* native = nullptr;
+    js_proxy_t* proxy = nullptr;
+};
+JsbLastNative s_jsbLastNative;
+
+void jsbForgetLastNative(void* native)
+{
+    if (s_jsbLastNative.native == native)
+        s_jsbLastNative = JsbLastNative{};
+}
+
+// Records are made and dropped with every script object that stands for a native one: those
+// dropped are kept for the next ones, up to a frame's worth, rather than handed back to the
+// allocator each time. Under the address sanitizer every record goes back, so that a use of a
+// dropped one is caught.
+#ifdef ENGINE_UNDER_ASAN
+constexpr size_t kJsbSpareRecords = 0;
+#else
+constexpr size_t kJsbSpareRecords = 4096;
+#endif
+struct JsbSpareRecord {
+    JsbSpareRecord* next;
+};
+struct JsbSpareRecords {
+    JsbSpareRecord* first = nullptr;
+    size_t count = 0;
+};
+JsbSpareRecords s_jsbSpareRecords;
+
+js_proxy_t* jsbNewRecord()
+{
+    void* memory = nullptr;
+    JsbSpareRecords& spare = s_jsbSpareRecords;
+    if (JsbSpareRecord* record = spare.first) {
+        spare.first = record->next;
+        --spare.count;
+        record->~JsbSpareRecord();
+        memory = record;
+    } else {
+        memory = ::operator new(sizeof(js_proxy_t), std::nothrow);
+        if (!memory)
+            return nullptr;
+    }
+    return new (memory) js_proxy_t();
+}
+
+void jsbDeleteRecord(js_proxy_t* proxy)
+{
+    proxy->~js_proxy_t();
+    if constexpr (kJsbSpareRecords > 0) {
+        JsbSpareRecords& spare = s_jsbSpareRecords;
+        if (spare.count < kJsbSpareRecords) {
+            spare.first = new (static_cast<void*>(proxy)) JsbSpareRecord{spare.first};
+            ++spare.count;
+            return;
+        }
+    }
+    ::operator delete(static_cast<void*>(proxy));
 }
 
 JsbScriptMap& jsbScriptMap()
@@ -128,6 +193,7 @@ void jsbProxyUnlinkNative(js_proxy_t* proxy)
     auto& natives = jsbNativeMap();
     if (auto entry = natives.lookup(proxy->ptr); entry && entry->value() == proxy) {
         natives.remove(entry);
+        jsbForgetLastNative(proxy->ptr);
         jsbProxyMarkNative(proxy, false);
     }
 }
@@ -166,22 +232,23 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
         entry = natives.lookupForAdd(native);
     }
 
-    auto* proxy = new (std::nothrow) js_proxy_t();
+    js_proxy_t* proxy = jsbNewRecord();
     if (!proxy)
         return nullptr;
     proxy->ptr = native;
     proxy->obj = jsobj;
     proxy->isRef = isRef;
     proxy->type = type;
+    jsbForgetLastNative(native);
     if (!natives.add(entry, native, proxy)) {
-        delete proxy;
+        jsbDeleteRecord(proxy);
         return nullptr;
     }
     if (jsbIsBoundObject(jsobj)) {
         jsbSlotRecordsAdd(proxy);
     } else if (!jsbScriptMap().put(jsobj.get(), proxy)) {
         natives.remove(native);
-        delete proxy;
+        jsbDeleteRecord(proxy);
         return nullptr;
     }
     jsbProxyMarkNative(proxy, true);
@@ -205,7 +272,7 @@ void jsb_remove_proxy(js_proxy_t* proxy)
     }
     if (jsobj)
         jsbProxySetSlotCache(jsobj, nullptr);
-    delete proxy;
+    jsbDeleteRecord(proxy);
 }
 
 void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy)
@@ -215,8 +282,13 @@ void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy)
 
 js_proxy_t* jsb_get_native_proxy(void* native)
 {
+    if (native && native == s_jsbLastNative.native)
+        return s_jsbLastNative.proxy;
     auto entry = jsbNativeMap().lookup(native);
-    return entry ? entry->value() : nullptr;
+    if (!entry)
+        return nullptr;
+    s_jsbLastNative = JsbLastNative{native, entry->value()};
+    return entry->value();
 }
 
 js_proxy_t* jsb_find_js_proxy(JSObject* jsobj)
@@ -263,6 +335,7 @@ void jsb_remove_all_proxies()
     for (auto iter = natives.iter(); !iter.done(); iter.next())
         jsbProxyMarkNative(iter.get().value(), false);
     natives.clearAndCompact();
+    s_jsbLastNative = JsbLastNative{};
     // The handle table's objects belong to the runtime that goes with the proxies.
     jsbHandleTable().clear();
     auto& scripts = jsbScriptMap();
@@ -270,7 +343,7 @@ void jsb_remove_all_proxies()
         js_proxy_t* proxy = iter.get().value();
         if (JSObject* jsobj = iter.get().key())
             jsbProxySetSlotCache(jsobj, nullptr);
-        delete proxy;
+        jsbDeleteRecord(proxy);
         iter.remove();
     }
     scripts.clear();
@@ -279,7 +352,7 @@ void jsb_remove_all_proxies()
         jsbSlotRecordsRemove(proxy);
         if (JSObject* jsobj = proxy->obj)
             jsbProxySetSlotCache(jsobj, nullptr);
-        delete proxy;
+        jsbDeleteRecord(proxy);
     }
 }
 
@@ -804,7 +877,7 @@ void jsb_proxy_sweep(JSTracer* trc)
         if (proxy->ptr)
             jsbProxyUnlinkNative(proxy);
         jsbProxyForgetSlot(proxy->obj);
-        delete proxy;
+        jsbDeleteRecord(proxy);
     }
 
     // 4. The handle table.
