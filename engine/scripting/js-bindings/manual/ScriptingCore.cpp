@@ -357,6 +357,7 @@ void ScriptingCore::createGlobalContext()
         return;
     }
     _global.init(_cx, global);
+    _globalRealm = JS::GetObjectRealmOrNull(global);
 
     {
         JSAutoRealm realm(_cx, global);
@@ -412,6 +413,7 @@ void ScriptingCore::tearDownContext()
     _scripts.clear();
     if (_global.initialized())
         _global.reset();
+    _globalRealm = nullptr;
     if (_debugGlobal.initialized())
         _debugGlobal.reset();
     JS_SetTrustedPrincipals(_cx, nullptr);

@@ -279,7 +279,7 @@ bool ScriptingCore::handleNodeEvent(void* data)
 
     // Node events come inside the global's realm nearly always: entering it again costs.
     mozilla::Maybe<JSAutoRealm> realm;
-    if (JS::GetObjectRealmOrNull(getGlobalObject()) != JS::GetCurrentRealmOrNull(_cx))
+    if (!_globalRealm || _globalRealm != JS::GetCurrentRealmOrNull(_cx))
         realm.emplace(_cx, getGlobalObject());
     JS::RootedObject target(_cx, proxy->obj);
     bool overridden = false;
