@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScriptNativeFixture.h"
 #include "ScriptTestBindings.h"
@@ -132,6 +133,60 @@ TEST_F(ProxyTest, BindingReplacesOlderRecordsOfTheObjectAndOfTheNative)
     EXPECT_EQ(jsb_get_js_proxy(b), nullptr);
     first->release();
     second->release();
+}
+
+// A native whose record went leaves its entry in the native map for the next record of that
+// address; the entries left are cleared out once they far outnumber the records. Through rounds
+// that drop most records (past the clearing), keep a few and bind dropped natives again, every
+// native answers with its own record or none.
+TEST_F(ProxyTest, NativesWhoseRecordsWentAnswerNoneUntilBoundAgain)
+{
+    constexpr int kNatives = 24000;
+    std::vector<PlainRecord> natives(kNatives);
+    JS::RootedValueVector objects(cx());
+    ASSERT_TRUE(objects.resize(kNatives));
+    std::vector<js_proxy_t*> records(kNatives, nullptr);
+    const size_t before = jsb_proxy_count();
+    auto bind = [&](int i) {
+        JS::RootedObject obj(cx(), JS_NewPlainObject(cx()));
+        objects[i].setObject(*obj);
+        records[i] = jsb_new_proxy(&natives[i], obj);
+        return records[i] != nullptr;
+    };
+    auto drop = [&](int i) {
+        jsb_remove_proxy(records[i]);
+        records[i] = nullptr;
+    };
+    auto check = [&](const char* step) {
+        int wrong = 0;
+        for (int i = 0; i < kNatives; ++i)
+            wrong += jsb_get_native_proxy(&natives[i]) != records[i];
+        EXPECT_EQ(wrong, 0) << step;
+    };
+    for (int i = 0; i < kNatives; ++i)
+        ASSERT_TRUE(bind(i));
+    check("all bound");
+    // Every third kept: the entries left pass both the records' count and the clearing's floor.
+    for (int i = 0; i < kNatives; ++i) {
+        if (i % 3 != 1)
+            drop(i);
+    }
+    check("two of three dropped");
+    for (int i = 0; i < kNatives; i += 6)
+        ASSERT_TRUE(bind(i));
+    check("some dropped bound again");
+    // A native bound to another object replaces its record.
+    ASSERT_TRUE(bind(1));
+    check("a kept native bound again");
+    for (int i = 0; i < kNatives; ++i) {
+        if (records[i])
+            drop(i);
+    }
+    check("all dropped");
+    EXPECT_EQ(jsb_proxy_count(), before);
+    ASSERT_TRUE(bind(7));
+    check("one bound after all went");
+    drop(7);
 }
 
 // The mark a Ref carries (hasScriptObject) says whether the native map holds its record, and the

@@ -54,6 +54,32 @@ JsbNativeMap& jsbNativeMap()
     return map;
 }
 
+// A native's entry is left vacant (no record) when its record goes, rather than removed: the map
+// would shrink as a frame's objects die and grow again as the next frame's are made, and the
+// allocator hands the next objects the same addresses, whose vacant entries they take. The vacant
+// entries are cleared out only once they are many more than the records.
+constexpr uint32_t kJsbVacantNativesKept = 8192;
+uint32_t s_jsbVacantNatives = 0;
+
+void jsbClearVacantNatives()
+{
+    auto& natives = jsbNativeMap();
+    for (auto iter = natives.modIter(); !iter.done(); iter.next()) {
+        if (!iter.get().value())
+            iter.remove();
+    }
+    s_jsbVacantNatives = 0;
+}
+
+void jsbVacateNative(JsbNativeMap::Ptr entry)
+{
+    entry->value() = nullptr;
+    ++s_jsbVacantNatives;
+    const uint32_t live = jsbNativeMap().count() - s_jsbVacantNatives;
+    if (s_jsbVacantNatives > kJsbVacantNativesKept && s_jsbVacantNatives > 2 * live)
+        jsbClearVacantNatives();
+}
+
 // The last native found in the map and its record: a node's events, its destruction and the
 // results that name it ask for the same object several times in a row. Forgotten whenever that
 // native's entry goes.
@@ -192,7 +218,7 @@ void jsbProxyUnlinkNative(js_proxy_t* proxy)
 {
     auto& natives = jsbNativeMap();
     if (auto entry = natives.lookup(proxy->ptr); entry && entry->value() == proxy) {
-        natives.remove(entry);
+        jsbVacateNative(entry);
         jsbForgetLastNative(proxy->ptr);
         jsbProxyMarkNative(proxy, false);
     }
@@ -227,7 +253,7 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
     // script object; that record's pointer dangled once the native object died.
     auto& natives = jsbNativeMap();
     auto entry = natives.lookupForAdd(native);
-    if (entry) {
+    if (entry && entry->value()) {
         jsb_remove_proxy(entry->value());
         entry = natives.lookupForAdd(native);
     }
@@ -240,14 +266,18 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
     proxy->isRef = isRef;
     proxy->type = type;
     jsbForgetLastNative(native);
-    if (!natives.add(entry, native, proxy)) {
+    if (entry) {
+        entry->value() = proxy;
+        --s_jsbVacantNatives;
+    } else if (!natives.add(entry, native, proxy)) {
         jsbDeleteRecord(proxy);
         return nullptr;
     }
     if (jsbIsBoundObject(jsobj)) {
         jsbSlotRecordsAdd(proxy);
     } else if (!jsbScriptMap().put(jsobj.get(), proxy)) {
-        natives.remove(native);
+        if (auto added = natives.lookup(native))
+            jsbVacateNative(added);
         jsbDeleteRecord(proxy);
         return nullptr;
     }
@@ -285,7 +315,7 @@ js_proxy_t* jsb_get_native_proxy(void* native)
     if (native && native == s_jsbLastNative.native)
         return s_jsbLastNative.proxy;
     auto entry = jsbNativeMap().lookup(native);
-    if (!entry)
+    if (!entry || !entry->value())
         return nullptr;
     s_jsbLastNative = JsbLastNative{native, entry->value()};
     return entry->value();
@@ -332,9 +362,12 @@ void jsb_remove_native_object(JSContext*, void* native)
 void jsb_remove_all_proxies()
 {
     auto& natives = jsbNativeMap();
-    for (auto iter = natives.iter(); !iter.done(); iter.next())
-        jsbProxyMarkNative(iter.get().value(), false);
+    for (auto iter = natives.iter(); !iter.done(); iter.next()) {
+        if (const js_proxy_t* proxy = iter.get().value())
+            jsbProxyMarkNative(proxy, false);
+    }
     natives.clearAndCompact();
+    s_jsbVacantNatives = 0;
     s_jsbLastNative = JsbLastNative{};
     // The handle table's objects belong to the runtime that goes with the proxies.
     jsbHandleTable().clear();
