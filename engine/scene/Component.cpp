@@ -85,6 +85,9 @@ void Component::sendComponentEventToScript(int action)
         engine->setCalledFromScript(false);
         return;
     }
+    // Only a component a script object stands for has handlers to call.
+    if (!hasScriptObject())
+        return;
     BasicScriptData data(this, &action);
     ScriptEvent event(kComponentEvent, &data);
     engine->sendEvent(&event);

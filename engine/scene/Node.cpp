@@ -98,8 +98,9 @@ Node::~Node()
     if (engine) {
         if (_updateScriptHandler)
             engine->removeScriptHandler(_updateScriptHandler);
-        // A node that never ran, or left without a cleanup, still has its script schedules.
-        if (_scriptType == kScriptTypeJavascript)
+        // A node that never ran, or left without a cleanup, still has its script schedules (only
+        // a node with a script object can have any).
+        if (_scriptType == kScriptTypeJavascript && hasScriptObject())
             engine->forgetNode(this);
     }
 

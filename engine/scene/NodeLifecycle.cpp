@@ -10,10 +10,14 @@
 namespace engine {
 
 namespace {
-// The JavaScript kind is told first and may take the operation over.
+// The JavaScript kind is told first and may take the operation over, for a node a script object
+// stands for (no other can have an override). The flag of a call from script that the event
+// consumes is only set by a node's own native, called on that node's script object, so a node
+// without one never has it to consume.
 bool nodeScriptTakesOver(Node* node, int scriptType, int code)
 {
-    return scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJS(node, code);
+    return scriptType == kScriptTypeJavascript && node->hasScriptObject() &&
+           ScriptEngineManager::sendNodeEventToJS(node, code);
 }
 
 // A copy of a lifecycle callback is run, so that a callback that replaces itself does not
@@ -29,7 +33,8 @@ void runNodeCallback(const std::function<void()>& callback)
 
 bool Node::scriptTakesOverNodeEvent(int code)
 {
-    return _scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, code);
+    return _scriptType == kScriptTypeJavascript && hasScriptObject() &&
+           ScriptEngineManager::sendNodeEventToJSExtended(this, code);
 }
 
 // ---- [Lifecycle] --------------------------------------------------------------------------------

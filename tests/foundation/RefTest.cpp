@@ -79,6 +79,46 @@ TEST(Ref, IdsIncreaseByOneAndAreNeverReused)
     c->release();
 }
 
+// The mark of a script object shares the id's word: setting it leaves the id and the count as they
+// were, a copy is a new object without it, and an assignment keeps each object's own.
+TEST(Ref, TheScriptObjectMarkIsAnObjectsOwnAndLeavesItsIdAlone)
+{
+    struct Copyable : Ref {
+        Copyable() = default;
+        Copyable(const Copyable& other) = default;
+        Copyable& operator=(const Copyable& other) = default;
+    };
+    Copyable a;
+    Copyable b;
+    const unsigned int idA = a.getObjectId();
+    const unsigned int idB = b.getObjectId();
+    EXPECT_FALSE(a.hasScriptObject()) << "a new object has no script object";
+    ScriptObjectMark::set(&a, true);
+    a.retain();
+    EXPECT_TRUE(a.hasScriptObject());
+    EXPECT_EQ(a.getObjectId(), idA);
+    EXPECT_EQ(a.getReferenceCount(), 2u);
+    EXPECT_FALSE(b.hasScriptObject());
+
+    Copyable copy(a);
+    EXPECT_FALSE(copy.hasScriptObject()) << "no script object stands for the copy";
+    EXPECT_EQ(copy.getObjectId(), idA);
+    b = a;
+    EXPECT_FALSE(b.hasScriptObject()) << "assigning keeps the object's own mark";
+    EXPECT_EQ(b.getObjectId(), idA);
+    ScriptObjectMark::set(&b, true);
+    Copyable unmarked;
+    a = unmarked;
+    EXPECT_TRUE(a.hasScriptObject());
+    EXPECT_EQ(a.getObjectId(), unmarked.getObjectId());
+    ScriptObjectMark::set(&a, false);
+    EXPECT_FALSE(a.hasScriptObject());
+    EXPECT_TRUE(b.hasScriptObject());
+    EXPECT_NE(idA, idB);
+    // Stack objects: no script engine may hear of them.
+    ScriptObjectMark::set(&b, false);
+}
+
 namespace {
 // Made the way create functions make their objects: the destructor is not public, and init
 // may hand a reference out before it fails.
@@ -330,10 +370,20 @@ TEST(ScriptEngineManager, OwnsOneEngineAndFiltersEventsFromScript)
     manager->setScriptEngine(engine);
     EXPECT_EQ(deleted, 0) << "installing the same engine twice keeps it";
 
+    // A JavaScript engine hears of the destruction of every Ref a script object stands for (the
+    // mark it keeps), and of no other.
     int destroyed = 0;
     auto* object = new Tracked(&destroyed);
+    auto* unmarked = new Tracked(&destroyed);
+    auto* cleared = new Tracked(&destroyed);
+    engine::ScriptObjectMark::set(object, true);
+    engine::ScriptObjectMark::set(cleared, true);
+    engine::ScriptObjectMark::set(cleared, false);
+    unmarked->release();
+    cleared->release();
     object->release();
-    ASSERT_EQ(removed.size(), 1u) << "a JavaScript engine hears of every Ref destruction";
+    EXPECT_EQ(destroyed, 3);
+    ASSERT_EQ(removed.size(), 1u);
     EXPECT_EQ(removed[0], object);
 
     engine->calledFromScript = true;

@@ -88,6 +88,10 @@ TEST(Component, ScriptEventsUnderJavaScript)
     Node* owner = Node::create();
     ComponentContainer container(owner);
     Component* component = named("c");
+    // A script object stands for the component; the other has none and is never offered one.
+    engine::ScriptObjectMark::set(component, true);
+    Component* unscripted = named("u");
+    container.add(unscripted);
 
     // Called from script: nothing is sent, but the flag is cleared for the next event.
     script.get()->calledFromScript = true;
@@ -99,6 +103,7 @@ TEST(Component, ScriptEventsUnderJavaScript)
     container.visit(0.5f);
     container.onExit();
     container.remove("c");
+    container.remove("u");
     std::vector<int> codes;
     for (const auto& received : script.get()->received) {
         EXPECT_EQ(received.type, engine::kComponentEvent);

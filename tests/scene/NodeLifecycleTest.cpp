@@ -286,6 +286,9 @@ TEST(NodeLifecycle, JavaScriptHookCanTakeOverTheLifecycle)
     script.get()->handled = {engine::kNodeOnEnter};
     JournalNode* parent = JournalNode::create("parent");
     JournalNode* child = JournalNode::create("child");
+    // Script objects stand for both.
+    engine::ScriptObjectMark::set(parent, true);
+    engine::ScriptObjectMark::set(child, true);
     parent->addChild(child);
     takeJournal();
     parent->onEnter();
@@ -309,12 +312,63 @@ TEST(NodeLifecycle, JavaScriptHookCanTakeOverTheLifecycle)
     EXPECT_EQ(parent->getScriptType(), engine::kScriptTypeJavascript);
 }
 
+// The engine offers a node's events only for a node a script object stands for (the mark the
+// script runtime keeps on it): each event, through the plain hook and through the one subclasses
+// use, with the mark set, cleared and set again.
+TEST(NodeLifecycle, OnlyNodesWithAScriptObjectAreOfferedTheirEvents)
+{
+    scenetest::ScopedScriptEngine script(engine::kScriptTypeJavascript);
+    struct HookNode : Node {
+        static HookNode* create()
+        {
+            auto* node = new HookNode();
+            node->init();
+            node->autorelease();
+            return node;
+        }
+        bool offer(int code) { return scriptTakesOverNodeEvent(code); }
+    };
+    const struct {
+        int code;
+        void (Node::*method)();
+    } events[] = {
+        {engine::kNodeOnEnter, &Node::onEnter},
+        {engine::kNodeOnEnterTransitionDidFinish, &Node::onEnterTransitionDidFinish},
+        {engine::kNodeOnExitTransitionDidStart, &Node::onExitTransitionDidStart},
+        {engine::kNodeOnExit, &Node::onExit},
+        {engine::kNodeOnCleanup, &Node::cleanup},
+    };
+    HookNode* node = HookNode::create();
+    HookNode* other = HookNode::create();
+    engine::ScriptObjectMark::set(other, true);
+    for (const bool marked : {false, true, false}) {
+        engine::ScriptObjectMark::set(node, marked);
+        EXPECT_EQ(node->hasScriptObject(), marked);
+        for (const auto& event : events) {
+            script.get()->received.clear();
+            (node->*event.method)();
+            node->offer(event.code);
+            (other->*event.method)();
+            std::vector<void*> offered;
+            for (const auto& received : script.get()->received) {
+                EXPECT_EQ(received.code, event.code);
+                offered.push_back(received.object);
+            }
+            const std::vector<void*> expected =
+                marked ? std::vector<void*>{node, node, other} : std::vector<void*>{other};
+            EXPECT_EQ(offered, expected) << "event " << event.code << ", marked " << marked;
+        }
+    }
+    EXPECT_TRUE(other->hasScriptObject()) << "one node's mark is its own";
+}
+
 TEST(NodeLifecycle, OnlyTheJavaScriptKindHearsNodeEvents)
 {
     // Another kind of script engine is neither asked first nor told afterwards.
     scenetest::ScopedScriptEngine script(engine::kScriptTypeLua);
     script.get()->handled = {engine::kNodeOnEnter, engine::kNodeOnExit};
     Node* node = Node::create();
+    engine::ScriptObjectMark::set(node, true);
     node->onEnter();
     EXPECT_TRUE(node->isRunning()) << "the answer is ignored";
     node->onExit();

@@ -1657,6 +1657,13 @@ def emit_constructor(e, c):
         emit_ctor(e, c)
         return
     names = emit_constructor_args(e, c, name)
+    if not names and c.constructor != "weak":
+        # The engine object waits for _ctor, whose create may make the one new gives.
+        e("    return jsb_construct_deferred<%s>(cx, args, \"%s\");" % (c.native, name))
+        e("}")
+        e()
+        emit_ctor(e, c)
+        return
     e("    auto* cobj = jsb_new_native<%s>(%s);" % (c.native, ", ".join(names)))
     e("    if (!cobj)")
     e("        return jsb_fail_alloc(cx, \"%s\");" % name)

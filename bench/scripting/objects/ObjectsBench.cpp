@@ -5,9 +5,15 @@
 // initWithTexture, in the same run. A frame's time takes in the end of the frame, the autorelease
 // pool's clear, where the engine objects die and drop their script objects' records, and the
 // collections the script's allocations start. Every figure is nanoseconds per sprite; the ratio
-// is the script's cost over the same work in C++.
+// is the script's cost over the same work in C++. Both run under the allocator settings the
+// program sets at its start (it may start the benchmark again once for them), so that the rows
+// compare like with like and with the program; the line before the figures names them.
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include "Allocator.h"
 
 #include "BenchSupport.h"
 #include "HeadlessView.h"
@@ -230,6 +236,12 @@ BENCHMARK(BM_ScriptInit)->Name("script-init-2000")->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
+    engine::setUpAllocator(argv);
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    std::printf("objects: the program's allocator settings (GLIBC_TUNABLES=%s, own mappings from %d MiB, "
+                "%d MiB kept free at the heap's top)\n",
+                tunables ? tunables : "", engine::kAllocatorMappedBytes >> 20,
+                engine::kAllocatorKeptTopBytes >> 20);
     setUpObjectsBenchWorld();
     const std::string unit = "ns_per_call";
     bench::compare("objects", "script-new-2000", "cpp-create-2000", unit);

@@ -19,6 +19,9 @@ namespace {
 // Ids come from a plain main-thread counter; the live count is atomic because images and
 // other Refs are also made on loader threads.
 unsigned int s_lastObjectId = 0;
+constexpr unsigned int kObjectIdMask = 0x7fffffffu;
+// The mark of a script object takes no room of its own.
+static_assert(sizeof(Ref) == 3 * sizeof(void*) + 2 * sizeof(unsigned int));
 std::atomic<long> s_liveObjects{0};
 
 // The live objects, newest first, under one lock: a link and an unlink per object, which costs
@@ -61,12 +64,13 @@ std::string demangledName(const std::type_info& type)
 }
 } // namespace
 
-Ref::Ref() : _id(++s_lastObjectId)
+Ref::Ref() : _id(++s_lastObjectId & kObjectIdMask), _scriptObject(0)
 {
     link();
 }
 
-Ref::Ref(const Ref& other) : _referenceCount(other._referenceCount), _id(other._id)
+// The copy is a new object: no script object stands for it yet.
+Ref::Ref(const Ref& other) : _referenceCount(other._referenceCount), _id(other._id), _scriptObject(0)
 {
     link();
 }
@@ -102,10 +106,13 @@ Ref::~Ref()
         if (_liveNext)
             _liveNext->_livePrevious = _livePrevious;
     }
-    // Let the script side drop its binding before the memory goes.
-    ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
-    if (engine && engine->getScriptType() == kScriptTypeJavascript)
-        engine->removeScriptObjectByObject(this);
+    // Let the script side drop its binding before the memory goes; only an object with a script
+    // object has one.
+    if (_scriptObject) {
+        ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
+        if (engine && engine->getScriptType() == kScriptTypeJavascript)
+            engine->removeScriptObjectByObject(this);
+    }
 }
 
 void Ref::releaseLast()

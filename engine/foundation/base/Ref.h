@@ -28,6 +28,10 @@ public:
 
     unsigned int getReferenceCount() const { return _referenceCount; }
     unsigned int getObjectId() const { return _id; }
+    // Whether a script object stands for this object: the script runtime marks it while its
+    // record of the two exists, so that the engine's calls into the runtime for an object (its
+    // events, its destruction) are skipped for the many objects no script ever saw.
+    bool hasScriptObject() const { return _scriptObject != 0; }
 
     // Objects alive in the process right now; tests use it to check that everything they
     // made was freed.
@@ -48,9 +52,13 @@ protected:
     Ref& operator=(const Ref& other);
 
     unsigned int _referenceCount = 1;
-    unsigned int _id = 0;
+    // Ids take 31 bits (they start again after 2^31 objects); the word's last bit is the mark.
+    unsigned int _id : 31;
 
 private:
+    friend struct ScriptObjectMark;
+    unsigned int _scriptObject : 1;
+
     void link();
     // The release that drops the last reference (or one too many).
     void releaseLast();
@@ -64,6 +72,11 @@ private:
 // destructor protected can be freed by the helpers below. Out of line: inlined at every create
 // site, the compiler would expand guesses at the destructor and warn about them.
 void deleteRef(Ref* object);
+
+// Sets and clears the mark hasScriptObject reads; only the script runtime's record keeping calls it.
+struct ScriptObjectMark {
+    static void set(Ref* object, bool marked) { object->_scriptObject = marked ? 1 : 0; }
+};
 
 // What a `create` function returns for an object it has just made with `new (std::nothrow)`:
 // the object, autoreleased, when `initialised` (the caller's `object && object->init...()`), or

@@ -109,10 +109,12 @@ protected:
     // Offers `progress` for `action` to a JavaScript engine, when one was installed as this
     // action was made. True when the script consumed it: the caller then skips
     // `action->update(progress)` for this step.
-    // Inline, as every step of every action asks: only the JavaScript kind goes further.
+    // Inline, as every step of every action asks: only the JavaScript kind goes further, and only
+    // for an action a script object stands for (no other can have the script's update).
     bool notifyScriptUpdate(float progress, Action* action)
     {
-        return _scriptType == kScriptTypeJavascript && sendScriptUpdate(progress, action);
+        return _scriptType == kScriptTypeJavascript && action->hasScriptObject() &&
+               sendScriptUpdate(progress, action);
     }
     bool sendScriptUpdate(float progress, Action* action);
     // `action->update(progress)` unless the script engine takes the value for this action.

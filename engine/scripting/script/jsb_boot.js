@@ -206,9 +206,10 @@ cc.rectIntersectsRect = function (a, b) {
     }
     // Runs the init native `init` of `object` with `args` (made of `given`, new's arguments).
     function initialise(object, className, init, args, given) {
-        var passed = Array.prototype.slice.call(args);
-        while (passed.length > 0 && passed[passed.length - 1] === undefined)
-            passed.pop();
+        var count = args.length;
+        while (count > 0 && args[count - 1] === undefined)
+            count--;
+        var passed = count === args.length ? args : Array.prototype.slice.call(args, 0, count);
         if (object[init].apply(object, passed) !== false)
             return;
         given = given || args;

@@ -37,15 +37,36 @@
         }
         return null;
     }
+    // What a root's _ctor runs for each class below it, by the class's prototype (the boot script
+    // gives its own for some classes). Each class's entry is kept on its prototype too, under a
+    // key no game sees, for the _ctor to find without a lookup by the prototype.
+    var madeEntry = Symbol("made");
+    function madeTable() {
+        var byPrototype = new Map();
+        return {
+            get: function (p) { return byPrototype.get(p); },
+            set: function (p, make) {
+                byPrototype.set(p, make);
+                Object.defineProperty(p, madeEntry, {value: {proto: p, table: this, make: make}, configurable: true});
+                return this;
+            },
+        };
+    }
     // One _ctor on each root class serves the classes below it (and their script subclasses): it
     // runs what made() gave the object's bound class, and leaves a class without a create be.
     function ctorsBelow(root) {
         var own = Object.getOwnPropertyDescriptor(root.prototype, "_ctor");
         if (own && typeof own.value === "function" && own.value.madeByClass)
             return own.value.madeByClass;
-        var madeByClass = new Map();
+        var madeByClass = madeTable();
         var ctor = function () {
-            var make = madeByClass.get(nativePrototype(this));
+            // An object of a class with a create nearly always has that class's prototype as its
+            // own: its entry, kept on the prototype, answers without the walk and the maps' lookups
+            // (a map keyed by an object makes the engine give the object an id of its own).
+            var entry = this[madeEntry];
+            var make = entry !== undefined && entry.table === madeByClass &&
+                       Object.getPrototypeOf(this) === entry.proto
+                ? entry.make : madeByClass.get(nativePrototype(this));
             if (make)
                 make.apply(this, arguments);
         };

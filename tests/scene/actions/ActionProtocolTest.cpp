@@ -128,10 +128,19 @@ TEST(ActionProtocol, ScriptHookCanTakeOverUpdates)
     actionstest::ScopedActionScriptEngine script;
     ProbeInterval* scripted = ProbeInterval::create("scripted", 1.0f);
     ProbeInstant* instant = ProbeInstant::create("instant");
+    // Made under the engine, but no script object stands for it: the script has no update of
+    // its own to offer the value to.
+    ProbeInterval* unscripted = ProbeInterval::create("unscripted", 1.0f);
     for (engine::Action* action :
          {static_cast<engine::Action*>(native), static_cast<engine::Action*>(scripted),
-          static_cast<engine::Action*>(instant)})
+          static_cast<engine::Action*>(instant), static_cast<engine::Action*>(unscripted)}) {
         action->startWithTarget(nullptr);
+        if (action != unscripted)
+            engine::ScriptObjectMark::set(action, true);
+    }
+    unscripted->step(0.0f);
+    EXPECT_TRUE(script.get()->received.empty());
+    EXPECT_EQ(unscripted->progress, (std::vector<float>{0.0f}));
 
     // The kind is fixed when an action is made: one made before the engine was installed
     // never reports.
@@ -166,6 +175,9 @@ TEST(ActionProtocol, ScriptHookCanTakeOverUpdates)
     ASSERT_EQ(script.get()->received.size(), 1u);
     EXPECT_EQ(script.get()->received[0].action, static_cast<void*>(native));
     EXPECT_EQ(script.get()->received[0].progress, 0.25f);
+    EXPECT_FALSE(scripted->offerToScript(0.25f, unscripted))
+        << "the action reported for has no script object";
+    EXPECT_EQ(script.get()->received.size(), 1u);
     actionstest::takeJournal();
 }
 

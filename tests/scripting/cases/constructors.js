@@ -274,6 +274,37 @@ testCase("new X(args) makes what X.create(args) makes, for every class of the ta
     assert(walked > 250, "the walk reached the classes of every module (" + walked + ")");
 });
 
+testCase("new through a create makes one engine object, the create's, and new's object stands for it", function () {
+    // The engine objects alive now that were not before (those of new are in the pool still).
+    function madeSince(before) {
+        var after = test.census(), count = 0;
+        Object.keys(after).concat(Object.keys(before)).forEach(function (name, i, all) {
+            if (name.indexOf("object ") === 0 && all.indexOf(name) === i)
+                count += (after[name] || 0) - (before[name] || 0);
+        });
+        return count;
+    }
+    // [class, new's arguments, what the create's arguments make the object answer]
+    var rows = [
+        [cc.Node, [], function (o) { return o.getChildrenCount(); }, 0],
+        [cc.LayerColor, [cc.color(10, 20, 30, 255), 40, 70], function (o) { var s = o.getContentSize(); return [s.width, s.height]; }, [40, 70]],
+        [cc.MoveTo, [2.5, cc.p(3, 4)], function (o) { return o.getDuration(); }, 2.5],
+        [cc.Sequence, [cc.DelayTime.create(1), cc.DelayTime.create(2)], function (o) { return o.getDuration(); }, 3],
+    ];
+    rows.forEach(function (row) {
+        var before = test.census();
+        var made = Reflect.construct(row[0], row[1]);
+        assertEq(madeSince(before), 1, made._className + ": engine objects new made");
+        assert(made instanceof row[0], made._className);
+        assertEq(row[2](made), row[3], made._className + ": the create's object");
+    });
+    // A class without a create (its _ctor calls an init native on the object) makes one too.
+    var before = test.census();
+    var sprite = new cc.Sprite();
+    assertEq(madeSince(before), 1, "cc.Sprite: engine objects new made");
+    assert(sprite.getTexture() === null || sprite.getTexture() instanceof cc.Texture2D, "the init ran on it");
+});
+
 testCase("the hand-written creates: new with their arguments makes what create makes", function () {
     var rows = [
         [cc.Sequence, [cc.DelayTime.create(1), cc.DelayTime.create(2)], "getDuration", 3],

@@ -431,6 +431,10 @@ testCase("an override of onEnter is seen however it comes and goes: own, on a pr
         configurable: true,
     });
     var elsewhere = Object.create(cc.Node.prototype, {onEnter: {value: override, configurable: true}});
+    // The native under a second name before its own: the prototype holds it twice.
+    var Aliased = cc.Node.extend({});
+    Aliased.prototype.onEnterOnce = native;
+    Aliased.prototype.onEnter = native;
     // Each case: what makes its nodes, the change and its undoing, and whether a node made after
     // the change sees it too (a change to a prototype) or only the changed node does.
     var cases = [
@@ -450,6 +454,8 @@ testCase("an override of onEnter is seen however it comes and goes: own, on a pr
          function () { byGetter = true; }, function () { byGetter = false; }, true],
         ["the node's prototype switched", function () { return new cc.Node(); },
          function (n) { Object.setPrototypeOf(n, elsewhere); }, function (n) { Object.setPrototypeOf(n, cc.Node.prototype); }, false],
+        ["a prototype that holds the native twice given a function", function () { return new Aliased(); },
+         function () { Aliased.prototype.onEnter = override; }, function () { Aliased.prototype.onEnter = native; }, true],
     ];
     var kept = [];
     function made(make) {
@@ -602,4 +608,52 @@ testCase("a node kept only by its running action, taken out and cleaned up by th
     assert(__isObjectValid(node), "its action keeps it");
     node.cleanup();
     assertEq(__isObjectValid(node), false, "the cleanup stopped the action that kept it");
+});
+
+testCase("however a node gets its script object, the engine's events, schedules and actions reach it", function () {
+    var PNG = fixture("images/rgba8.png");
+    var Sub = cc.Node.extend({ctor: function () { this._super(); }});
+    var SubSprite = cc.Sprite.extend({ctor: function (file) { this._super(file); }});
+    // [how the node is made, the maker]
+    var makers = [
+        ["new cc.Node()", function () { return new cc.Node(); }],
+        ["a subclass's ctor", function () { return new Sub(); }],
+        ["new through a create", function () { return new cc.Sprite(PNG); }],
+        ["new, then an init native", function () { var s = new cc.Sprite(); s.initWithFile(PNG); return s; }],
+        ["a subclass of a class new makes through a create", function () { return new SubSprite(PNG); }],
+        ["a create", function () { return cc.Node.create(); }],
+    ];
+    var scene = runningScene();
+    makers.forEach(function (row, i) {
+        var name = row[0];
+        var node = row[1]();
+        var entered = 0, ticks = 0, updates = 0;
+        node.onEnter = function () { entered++; cc.Node.prototype.onEnter.call(this); };
+        node.retain();
+        if (i % 2)
+            test.compactGC();
+        scene.addChild(node);
+        node.schedule(function () { ticks++; });
+        var action = cc.DelayTime.create(10);
+        action.update = function () { updates++; };
+        node.runAction(action);
+        test.step(3);
+        assertEq(entered, 1, name + ": the override of onEnter");
+        assert(ticks > 0 && updates > 0, name + ": schedule and action update run: " + [ticks, updates]);
+        node.removeFromParent(false);
+        var seen = [ticks, updates];
+        test.step(3);
+        assertEq([ticks, updates], seen, name + ": paused while out of the scene");
+        scene.addChild(node);
+        test.step(3);
+        assertEq(entered, 2, name + ": entered again");
+        assert(ticks > seen[0] && updates > seen[1], name + ": resumed: " + [ticks, updates]);
+        node.removeFromParent();
+        seen = [ticks, updates];
+        scene.addChild(node);
+        test.step(3);
+        assertEq([ticks, updates], seen, name + ": the cleanup took the schedule and the action");
+        node.removeFromParent();
+        node.release();
+    });
 });

@@ -1,7 +1,12 @@
 // Proxies, the type registry, the container conversions, the handle records and the script-side
 // references, seen from native code.
+//
+// Sections: [Records] [Conversions] [Handles and namespaces] [References] [Roots and collections]
+// [Census and holders]
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScriptNativeFixture.h"
 #include "ScriptTestBindings.h"
@@ -73,6 +78,8 @@ protected:
     }
 };
 
+// ---- [Records] ----------------------------------------------------------------------------------
+
 TEST_F(ProxyTest, RegisteringATypeTwiceChangesNothing)
 {
     js_type_class_t* record = jsb_find_type_class(typeid(engine::Node).name());
@@ -128,6 +135,128 @@ TEST_F(ProxyTest, BindingReplacesOlderRecordsOfTheObjectAndOfTheNative)
     second->release();
 }
 
+// A native whose record went leaves its entry in the native map for the next record of that
+// address; the entries left are cleared out once they far outnumber the records. Through rounds
+// that drop most records (past the clearing), keep a few and bind dropped natives again, every
+// native answers with its own record or none.
+TEST_F(ProxyTest, NativesWhoseRecordsWentAnswerNoneUntilBoundAgain)
+{
+    constexpr int kNatives = 24000;
+    std::vector<PlainRecord> natives(kNatives);
+    JS::RootedValueVector objects(cx());
+    ASSERT_TRUE(objects.resize(kNatives));
+    std::vector<js_proxy_t*> records(kNatives, nullptr);
+    const size_t before = jsb_proxy_count();
+    auto bind = [&](int i) {
+        JS::RootedObject obj(cx(), JS_NewPlainObject(cx()));
+        objects[i].setObject(*obj);
+        records[i] = jsb_new_proxy(&natives[i], obj);
+        return records[i] != nullptr;
+    };
+    auto drop = [&](int i) {
+        jsb_remove_proxy(records[i]);
+        records[i] = nullptr;
+    };
+    auto check = [&](const char* step) {
+        int wrong = 0;
+        for (int i = 0; i < kNatives; ++i)
+            wrong += jsb_get_native_proxy(&natives[i]) != records[i];
+        EXPECT_EQ(wrong, 0) << step;
+    };
+    for (int i = 0; i < kNatives; ++i)
+        ASSERT_TRUE(bind(i));
+    check("all bound");
+    // Every third kept: the entries left pass both the records' count and the clearing's floor.
+    for (int i = 0; i < kNatives; ++i) {
+        if (i % 3 != 1)
+            drop(i);
+    }
+    check("two of three dropped");
+    for (int i = 0; i < kNatives; i += 6)
+        ASSERT_TRUE(bind(i));
+    check("some dropped bound again");
+    // A native bound to another object replaces its record.
+    ASSERT_TRUE(bind(1));
+    check("a kept native bound again");
+    for (int i = 0; i < kNatives; ++i) {
+        if (records[i])
+            drop(i);
+    }
+    check("all dropped");
+    EXPECT_EQ(jsb_proxy_count(), before);
+    ASSERT_TRUE(bind(7));
+    check("one bound after all went");
+    drop(7);
+}
+
+// The mark a Ref carries (hasScriptObject) says whether the native map holds its record, and the
+// engine skips its calls into the runtime for an object without it. After every way a record is
+// made, moved to another native or script object, or dropped, both natives' marks agree with the
+// map and are what the step must leave; the hooks reach a marked native's script object.
+TEST_F(ProxyTest, ANativesMarkFollowsItsRecordWhereverTheRecordGoes)
+{
+    auto* first = new scripttest::TestObject(1);
+    auto* second = new scripttest::TestObject(2);
+    JS::RootedObject a(cx(), JS_NewPlainObject(cx()));
+    JS::RootedObject b(cx(), JS_NewPlainObject(cx()));
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        bool firstMarked;
+        bool secondMarked;
+    } steps[] = {
+        {"a script object made for the first", [&] { objectOf(first); }, true, false},
+        {"its record dropped by the core", [&] { core()->removeScriptObjectByObject(first); }, false, false},
+        {"a plain object bound to the first", [&] { jsb_new_proxy(first, a); }, true, false},
+        {"the object bound to the second instead", [&] { jsb_new_proxy(second, a); }, false, true},
+        {"the second bound to another object", [&] { jsb_new_proxy(second, b); }, false, true},
+        {"that object rebound to the first",
+         [&] { jsb_ref_rebind(cx(), b, jsb_get_js_proxy(b), second, first, "test"); }, true, false},
+        {"a script object made for the second", [&] { objectOf(second); }, true, true},
+        {"that object collected unrooted",
+         [&] {
+             core()->unrootObject(second);
+             forceCompaction();
+         },
+         true, false},
+        {"a finalize hook of the first's object collected while the object lives",
+         [&] {
+             first->retain(); // the hook's to release
+             {
+                 JS::RootedObject hook(cx(), jsb_new_finalize_hook(cx(), b));
+             }
+             forceCompaction();
+         },
+         false, false},
+        {"the first bound again", [&] { jsb_new_proxy(first, a); }, true, false},
+    };
+    for (const auto& step : steps) {
+        step.run();
+        EXPECT_EQ(first->hasScriptObject(), step.firstMarked) << step.what;
+        EXPECT_EQ(second->hasScriptObject(), step.secondMarked) << step.what;
+        for (engine::Ref* native : {static_cast<engine::Ref*>(first), static_cast<engine::Ref*>(second)})
+            EXPECT_EQ(native->hasScriptObject(), jsb_get_native_proxy(static_cast<void*>(native)) != nullptr)
+                << step.what << ": the mark agrees with the map";
+    }
+    EXPECT_EQ(first->getReferenceCount(), 1u) << "the hook released what it owed";
+    EXPECT_EQ(jsb_get_native<scripttest::TestObject>(b.get()), nullptr) << "given up by the native side";
+
+    startRefCounting();
+    core()->rootScriptObject(first);
+    core()->rootScriptObject(second);
+    EXPECT_EQ(refCalls(), std::make_pair(1, 0)) << "only the marked native's script object is told";
+    JS::RootedValue told(cx());
+    ASSERT_TRUE(eval("refCalls.added[0][1]", &told));
+    EXPECT_EQ(&told.toObject(), a.get());
+    core()->unrootScriptObject(first);
+    EXPECT_EQ(refCalls(), std::make_pair(1, 1));
+    stopRefCounting();
+
+    first->release();
+    EXPECT_EQ(jsb_get_js_proxy(a), nullptr) << "the record went with its native";
+    second->release();
+}
+
 TEST_F(ProxyTest, TypedLookupsRefuseOtherClasses)
 {
     auto* object = new scripttest::TestObject(1);
@@ -138,6 +267,8 @@ TEST_F(ProxyTest, TypedLookupsRefuseOtherClasses)
     EXPECT_EQ(jsb_get_native<PlainRecord>(jsobj.get()), nullptr);
     object->release();
 }
+
+// ---- [Conversions] ------------------------------------------------------------------------------
 
 TEST_F(ProxyTest, VectorConversions)
 {
@@ -209,6 +340,8 @@ TEST_F(ProxyTest, MapConversionSkipsEmptyKeys)
     EXPECT_TRUE(value.isObject());
 }
 
+// ---- [Handles and namespaces] -------------------------------------------------------------------
+
 TEST_F(ProxyTest, HandleRecords)
 {
     static const JSClass handleClassDescription = {
@@ -272,6 +405,8 @@ TEST_F(ProxyTest, NamespaceObjectsByPath)
     EXPECT_TRUE(check.toBoolean()) << "one property whose name has the dot";
     eval("delete pathTest; delete this['p.q'];", &check);
 }
+
+// ---- [References] -------------------------------------------------------------------------------
 
 TEST_F(ProxyTest, ScriptSideReferences)
 {
@@ -391,6 +526,8 @@ TEST_F(ProxyTest, RootingBeforeTheScriptSideExistsMakesTheNamespace)
     object->release();
 }
 
+// ---- [Roots and collections] --------------------------------------------------------------------
+
 // The core roots and unroots a native object's record on request; a native without one is left
 // as it is.
 TEST_F(ProxyTest, TheCoreRootsAndUnrootsANativeObjectsRecord)
@@ -509,6 +646,8 @@ TEST_F(ProxyTest, AFinalizeHookTakesItsFirstArgumentAsItsOwner)
         EXPECT_EQ(taken, c.owned ? &owner.toObject() : nullptr) << c.source;
     }
 }
+
+// ---- [Census and holders] -----------------------------------------------------------------------
 
 // The census reads the script proxies and each module's count (a name added twice keeps its
 // first count), and its difference names each count that changed, with both values.

@@ -26,6 +26,7 @@
 #include "jsb_frame.h"
 #include "jsb_job_queue.h"
 #include "jsb_jsc.h"
+#include "jsb_lookups.h"
 #include "jsb_memory_limit.h"
 #include "jsb_name_keys.h"
 #include "jsb_proxy.h"
@@ -356,6 +357,7 @@ void ScriptingCore::createGlobalContext()
         return;
     }
     _global.init(_cx, global);
+    _globalRealm = JS::GetObjectRealmOrNull(global);
 
     {
         JSAutoRealm realm(_cx, global);
@@ -411,6 +413,7 @@ void ScriptingCore::tearDownContext()
     _scripts.clear();
     if (_global.initialized())
         _global.reset();
+    _globalRealm = nullptr;
     if (_debugGlobal.initialized())
         _debugGlobal.reset();
     JS_SetTrustedPrincipals(_cx, nullptr);
@@ -926,6 +929,7 @@ void ScriptingCore::traceRoots(JSTracer* trc, void*)
 
 void ScriptingCore::sweepWeak(JSTracer* trc, void*)
 {
+    jsb_lookups_forget();
     jsb_proxy_sweep(trc);
     jsb_sweep_holders(trc);
 }

@@ -229,6 +229,9 @@ private:
     JSRuntime* _rt = nullptr;
     JSContext* _cx = nullptr;
     JS::PersistentRootedObject _global;
+    // The global's realm while there is one (a global never changes realm): events compare it
+    // with the current one.
+    JS::Realm* _globalRealm = nullptr;
     JS::PersistentRootedObject _debugGlobal;
     bool _needCleanup = false;
     bool _callFromScript = false;

@@ -20,6 +20,7 @@
 #include "js_manual_conversions.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
+#include "jsb_lookups.h"
 #include "jsb_name_keys.h"
 #include "jsb_object_registry.h"
 #include "jsb_proxy.h"
@@ -43,7 +44,8 @@ namespace {
 void scoreCallNativeRef(ScriptingCore* core, const char* function, engine::Ref* owner, engine::Ref* target)
 {
     JSContext* cx = core->getGlobalContext();
-    if (!cx || !core->getGlobalObject())
+    if (!cx || !core->getGlobalObject() || !owner || !target || !owner->hasScriptObject() ||
+        !target->hasScriptObject())
         return;
     JSAutoRealm realm(cx, core->getGlobalObject());
     JS::RootedObject jsb(cx);
@@ -63,7 +65,7 @@ void scoreCallNativeRef(ScriptingCore* core, const char* function, engine::Ref* 
 void scoreCallRootRef(ScriptingCore* core, const char* function, engine::Ref* target)
 {
     JSContext* cx = core->getGlobalContext();
-    if (!cx || !core->getGlobalObject())
+    if (!cx || !core->getGlobalObject() || !target || !target->hasScriptObject())
         return;
     JSAutoRealm realm(cx, core->getGlobalObject());
     JS::RootedObject jsb(cx);
@@ -194,11 +196,60 @@ int ScriptingCore::sendEvent(engine::ScriptEvent* event)
     }
 }
 
+namespace {
+
+// Whether the function `key` names on obj is anything but the native: a script's override (or
+// any other object); nothing or a plain value there is no override. Called in obj's realm.
+bool scoreOverrides(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JSNative native)
+{
+    JS::RootedValue value(cx);
+    if (!jsb_get_property_kept(cx, obj, key, &value)) {
+        jsb_report_pending_exception(cx);
+        return false;
+    }
+    if (!value.isObject())
+        return false;
+    JSObject* function = &value.toObject();
+    return !(JS_ObjectIsFunction(function) && JS_IsNativeFunction(function, native));
+}
+
+// The node events' handlers, by the event's code.
+struct ScoreNodeHandler {
+    const char* name;
+    JSNative native;
+};
+
+const ScoreNodeHandler* scoreNodeHandler(int action)
+{
+    static const ScoreNodeHandler handlers[] = {
+        {"onEnter", js_engine_Node_onEnter},
+        {"onExit", js_engine_Node_onExit},
+        {"onEnterTransitionDidFinish", js_engine_Node_onEnterTransitionDidFinish},
+        {"onExitTransitionDidStart", js_engine_Node_onExitTransitionDidStart},
+        {"cleanup", js_engine_Node_cleanup},
+    };
+    switch (action) {
+    case engine::kNodeOnEnter:
+        return &handlers[0];
+    case engine::kNodeOnExit:
+        return &handlers[1];
+    case engine::kNodeOnEnterTransitionDidFinish:
+        return &handlers[2];
+    case engine::kNodeOnExitTransitionDidStart:
+        return &handlers[3];
+    case engine::kNodeOnCleanup:
+        return &handlers[4];
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 bool ScriptingCore::isFunctionOverridedInJS(JS::HandleObject obj, const char* name, JSNative native)
 {
     if (!_cx || !obj || !name)
         return false;
-    // Node events come inside the global's realm nearly always: entering it again costs.
     mozilla::Maybe<JSAutoRealm> realm;
     if (JS::GetObjectRealmOrNull(obj) != JS::GetCurrentRealmOrNull(_cx))
         realm.emplace(_cx, obj);
@@ -207,15 +258,7 @@ bool ScriptingCore::isFunctionOverridedInJS(JS::HandleObject obj, const char* na
         jsb_report_pending_exception(_cx);
         return false;
     }
-    JS::RootedValue value(_cx);
-    if (!JS_GetPropertyById(_cx, obj, key, &value)) {
-        jsb_report_pending_exception(_cx);
-        return false;
-    }
-    if (!value.isObject())
-        return false;
-    JSObject* function = &value.toObject();
-    return !(JS_ObjectIsFunction(function) && JS_IsNativeFunction(function, native));
+    return scoreOverrides(_cx, obj, key, native);
 }
 
 bool ScriptingCore::handleNodeEvent(void* data)
@@ -225,43 +268,45 @@ bool ScriptingCore::handleNodeEvent(void* data)
         return false;
     auto* node = static_cast<engine::Node*>(scriptData->nativeObject);
     const int action = *static_cast<int*>(scriptData->value);
+    const ScoreNodeHandler* handler = scoreNodeHandler(action);
     js_proxy_t* proxy = jsb_get_native_proxy(node);
-    if (!proxy || !proxy->obj)
+    if (!handler || !proxy || !proxy->obj)
         return false;
 
-    JSAutoRealm realm(_cx, getGlobalObject());
-    JS::RootedObject target(_cx, proxy->obj);
-    JS::RootedValue targetVal(_cx, JS::ObjectValue(*target));
-    JS::RootedValueArray<1> args(_cx);
-    args[0].setInt32(1);
-    auto callIfOverridden = [&](const char* name, JSNative native) {
-        return isFunctionOverridedInJS(target, name, native) &&
-               executeFunctionWithOwner(targetVal, name, args);
-    };
-
-    bool ret = false;
-    switch (action) {
-    case engine::kNodeOnEnter:
-        ret = callIfOverridden("onEnter", js_engine_Node_onEnter);
-        resumeSchedulesAndActions(jsb_get_native_proxy(node));
-        break;
-    case engine::kNodeOnExit:
-        ret = callIfOverridden("onExit", js_engine_Node_onExit);
-        pauseSchedulesAndActions(jsb_get_native_proxy(node));
-        break;
-    case engine::kNodeOnEnterTransitionDidFinish:
-        ret = callIfOverridden("onEnterTransitionDidFinish", js_engine_Node_onEnterTransitionDidFinish);
-        break;
-    case engine::kNodeOnExitTransitionDidStart:
-        ret = callIfOverridden("onExitTransitionDidStart", js_engine_Node_onExitTransitionDidStart);
-        break;
-    case engine::kNodeOnCleanup:
+    // The schedules' part comes first where the override may drop the record.
+    if (action == engine::kNodeOnCleanup)
         cleanupSchedulesAndActions(proxy);
-        ret = callIfOverridden("cleanup", js_engine_Node_cleanup);
-        break;
-    default:
-        break;
+
+    // Node events come inside the global's realm nearly always: entering it again costs.
+    mozilla::Maybe<JSAutoRealm> realm;
+    if (!_globalRealm || _globalRealm != JS::GetCurrentRealmOrNull(_cx))
+        realm.emplace(_cx, getGlobalObject());
+    JS::RootedObject target(_cx, proxy->obj);
+    bool overridden = false;
+    {
+        mozilla::Maybe<JSAutoRealm> targetRealm;
+        if (JS::GetObjectRealmOrNull(target) != JS::GetCurrentRealmOrNull(_cx))
+            targetRealm.emplace(_cx, target);
+        JS::RootedId key(_cx);
+        if (jsb_literal_name_key(_cx, handler->name, &key))
+            overridden = scoreOverrides(_cx, target, key, handler->native);
+        else
+            jsb_report_pending_exception(_cx);
     }
+    bool ret = false;
+    if (overridden) {
+        JS::RootedValue targetVal(_cx, JS::ObjectValue(*target));
+        JS::RootedValueArray<1> args(_cx);
+        args[0].setInt32(1);
+        ret = executeFunctionWithOwner(targetVal, handler->name, args);
+    }
+    // An override may have dropped the node's record: it is looked up again after one ran.
+    if (overridden)
+        proxy = jsb_get_native_proxy(node);
+    if (action == engine::kNodeOnEnter)
+        resumeSchedulesAndActions(proxy);
+    else if (action == engine::kNodeOnExit)
+        pauseSchedulesAndActions(proxy);
     return ret;
 }
 

@@ -1,6 +1,7 @@
 // The frame of the generated natives: failure reports, construction, callbacks, registration
 // (see jsb_bind_frame.h).
 #include "jsb_bind_frame.h"
+#include "jsb_lookups.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -66,10 +67,10 @@ bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArg
 {
     // Looked up once, by a kept key: every script object made with new comes through here.
     JS::RootedId key(cx);
-    if (!jsb_name_key(cx, "_ctor", &key))
+    if (!jsb_literal_name_key(cx, "_ctor", &key))
         return false;
     JS::RootedValue ctor(cx);
-    if (!JS_GetPropertyById(cx, jsobj, key, &ctor))
+    if (!jsb_get_property_kept(cx, jsobj, key, &ctor))
         return false;
     // None, or one that is undefined: nothing is called.
     if (ctor.isUndefined())
@@ -307,7 +308,9 @@ bool bindFrameAdopt(JSContext* cx, unsigned argc, JS::Value* vp)
         return jsb_fail_invalid_object(cx);
     JS::RootedObject self(cx, &args[0].toObject());
     js_proxy_t* selfProxy = jsb_get_js_proxy(self);
-    if (!selfProxy || !selfProxy->ptr || !selfProxy->isRef)
+    // An object of new that waits for its engine object takes the create's as its first.
+    const bool waiting = !selfProxy && jsb_is_pending_object(self);
+    if (!waiting && (!selfProxy || !selfProxy->ptr || !selfProxy->isRef))
         return jsb_fail_invalid_object(cx);
     if (!args[1].isObject()) {
         // The object of new stays as the engine's constructor made it; the game goes on.
@@ -322,11 +325,15 @@ bool bindFrameAdopt(JSContext* cx, unsigned argc, JS::Value* vp)
         return jsb_fail_invalid_object(cx);
     if (madeProxy == selfProxy)
         return true;
-    auto* old = static_cast<engine::Ref*>(selfProxy->ptr);
     auto* ref = static_cast<engine::Ref*>(madeProxy->ptr);
     // The create's script object is dropped unused; its rooted record goes with it.
     jsb_unroot_proxy(madeProxy);
     jsb_remove_proxy(madeProxy);
+    if (waiting) {
+        jsb_root_proxy(jsb_new_proxy(ref, self));
+        return true;
+    }
+    auto* old = static_cast<engine::Ref*>(selfProxy->ptr);
     jsb_root_proxy(jsb_ref_rebind(cx, self, selfProxy, old, ref, "adopted"));
     return true;
 }

@@ -437,9 +437,54 @@ bool jsb_construct(JSContext* cx, const JS::CallArgs& args, T* native, const cha
         args.rval().setNull();
         return true;
     }
-    jsb_record_constructed_type<T>(jsb_get_native_proxy(native));
+    jsb_record_constructed_type<T>(jsb_get_js_proxy(jsobj));
     args.rval().setObject(*jsobj);
     return jsb_call_ctor_hook(cx, jsobj, args);
+}
+
+namespace jsb_detail {
+
+// The engine object of T for a script object made by new that its _ctor gave none: made, bound,
+// autoreleased and the record rooted, as jsb_construct does; null when memory runs out.
+template <class T> js_proxy_t* jsbMakeConstructed(JSContext* cx, JS::HandleObject jsobj)
+{
+    T* native = jsb_new_native<T>();
+    if (!native)
+        return nullptr;
+    js_proxy_t* proxy = jsb_new_proxy(native, jsobj);
+    if (!proxy) {
+        native->release();
+        return nullptr;
+    }
+    jsb_record_constructed_type<T>(proxy);
+    jsb_ref_init(cx, proxy, native, typeid(T).name());
+    return proxy;
+}
+
+} // namespace jsb_detail
+
+// The constructor native of a class whose engine constructor takes no arguments: a new script
+// object of T's record, then `_ctor`, while the object waits for its engine object
+// (JsbPendingObject). A _ctor whose create made one gives it to the object, so that new makes a
+// single engine object; one that calls a native on the object first has T's made then; one that
+// does neither (or throws) leaves the object to have T's made after it. The new object is the
+// result.
+template <class T>
+bool jsb_construct_deferred(JSContext* cx, const JS::CallArgs& args, const char* nativeName)
+{
+    JS::RootedObject jsobj(cx, jsb_new_bound_class_object(cx, jsb_find_type_class(typeid(T).name())));
+    if (!jsobj) {
+        args.rval().setNull();
+        return true;
+    }
+    args.rval().setObject(*jsobj);
+    JsbPendingObject pending{cx, jsobj, &jsb_detail::jsbMakeConstructed<T>, jsb_pending_objects};
+    jsb_pending_objects = &pending;
+    const bool ok = jsb_call_ctor_hook(cx, jsobj, args);
+    jsb_pending_objects = pending.outer;
+    if (!jsb_get_js_proxy(jsobj) && !jsb_detail::jsbMakeConstructed<T>(cx, jsobj))
+        return ok ? jsb_fail_alloc(cx, nativeName) : false;
+    return ok;
 }
 
 // The same for classes that do not count references: the script object owns the native one

@@ -101,18 +101,29 @@ bool jsbNameKeyMade(JSContext* cx, const char* name, JsbNameSlot& slot, unsigned
     return true;
 }
 
-} // namespace
-
-bool jsb_name_key(JSContext* cx, const char* name, JS::MutableHandleId key)
+template <bool kLiteral> bool jsbNameKey(JSContext* cx, const char* name, JS::MutableHandleId key)
 {
     JsbNameSlot* set = jsbNameSetOf(name);
     const unsigned generation = jsb_context_generation();
     for (size_t way = 0; way < kJsbNameWays; ++way) {
         JsbNameSlot& slot = set[way];
-        if (slot.name == name && slot.generation == generation && std::strcmp(slot.text, name) == 0) {
+        if (slot.name == name && slot.generation == generation &&
+            (kLiteral || std::strcmp(slot.text, name) == 0)) {
             key.set(slot.key);
             return true;
         }
     }
     return jsbNameKeyMade(cx, name, jsbNameSlotToFill(set, generation), generation, key);
+}
+
+} // namespace
+
+bool jsb_name_key(JSContext* cx, const char* name, JS::MutableHandleId key)
+{
+    return jsbNameKey<false>(cx, name, key);
+}
+
+bool jsb_literal_name_key(JSContext* cx, const char* name, JS::MutableHandleId key)
+{
+    return jsbNameKey<true>(cx, name, key);
 }

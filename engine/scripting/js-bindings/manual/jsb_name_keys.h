@@ -20,3 +20,6 @@ constexpr size_t kJsbNamePinnedMost = 1024;
 // realm of the object that is looked at. False, with an exception pending, when the key cannot be
 // made.
 bool jsb_name_key(JSContext* cx, const char* name, JS::MutableHandleId key);
+// The same for a name that is a string literal (or any text of static storage that never
+// changes): its kept key is found by the name's address alone.
+bool jsb_literal_name_key(JSContext* cx, const char* name, JS::MutableHandleId key);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/base/Sanitizers.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_roots.h"
@@ -42,10 +43,105 @@ std::unordered_map<void*, JS::Heap<JSObject*>>& jsbHandleTable()
     return table;
 }
 
-std::unordered_map<void*, js_proxy_t*>& jsbNativeMap()
+// Native -> record. Open addressing: every native call on a node's lifecycle and every object
+// made or destroyed asks it, and an entry costs no allocation of its own.
+using JsbNativeMap =
+    mozilla::HashMap<void*, js_proxy_t*, mozilla::DefaultHasher<void*>, js::SystemAllocPolicy>;
+
+JsbNativeMap& jsbNativeMap()
 {
-    static std::unordered_map<void*, js_proxy_t*> map;
+    static JsbNativeMap map;
     return map;
+}
+
+// A native's entry is left vacant (no record) when its record goes, rather than removed: the map
+// would shrink as a frame's objects die and grow again as the next frame's are made, and the
+// allocator hands the next objects the same addresses, whose vacant entries they take. The vacant
+// entries are cleared out only once they are many more than the records.
+constexpr uint32_t kJsbVacantNativesKept = 8192;
+uint32_t s_jsbVacantNatives = 0;
+
+void jsbClearVacantNatives()
+{
+    auto& natives = jsbNativeMap();
+    for (auto iter = natives.modIter(); !iter.done(); iter.next()) {
+        if (!iter.get().value())
+            iter.remove();
+    }
+    s_jsbVacantNatives = 0;
+}
+
+void jsbVacateNative(JsbNativeMap::Ptr entry)
+{
+    entry->value() = nullptr;
+    ++s_jsbVacantNatives;
+    const uint32_t live = jsbNativeMap().count() - s_jsbVacantNatives;
+    if (s_jsbVacantNatives > kJsbVacantNativesKept && s_jsbVacantNatives > 2 * live)
+        jsbClearVacantNatives();
+}
+
+// The last native found in the map and its record: a node's events, its destruction and the
+// results that name it ask for the same object several times in a row. Forgotten whenever that
+// native's entry goes.
+struct JsbLastNative {
+    void* native = nullptr;
+    js_proxy_t* proxy = nullptr;
+};
+JsbLastNative s_jsbLastNative;
+
+void jsbForgetLastNative(void* native)
+{
+    if (s_jsbLastNative.native == native)
+        s_jsbLastNative = JsbLastNative{};
+}
+
+// Records are made and dropped with every script object that stands for a native one: those
+// dropped are kept for the next ones, up to a frame's worth, rather than handed back to the
+// allocator each time. Under the address sanitizer every record goes back, so that a use of a
+// dropped one is caught.
+#ifdef ENGINE_UNDER_ASAN
+constexpr size_t kJsbSpareRecords = 0;
+#else
+constexpr size_t kJsbSpareRecords = 4096;
+#endif
+struct JsbSpareRecord {
+    JsbSpareRecord* next;
+};
+struct JsbSpareRecords {
+    JsbSpareRecord* first = nullptr;
+    size_t count = 0;
+};
+JsbSpareRecords s_jsbSpareRecords;
+
+js_proxy_t* jsbNewRecord()
+{
+    void* memory = nullptr;
+    JsbSpareRecords& spare = s_jsbSpareRecords;
+    if (JsbSpareRecord* record = spare.first) {
+        spare.first = record->next;
+        --spare.count;
+        record->~JsbSpareRecord();
+        memory = record;
+    } else {
+        memory = ::operator new(sizeof(js_proxy_t), std::nothrow);
+        if (!memory)
+            return nullptr;
+    }
+    return new (memory) js_proxy_t();
+}
+
+void jsbDeleteRecord(js_proxy_t* proxy)
+{
+    proxy->~js_proxy_t();
+    if constexpr (kJsbSpareRecords > 0) {
+        JsbSpareRecords& spare = s_jsbSpareRecords;
+        if (spare.count < kJsbSpareRecords) {
+            spare.first = new (static_cast<void*>(proxy)) JsbSpareRecord{spare.first};
+            ++spare.count;
+            return;
+        }
+    }
+    ::operator delete(static_cast<void*>(proxy));
 }
 
 JsbScriptMap& jsbScriptMap()
@@ -110,13 +206,22 @@ void jsbProxySetSlotCache(JSObject* jsobj, js_proxy_t* proxy)
         JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, proxy ? JS::PrivateValue(proxy) : JS::UndefinedValue());
 }
 
+// The mark of a Ref native follows its entry in the native map.
+void jsbProxyMarkNative(const js_proxy_t* proxy, bool marked)
+{
+    if (proxy->isRef && proxy->ptr)
+        engine::ScriptObjectMark::set(static_cast<engine::Ref*>(proxy->ptr), marked);
+}
+
 // Removes the record from the maps without touching its script object (for collector time).
 void jsbProxyUnlinkNative(js_proxy_t* proxy)
 {
     auto& natives = jsbNativeMap();
-    auto it = natives.find(proxy->ptr);
-    if (it != natives.end() && it->second == proxy)
-        natives.erase(it);
+    if (auto entry = natives.lookup(proxy->ptr); entry && entry->value() == proxy) {
+        jsbVacateNative(entry);
+        jsbForgetLastNative(proxy->ptr);
+        jsbProxyMarkNative(proxy, false);
+    }
 }
 
 } // namespace
@@ -146,23 +251,37 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
         jsb_remove_proxy(old);
     // The older interface left a previous record of the native object reachable through its
     // script object; that record's pointer dangled once the native object died.
-    if (js_proxy_t* old = jsb_get_native_proxy(native))
-        jsb_remove_proxy(old);
+    auto& natives = jsbNativeMap();
+    auto entry = natives.lookupForAdd(native);
+    if (entry && entry->value()) {
+        jsb_remove_proxy(entry->value());
+        entry = natives.lookupForAdd(native);
+    }
 
-    auto* proxy = new (std::nothrow) js_proxy_t();
+    js_proxy_t* proxy = jsbNewRecord();
     if (!proxy)
         return nullptr;
     proxy->ptr = native;
     proxy->obj = jsobj;
     proxy->isRef = isRef;
     proxy->type = type;
+    jsbForgetLastNative(native);
+    if (entry) {
+        entry->value() = proxy;
+        --s_jsbVacantNatives;
+    } else if (!natives.add(entry, native, proxy)) {
+        jsbDeleteRecord(proxy);
+        return nullptr;
+    }
     if (jsbIsBoundObject(jsobj)) {
         jsbSlotRecordsAdd(proxy);
     } else if (!jsbScriptMap().put(jsobj.get(), proxy)) {
-        delete proxy;
+        if (auto added = natives.lookup(native))
+            jsbVacateNative(added);
+        jsbDeleteRecord(proxy);
         return nullptr;
     }
-    jsbNativeMap()[native] = proxy;
+    jsbProxyMarkNative(proxy, true);
     jsbProxySetSlotCache(jsobj, proxy);
     return proxy;
 }
@@ -183,7 +302,7 @@ void jsb_remove_proxy(js_proxy_t* proxy)
     }
     if (jsobj)
         jsbProxySetSlotCache(jsobj, nullptr);
-    delete proxy;
+    jsbDeleteRecord(proxy);
 }
 
 void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy)
@@ -193,9 +312,13 @@ void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy)
 
 js_proxy_t* jsb_get_native_proxy(void* native)
 {
-    auto& natives = jsbNativeMap();
-    auto it = natives.find(native);
-    return it == natives.end() ? nullptr : it->second;
+    if (native && native == s_jsbLastNative.native)
+        return s_jsbLastNative.proxy;
+    auto entry = jsbNativeMap().lookup(native);
+    if (!entry || !entry->value())
+        return nullptr;
+    s_jsbLastNative = JsbLastNative{native, entry->value()};
+    return entry->value();
 }
 
 js_proxy_t* jsb_find_js_proxy(JSObject* jsobj)
@@ -208,6 +331,26 @@ js_proxy_t* jsb_find_js_proxy(JSObject* jsobj)
     return entry ? entry->value() : nullptr;
 }
 
+JsbPendingObject* jsb_pending_objects = nullptr;
+
+bool jsb_is_pending_object(JSObject* jsobj)
+{
+    for (JsbPendingObject* pending = jsb_pending_objects; pending; pending = pending->outer) {
+        if (pending->obj.get() == jsobj)
+            return true;
+    }
+    return false;
+}
+
+js_proxy_t* jsb_make_pending_record(JSObject* jsobj)
+{
+    for (JsbPendingObject* pending = jsb_pending_objects; pending; pending = pending->outer) {
+        if (pending->obj.get() == jsobj)
+            return pending->make(pending->cx, pending->obj);
+    }
+    return nullptr;
+}
+
 void jsb_remove_native_object(JSContext*, void* native)
 {
     if (js_proxy_t* proxy = jsb_get_native_proxy(native)) {
@@ -218,7 +361,14 @@ void jsb_remove_native_object(JSContext*, void* native)
 
 void jsb_remove_all_proxies()
 {
-    jsbNativeMap().clear();
+    auto& natives = jsbNativeMap();
+    for (auto iter = natives.iter(); !iter.done(); iter.next()) {
+        if (const js_proxy_t* proxy = iter.get().value())
+            jsbProxyMarkNative(proxy, false);
+    }
+    natives.clearAndCompact();
+    s_jsbVacantNatives = 0;
+    s_jsbLastNative = JsbLastNative{};
     // The handle table's objects belong to the runtime that goes with the proxies.
     jsbHandleTable().clear();
     auto& scripts = jsbScriptMap();
@@ -226,7 +376,7 @@ void jsb_remove_all_proxies()
         js_proxy_t* proxy = iter.get().value();
         if (JSObject* jsobj = iter.get().key())
             jsbProxySetSlotCache(jsobj, nullptr);
-        delete proxy;
+        jsbDeleteRecord(proxy);
         iter.remove();
     }
     scripts.clear();
@@ -235,7 +385,7 @@ void jsb_remove_all_proxies()
         jsbSlotRecordsRemove(proxy);
         if (JSObject* jsobj = proxy->obj)
             jsbProxySetSlotCache(jsobj, nullptr);
-        delete proxy;
+        jsbDeleteRecord(proxy);
     }
 }
 
@@ -257,6 +407,11 @@ JSObject* jsbProxyMake(JSContext* cx, js_type_class_t* typeClass)
 }
 
 } // namespace
+
+JSObject* jsb_new_bound_class_object(JSContext* cx, js_type_class_t* typeClass)
+{
+    return jsbProxyMake(cx, typeClass);
+}
 
 JSObject* jsb_ref_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class_t* typeClass, const char*)
 {
@@ -755,7 +910,7 @@ void jsb_proxy_sweep(JSTracer* trc)
         if (proxy->ptr)
             jsbProxyUnlinkNative(proxy);
         jsbProxyForgetSlot(proxy->obj);
-        delete proxy;
+        jsbDeleteRecord(proxy);
     }
 
     // 4. The handle table.

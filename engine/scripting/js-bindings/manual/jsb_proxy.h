@@ -17,7 +17,10 @@
 // all that scripts make, do without it.)
 //
 // Native pointers of engine::Ref objects are always keyed by the address of their Ref base, so
-// that the Ref destructor (which only knows a Ref*) finds the same record.
+// that the Ref destructor (which only knows a Ref*) finds the same record. While the native map
+// holds a Ref's record the Ref is marked (Ref::hasScriptObject); the engine and the typed lookups
+// read the mark before they ask the map, and the records set and clear it wherever one is made,
+// dropped, moved to another native object or given up by the native side.
 //
 // Main thread only. Sections: [PROXIES] [MAKERS] [TYPES] [FINALIZE HOOK] [HANDLES] [INTERNAL]
 #pragma once
@@ -100,9 +103,16 @@ void jsb_remove_proxy(js_proxy_t* proxy);
 // Drops nativeProxy when it is not null, else jsProxy.
 void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy);
 
+// The record of a native object, or null. An engine::Ref carries the mark of having one
+// (Ref::hasScriptObject), which the records keep: a Ref without it is answered without the map.
+// The untyped form cannot read the mark and always asks the map.
 js_proxy_t* jsb_get_native_proxy(void* native);
 template <class T> js_proxy_t* jsb_get_native_proxy(T* native)
 {
+    if constexpr (std::is_base_of_v<engine::Ref, std::remove_cv_t<T>>) {
+        if (!native || !static_cast<const engine::Ref*>(native)->hasScriptObject())
+            return nullptr;
+    }
     return jsb_get_native_proxy(jsb_native_key(native));
 }
 // The record of a script object, or null. The pointer is valid until the record is dropped:
@@ -176,9 +186,30 @@ template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
         return static_cast<T*>(proxy->ptr);
     }
 }
+// An object made by new whose engine object waits for its `_ctor` (jsb_construct): the _ctor's
+// create may give it one to take over. One that is asked for its native object before that (a
+// _ctor that calls an init native on it) gets its engine object made then, by `make`. The
+// entries are the constructor natives' own, innermost first.
+struct JsbPendingObject {
+    JSContext* cx;
+    JS::HandleObject obj;
+    js_proxy_t* (*make)(JSContext* cx, JS::HandleObject obj);
+    JsbPendingObject* outer;
+};
+extern JsbPendingObject* jsb_pending_objects;
+// Whether the object is one that waits.
+bool jsb_is_pending_object(JSObject* jsobj);
+// The record of an object that waits, its engine object made now; null for any other object.
+js_proxy_t* jsb_make_pending_record(JSObject* jsobj);
+
 template <class T> T* jsb_get_native(JSObject* jsobj)
 {
-    return jsobj ? jsb_native_cast<T>(jsb_get_js_proxy(jsobj)) : nullptr;
+    if (!jsobj)
+        return nullptr;
+    js_proxy_t* proxy = jsb_get_js_proxy(jsobj);
+    if (!proxy && jsb_pending_objects)
+        proxy = jsb_make_pending_record(jsobj);
+    return jsb_native_cast<T>(proxy);
 }
 template <class T> T* jsb_get_native(const JS::Value& value)
 {
@@ -197,6 +228,8 @@ JSObject* jsb_ref_autoreleased_create_jsobject(JSContext* cx, engine::Ref* ref, 
                                                const char* debugName);
 JSObject* jsb_ref_get_or_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class_t* typeClass,
                                          const char* debugName);
+// A new unbound object of the record's class and prototype, or null (a null record makes none).
+JSObject* jsb_new_bound_class_object(JSContext* cx, js_type_class_t* typeClass);
 JSObject* jsb_ref_autoreleased_get_or_create_jsobject(JSContext* cx, engine::Ref* ref,
                                                       js_type_class_t* typeClass, const char* debugName);
 
