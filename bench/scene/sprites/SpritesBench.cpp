@@ -4,7 +4,8 @@
 // hand-written GL ES 2.0 loop drawing the same quads from one buffer in one call, measured in the
 // same run. Each case runs finished (glFinish ends every counted frame; frames a second, fps) and,
 // with the prefix pipelined-, presented through the view and never waited for, as a game's frames
-// are (frames a second and the main thread's CPU milliseconds a frame, cpu_ms).
+// are (frames a second and the main thread's CPU milliseconds a frame, cpu_ms). Everything runs
+// under the allocator settings the program sets at its start (named before the figures).
 #include <GLES2/gl2.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "BenchSupport.h"
 #include "HeadlessView.h"
 #include "MovingSprites.h"
+#include "ProgramAllocator.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
@@ -185,6 +187,7 @@ template <bool pipelined> void BM_GLLoop(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    bench::useProgramAllocator("sprites", argv);
     if (!setUpSpritesBenchWorld())
         std::fprintf(stderr, "sprites bench: the headless GL ES 2.0 view could not be set up\n");
     // Each size runs the loop and both engine cases back to back, so that a change in the

@@ -12,7 +12,8 @@
 // pipelined (presented through the view and never waited for, as a game's frames are) and, with
 // the prefix finished-, with glFinish ending each frame. Each reports frames a second (fps), the
 // main thread's CPU time a frame in milliseconds (cpu_ms) and the draws of its last frame (draws),
-// each compared with the loop of the same size and kind of frame.
+// each compared with the loop of the same size and kind of frame. Everything runs under the
+// allocator settings the program sets at its start (the line before the figures names them).
 #include <GLES2/gl2.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -30,6 +31,7 @@
 #include "BenchSupport.h"
 #include "HeadlessView.h"
 #include "MovingSprites.h"
+#include "ProgramAllocator.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/Configuration.h"
@@ -550,6 +552,7 @@ bool setUp()
 
 int main(int argc, char** argv)
 {
+    bench::useProgramAllocator("text", argv);
     using textbench::Kind;
     if (!textbench::setUp())
         std::fprintf(stderr, "text bench: the headless GL ES 2.0 view or the fonts could not be set up\n");

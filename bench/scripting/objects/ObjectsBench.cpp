@@ -9,15 +9,12 @@
 // program sets at its start (it may start the benchmark again once for them), so that the rows
 // compare like with like and with the program; the line before the figures names them.
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
-
-#include "Allocator.h"
 
 #include "BenchSupport.h"
 #include "HeadlessView.h"
 #include "MovingSprites.h"
+#include "ProgramAllocator.h"
 #include "director/Director.h"
 #include "foundation/base/AutoreleasePool.h"
 #include "foundation/base/ScriptSupport.h"
@@ -236,12 +233,7 @@ BENCHMARK(BM_ScriptInit)->Name("script-init-2000")->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    engine::setUpAllocator(argv);
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    std::printf("objects: the program's allocator settings (GLIBC_TUNABLES=%s, own mappings from %d MiB, "
-                "%d MiB kept free at the heap's top)\n",
-                tunables ? tunables : "", engine::kAllocatorMappedBytes >> 20,
-                engine::kAllocatorKeptTopBytes >> 20);
+    bench::useProgramAllocator("objects", argv);
     setUpObjectsBenchWorld();
     const std::string unit = "ns_per_call";
     bench::compare("objects", "script-new-2000", "cpp-create-2000", unit);
