@@ -573,8 +573,7 @@ void Sprite3D::noteDrawnLines(bool drawing)
         return;
     record.clear();
     record.note(&_skeleton, sizeof _skeleton);
-    record.note(&_blend, static_cast<size_t>(reinterpret_cast<const char*>(&_adoptingChildren) -
-                                             reinterpret_cast<const char*>(&_blend)));
+    record.noteSpan(&_blend, &_adoptingChildren);
     if (!drawing)
         return;
     if (_skeleton)

@@ -582,8 +582,7 @@ void Label::noteDrawnLines()
     record.clear();
     // The label's own fields, then the text, its letters and lines, and each glyph page's batch
     // node, quad store and quads.
-    record.note(&_currentLabelType, static_cast<size_t>(reinterpret_cast<const char*>(&_drawnLineRecord) -
-                                                        reinterpret_cast<const char*>(&_currentLabelType)));
+    record.noteSpan(&_currentLabelType, &_drawnLineRecord);
     record.note(_utf16Text.data(), _utf16Text.size() * sizeof(char16_t));
     record.note(_utf8Text.data(), _utf8Text.size());
     record.note(_lettersInfo.data(), _lettersInfo.size() * sizeof(LetterPlacement));

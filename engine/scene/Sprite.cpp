@@ -780,8 +780,7 @@ void Sprite::noteDrawnLines()
     // In the order they lie, so that neighbours join: the node's program state, the blend and
     // texture beside the command, the command, the vertices it points at and their counts.
     record.note(&_glProgramState, sizeof _glProgramState);
-    record.note(&_blendFunc, static_cast<size_t>(reinterpret_cast<const char*>(&_texture + 1) -
-                                                 reinterpret_cast<const char*>(&_blendFunc)));
+    record.noteSpan(&_blendFunc, &_texture + 1);
     record.note(&_trianglesCommand, sizeof _trianglesCommand);
     // A quad's vertices; of a polygon's many, the first as many.
     record.note(_polyInfo.triangles.verts,

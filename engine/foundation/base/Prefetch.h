@@ -91,6 +91,11 @@ public:
             line += (now + 1) << kLineBits;
         }
     }
+    // The lines of a run of neighbouring fields, from `first` up to (not including) `end`.
+    void noteSpan(const void* first, const void* end)
+    {
+        note(first, static_cast<size_t>(static_cast<const char*>(end) - static_cast<const char*>(first)));
+    }
     int size() const { return _count; }
     // The lines the blocks hold.
     size_t lineCount() const
