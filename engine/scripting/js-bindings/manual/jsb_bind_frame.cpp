@@ -393,9 +393,10 @@ bool jsb_ctor_runs_own_form(JSObject* proto, const JS::Value& ctor)
 {
     if (!ctor.isObject())
         return false;
+    // Only compared: no read barrier is needed for an object nothing reads through.
     for (const JsbOwnFormCtor& entry : jsbOwnFormCtors()) {
-        if (entry.proto.get() == proto)
-            return entry.ctor.get() == &ctor.toObject();
+        if (entry.proto.unbarrieredGet() == proto)
+            return entry.ctor.unbarrieredGet() == &ctor.toObject();
     }
     return false;
 }

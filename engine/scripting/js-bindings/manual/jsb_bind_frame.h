@@ -500,7 +500,7 @@ bool jsb_construct_deferred(JSContext* cx, const JS::CallArgs& args, const char*
     JS::RootedValue ctor(cx);
     bool ok = jsb_read_ctor_hook(cx, jsobj, &ctor);
     bool done = false;
-    if (ok && ownForm && jsb_ctor_runs_own_form(typeClass->proto, ctor))
+    if (ok && ownForm && jsb_ctor_runs_own_form(typeClass->proto.unbarrieredGet(), ctor))
         ok = ownForm(cx, args, jsobj, &done);
     if (ok && !done)
         ok = jsb_run_ctor_hook(cx, jsobj, ctor, args);
