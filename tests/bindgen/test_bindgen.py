@@ -109,6 +109,11 @@ class TableFaults(BindgenCase):
             ('"constructor": "silent", "constructor_forms": [{"args": []}, {"args": ["int a"]}]',
              "constructor_forms replace constructor_args"),
             ('"constructor_forms": [{"args": []}, {"args": ["int a = 1"]}]', "plain arguments without defaults"),
+            ('"new_form": "not a name"', "new_form names a function"),
+            ('"new_form": "js_t_new", "constructor_args": ["int a"]',
+             "new_form goes with a \"native\" constructor without arguments of its own"),
+            ('"new_form": "js_t_new", "constructor": "silent"',
+             "new_form goes with a \"native\" constructor without arguments of its own"),
         ]:
             with self.subTest(extra=extra):
                 self.table(extra=extra)
@@ -575,6 +580,21 @@ class HandWritten(BindgenCase):
         self.assertEqual([natives[("keep", False)][k] for k in ("native", "manual", "arity", "owner")],
                          ["js_t_retain", True, 0, "t.Thing.prototype"])
         self.assertEqual(natives[("make", True)]["owner"], "t.Thing")
+
+    def test_a_hand_written_form_of_new_is_declared_and_handed_to_the_deferred_constructor(self):
+        self.order("Thing")
+        self.table('[{"script": "first"}]', extra='"new_form": "js_t_new_form"')
+        done = self.run_bindgen()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(self.out, "jsb_t_auto_things.cpp")) as f:
+            source = f.read()
+        self.assertIn('return jsb_construct_deferred<n::Thing>(cx, args, "js_t_Thing_constructor", '
+                      'js_t_new_form);', source)
+        self.assertNotIn("bool js_t_new_form(", source, "the hand-written body is not generated")
+        with open(os.path.join(self.out, "jsb_t_auto.h")) as f:
+            header = f.read()
+        self.assertEqual(header.count("bool js_t_new_form(JSContext* cx, const JS::CallArgs& args, "
+                                      "JS::HandleObject obj, bool* done);"), 1)
 
     def test_the_manifest_names_the_argument_kinds_of_every_form(self):
         self.order("Thing")

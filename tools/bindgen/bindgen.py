@@ -181,7 +181,7 @@ RESERVED_LOCALS = {"cx", "args", "argc", "vp", "cobj", "ok", "result", "function
 CLASS_KEYS = {"script", "native", "header", "parent", "constructor", "constructor_args", "extend", "ctor",
               "is_ref", "debug_name", "class_name", "functions", "static_functions", "sample",
               "constructor_check", "constructor_call", "finalize", "ready", "ready_report", "fields",
-              "field_natives", "constructor_forms", "new_by_create"}
+              "field_natives", "constructor_forms", "new_by_create", "new_form"}
 FUNCTION_KEYS = {"script", "native", "args", "call", "result", "forms", "arity", "count_report", "manual",
                  "check", "access", "property", "before_ready"}
 # A hand-written native is named, counted and placed by its entry; everything else is its own.
@@ -599,6 +599,9 @@ class Module:
             raise BindgenError("%s: a ctor native needs a constructible class (constructor \"native\")" % where)
         c.is_ref = bool(spec.get("is_ref", True))
         c.new_by_create = bool(spec.get("new_by_create", True))
+        c.new_form = spec.get("new_form")
+        if c.new_form is not None and (not isinstance(c.new_form, str) or not re.match(r"^\w+$", c.new_form)):
+            raise BindgenError("%s: new_form names a function" % where)
         if c.constructor == "weak" and c.is_ref:
             raise BindgenError("%s: the weak constructor is for classes not derived from engine::Ref" % where)
         if c.constructor == "native" and not c.is_ref:
@@ -642,6 +645,8 @@ class Module:
                        for a in args):
                     raise BindgenError("%s: constructor forms take plain arguments without defaults" % fwhere)
                 c.constructor_forms.append(Form(args, form.get("call"), None))
+        if c.new_form is not None and (c.constructor != "native" or c.constructor_args or c.constructor_forms):
+            raise BindgenError("%s: new_form goes with a \"native\" constructor without arguments of its own" % where)
         c.functions = [self.parse_function(c, f, False, where) for f in spec.get("functions", [])]
         c.static_functions = [self.parse_function(c, f, True, where) for f in spec.get("static_functions", [])]
         sample = spec.get("sample")
@@ -1659,7 +1664,8 @@ def emit_constructor(e, c):
     names = emit_constructor_args(e, c, name)
     if not names and c.constructor != "weak":
         # The engine object waits for _ctor, whose create may make the one new gives.
-        e("    return jsb_construct_deferred<%s>(cx, args, \"%s\");" % (c.native, name))
+        own = ", " + c.new_form if c.new_form else ""
+        e("    return jsb_construct_deferred<%s>(cx, args, \"%s\"%s);" % (c.native, name, own))
         e("}")
         e()
         emit_ctor(e, c)
@@ -1871,6 +1877,8 @@ def generate_header(m, root):
         e("extern JSClass* %s;" % class_global(c))
         e("extern JS::Heap<JSObject*> %s;" % prototype_global(c))
         e("void js_register_%s_%s(JSContext* cx, JS::HandleObject ns);" % (m.name, c.cls))
+        if c.new_form:
+            e("bool %s(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, bool* done);" % c.new_form)
         for fn in c.functions + c.static_functions:
             # A hand-written native may serve several classes; it is declared once, where it first appears.
             if native_name(c, fn) in declared:

@@ -182,12 +182,15 @@ cc.rectIntersectsRect = function (a, b) {
         var own = Object.getOwnPropertyDescriptor(root, "_ctor");
         return own && typeof own.value === "function" ? own.value.madeByClass : undefined;
     }
-    function ownCtor(cls, ctor) {
+    // native: the class's constructor native does what ctor does for the arguments it knows
+    // (the same init native with the same arguments) without calling it, while ctor is the one
+    // new would run; true only for a ctor written to match it.
+    function ownCtor(cls, ctor, native) {
         if (!cls)
             return;
         var ctors = ctorsOf(cls);
         if (ctors)
-            ctors.set(cls.prototype, ctor);
+            ctors.set(cls.prototype, ctor, native === true);
         else
             Object.defineProperty(cls.prototype, "_ctor", {value: ctor, writable: true, configurable: true});
     }
@@ -224,7 +227,8 @@ cc.rectIntersectsRect = function (a, b) {
     }
 
     // new cc.Sprite("file.png"[, rect]), new cc.Sprite("#frame name"), new cc.Sprite(spriteFrame),
-    // new cc.Sprite(polygonInfo), new cc.Sprite(texture[, rect[, rotated]]).
+    // new cc.Sprite(polygonInfo), new cc.Sprite(texture[, rect[, rotated]]). The constructor native
+    // does new cc.Sprite() and new cc.Sprite(texture) itself, as this does them.
     ownCtor(cc.Sprite, function (source) {
         if (source === undefined)
             return this.init();
@@ -238,7 +242,7 @@ cc.rectIntersectsRect = function (a, b) {
         if (typeof jsb !== "undefined" && isA(source, jsb.PolygonInfo))
             return initialise(this, "cc.Sprite", "initWithPolygon", arguments);
         initialise(this, "cc.Sprite", "initWithTexture", arguments);
-    });
+    }, true);
     // The generated _ctor of a class (its create's), for one given here that adds forms to it.
     function byCreate(cls) {
         var ctors = cls && ctorsOf(cls);

@@ -10,9 +10,9 @@
 //    "namespace": "cc"}
 //
 // Classes are named by their script paths ("cc.Node"), read when the module's data is given.
-// adopt(object, made, className, arguments) is the runtime's (jsb_bind_script_half), and global
-// the context's global.
-(function (adopt, global) {
+// adopt(object, made, className, arguments) and keep(prototype, ctor) are the runtime's
+// (jsb_bind_script_half), and global the context's global.
+(function (adopt, keep, global) {
     "use strict";
     function named(path) {
         return path.split(".").reduce(function (object, name) { return object[name]; }, global);
@@ -40,14 +40,25 @@
     // What a root's _ctor runs for each class below it, by the class's prototype (the boot script
     // gives its own for some classes). Each class's entry is kept on its prototype too, under a
     // key no game sees, for the _ctor to find without a lookup by the prototype.
+    // set(p, make, native) with native true says that make does with new's arguments what the
+    // class's constructor native can do itself (the boot script's own forms of an init native):
+    // the runtime is told that ctor, found by an object of p, runs it, and told again when p is
+    // given anything else, so that the native runs its own only while ctor runs that make.
     var madeEntry = Symbol("made");
-    function madeTable() {
+    function madeTable(ctor) {
         var byPrototype = new Map();
+        var kept = new Set();
         return {
             get: function (p) { return byPrototype.get(p); },
-            set: function (p, make) {
+            set: function (p, make, native) {
                 byPrototype.set(p, make);
                 Object.defineProperty(p, madeEntry, {value: {proto: p, table: this, make: make}, configurable: true});
+                if (native === true) {
+                    kept.add(p);
+                    keep(p, ctor);
+                } else if (kept.delete(p)) {
+                    keep(p, null);
+                }
                 return this;
             },
         };
@@ -58,7 +69,7 @@
         var own = Object.getOwnPropertyDescriptor(root.prototype, "_ctor");
         if (own && typeof own.value === "function" && own.value.madeByClass)
             return own.value.madeByClass;
-        var madeByClass = madeTable();
+        var madeByClass;
         var ctor = function () {
             // An object of a class with a create nearly always has that class's prototype as its
             // own: its entry, kept on the prototype, answers without the walk and the maps' lookups
@@ -70,6 +81,7 @@
             if (make)
                 make.apply(this, arguments);
         };
+        madeByClass = madeTable(ctor);
         Object.defineProperty(ctor, "madeByClass", {value: madeByClass});
         Object.defineProperty(root.prototype, "_ctor", {value: ctor, writable: true, configurable: true});
         return madeByClass;

@@ -274,16 +274,18 @@ testCase("new X(args) makes what X.create(args) makes, for every class of the ta
     assert(walked > 250, "the walk reached the classes of every module (" + walked + ")");
 });
 
+// The engine objects alive now that were not at the census `before` (those of new are in the
+// pool still).
+function madeSince(before) {
+    var after = test.census(), count = 0;
+    Object.keys(after).concat(Object.keys(before)).forEach(function (name, i, all) {
+        if (name.indexOf("object ") === 0 && all.indexOf(name) === i)
+            count += (after[name] || 0) - (before[name] || 0);
+    });
+    return count;
+}
+
 testCase("new through a create makes one engine object, the create's, and new's object stands for it", function () {
-    // The engine objects alive now that were not before (those of new are in the pool still).
-    function madeSince(before) {
-        var after = test.census(), count = 0;
-        Object.keys(after).concat(Object.keys(before)).forEach(function (name, i, all) {
-            if (name.indexOf("object ") === 0 && all.indexOf(name) === i)
-                count += (after[name] || 0) - (before[name] || 0);
-        });
-        return count;
-    }
     // [class, new's arguments, what the create's arguments make the object answer]
     var rows = [
         [cc.Node, [], function (o) { return o.getChildrenCount(); }, 0],
@@ -564,6 +566,113 @@ testCase("the classes without a create: each form of new makes what its init nat
     log("constructors: " + rows.length + " forms of new without a create, " + failing.length + " differ");
     failing.forEach(function (line) { log("constructors: " + line); });
     assertEq(failing, [], "forms of new that differ from their init native");
+});
+
+testCase("new cc.Sprite: the forms its constructor does itself, and what a game puts in their place", function () {
+    var texture = cc.textureCache.addImage(PNG);
+    var frame = cc.SpriteFrame.create(PNG, cc.rect(1, 0, 3, 1));
+    var root = cc.Node.prototype, proto = cc.Sprite.prototype;
+    var rootCtor = root._ctor, table = rootCtor.madeByClass, form = table.get(proto);
+    var boom = new Error("boom");
+    var seen = [];
+    // Puts `value` under `name` on `object` for one row; the returned function puts back what was.
+    function replace(object, name, value) {
+        var had = Object.getOwnPropertyDescriptor(object, name);
+        object[name] = value;
+        return function () {
+            if (had)
+                Object.defineProperty(object, name, had);
+            else
+                delete object[name];
+        };
+    }
+    function wrapped(name, answer) {
+        var native = proto[name];
+        return replace(proto, name, function () {
+            seen.push(name + "/" + arguments.length);
+            var result = native.apply(this, arguments);
+            return answer === undefined ? result : answer;
+        });
+    }
+    function size(sprite) {
+        var s = sprite.getContentSize();
+        return [s.width, s.height];
+    }
+    var Sub = cc.Sprite.extend({
+        ctor: function (t) {
+            seen.push("ctor/" + arguments.length);
+            this._super(t);
+        },
+    });
+    var PLAIN = "";
+    // [what, the game's change (its undo is returned), new, engine objects made, the made object's
+    // size, the calls seen, the log line of new]
+    var rows = [
+        ["no arguments", null, function () { return new cc.Sprite(); }, 1, [0, 0], [], PLAIN],
+        ["a texture", null, function () { return new cc.Sprite(texture); }, 1, [16, 12], [], PLAIN],
+        ["a texture and undefined", null, function () { return new cc.Sprite(texture, undefined); }, 1, [16, 12], [],
+         PLAIN],
+        ["a texture and a rect", null, function () { return new cc.Sprite(texture, cc.rect(0, 1, 3, 2)); }, 1, [3, 2],
+         [], PLAIN],
+        ["a sprite frame", null, function () { return new cc.Sprite(frame); }, 1, [3, 1], [], PLAIN],
+        ["a subclass with a ctor", null, function () { return new Sub(texture); }, 1, [16, 12], ["ctor/1"], PLAIN],
+        ["the game's init", function () { return wrapped("init"); }, function () { return new cc.Sprite(); }, 1,
+         [0, 0], ["init/0"], PLAIN],
+        ["the game's initWithTexture", function () { return wrapped("initWithTexture"); },
+         function () { return new cc.Sprite(texture, undefined); }, 1, [16, 12], ["initWithTexture/1"], PLAIN],
+        ["the game's initWithTexture making nothing", function () { return wrapped("initWithTexture", false); },
+         function () { return new cc.Sprite(texture); }, 1, [16, 12], ["initWithTexture/1"],
+         "new cc.Sprite(an object): initWithTexture made nothing of these arguments, the object stays empty"],
+        ["the game's initWithTexture making nothing, and undefined", function () { return wrapped("initWithTexture", false); },
+         function () { return new cc.Sprite(texture, undefined); }, 1, [16, 12], ["initWithTexture/1"],
+         "new cc.Sprite(an object, undefined): initWithTexture made nothing of these arguments, the object stays empty"],
+        ["the class's own _ctor", function () {
+            return replace(proto, "_ctor", function (t) { seen.push("_ctor/" + arguments.length + "/" + (t === texture)); });
+        }, function () { return new cc.Sprite(texture); }, 1, [0, 0], ["_ctor/1/true"], PLAIN],
+        ["the root's _ctor replaced", function () {
+            return replace(root, "_ctor", function () { seen.push("root/" + arguments.length); });
+        }, function () { return new cc.Sprite(texture); }, 1, [0, 0], ["root/1"], PLAIN],
+        ["the root's entry for the class replaced", function () {
+            table.set(proto, function (t) { seen.push("entry/" + (this instanceof cc.Sprite) + "/" + (t === texture)); });
+            return function () { table.set(proto, form, true); };
+        }, function () { return new cc.Sprite(texture); }, 1, [0, 0], ["entry/true/true"], PLAIN],
+        ["the boot form given back without its mark", function () {
+            table.set(proto, form);
+            return function () { table.set(proto, form, true); };
+        }, function () { return new cc.Sprite(texture); }, 1, [16, 12], [], PLAIN],
+    ];
+    rows.forEach(function (row) {
+        var what = "new cc.Sprite, " + row[0];
+        seen = [];
+        var undo = row[1] ? row[1]() : null, made, lines;
+        try {
+            var before = test.census();
+            lines = logOf(function () { made = row[2](); }).split("\n").filter(function (line) {
+                return line.indexOf("new cc.Sprite") === 0;
+            });
+            assertEq(madeSince(before), row[3], what + ": engine objects made");
+        } finally {
+            if (undo)
+                undo();
+        }
+        assert(made instanceof cc.Sprite, what + ": a sprite");
+        assertEq(size(made), row[4], what + ": its size");
+        assertEq(seen, row[5], what + ": the calls");
+        assertEq(lines, row[6] ? [row[6]] : [], what + ": the log");
+    });
+    // A _ctor that throws: new throws what it threw, and the next new is the boot form's again.
+    var undo = replace(proto, "_ctor", function () { throw boom; });
+    var thrown = null;
+    try {
+        new cc.Sprite(texture);
+    } catch (e) {
+        thrown = e;
+    } finally {
+        undo();
+    }
+    assert(thrown === boom, "new throws what the _ctor threw");
+    assertEq(size(new cc.Sprite(texture)), [16, 12], "then new cc.Sprite(texture) is the boot form's");
+    assert(table.get(proto) === form && root._ctor === rootCtor, "the rows put back what they changed");
 });
 
 testCase("without a create: new gives the object even when its init makes nothing, and says so", function () {

@@ -63,20 +63,26 @@ bool jsb_points_from_jsval(JSContext* cx, JS::HandleValue value, std::vector<eng
 
 // ---- [Construction] -----------------------------------------------------------------------------
 
-bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args)
+bool jsb_read_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::MutableHandleValue ctor)
 {
     // Looked up once, by a kept key: every script object made with new comes through here.
     JS::RootedId key(cx);
-    if (!jsb_literal_name_key(cx, "_ctor", &key))
-        return false;
-    JS::RootedValue ctor(cx);
-    if (!jsb_get_property_kept(cx, jsobj, key, &ctor))
-        return false;
+    return jsb_literal_name_key(cx, "_ctor", &key) && jsb_get_property_kept(cx, jsobj, key, ctor);
+}
+
+bool jsb_run_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::HandleValue ctor, const JS::CallArgs& args)
+{
     // None, or one that is undefined: nothing is called.
     if (ctor.isUndefined())
         return true;
     JS::RootedValue ignored(cx);
     return JS_CallFunctionValue(cx, jsobj, ctor, args, &ignored);
+}
+
+bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args)
+{
+    JS::RootedValue ctor(cx);
+    return jsb_read_ctor_hook(cx, jsobj, &ctor) && jsb_run_ctor_hook(cx, jsobj, ctor, args);
 }
 
 // ---- [Callbacks] --------------------------------------------------------------------------------
@@ -138,11 +144,28 @@ JSContext* s_jsbBindTracedContext = nullptr;
 // The function jsb_script_half.js gives, which every module's script half is handed to.
 JS::Heap<JSObject*> s_jsbScriptHalf;
 
+// A prototype whose objects' root _ctor runs the boot script's form that the class's constructor
+// native does itself (the script half's keep).
+struct JsbOwnFormCtor {
+    JS::Heap<JSObject*> proto;
+    JS::Heap<JSObject*> ctor;
+};
+
+std::vector<JsbOwnFormCtor>& jsbOwnFormCtors()
+{
+    static std::vector<JsbOwnFormCtor> ctors;
+    return ctors;
+}
+
 void jsbBindTrace(JSTracer* trc, void*)
 {
     for (const JsbBoundGlobals& entry : jsbBindGlobals())
         JS::TraceEdge(trc, entry.proto, "jsb prototype global");
     JS::TraceEdge(trc, &s_jsbScriptHalf, "jsb script half");
+    for (JsbOwnFormCtor& entry : jsbOwnFormCtors()) {
+        JS::TraceEdge(trc, &entry.proto, "jsb own form prototype");
+        JS::TraceEdge(trc, &entry.ctor, "jsb own form ctor");
+    }
 }
 
 // Runs while the context still exists: the globals must not outlive it, and the tracer goes with
@@ -155,6 +178,7 @@ void jsbBindCleanup()
     }
     jsbBindGlobals().clear();
     s_jsbScriptHalf = nullptr;
+    jsbOwnFormCtors().clear();
     if (s_jsbBindTracedContext)
         JS_RemoveExtraGCRootsTracer(s_jsbBindTracedContext, jsbBindTrace, nullptr);
     s_jsbBindTracedContext = nullptr;
@@ -174,6 +198,7 @@ void jsbBindTraceIn(JSContext* cx)
         JS_RemoveExtraGCRootsTracer(s_jsbBindTracedContext, jsbBindTrace, nullptr);
     jsbBindGlobals().clear();
     s_jsbScriptHalf = nullptr;
+    jsbOwnFormCtors().clear();
     JS_AddExtraGCRootsTracer(cx, jsbBindTrace, nullptr);
     s_jsbBindTracedContext = cx;
 }
@@ -338,7 +363,43 @@ bool bindFrameAdopt(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// keep(prototype, ctor): from now on ctor, found by an object of the prototype, runs the form its
+// constructor native does; keep(prototype, null): no _ctor does.
+bool bindFrameKeep(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
+    if (argc != 2 || !args[0].isObject() || !(args[1].isObject() || args[1].isNull()))
+        return jsb_fail_invalid_object(cx);
+    JSObject* proto = &args[0].toObject();
+    std::vector<JsbOwnFormCtor>& ctors = jsbOwnFormCtors();
+    for (auto it = ctors.begin(); it != ctors.end(); ++it) {
+        if (it->proto.get() == proto) {
+            ctors.erase(it);
+            break;
+        }
+    }
+    if (args[1].isObject()) {
+        ctors.emplace_back();
+        ctors.back().proto = proto;
+        ctors.back().ctor = &args[1].toObject();
+    }
+    return true;
+}
+
 } // namespace
+
+bool jsb_ctor_runs_own_form(JSObject* proto, const JS::Value& ctor)
+{
+    if (!ctor.isObject())
+        return false;
+    // Only compared: no read barrier is needed for an object nothing reads through.
+    for (const JsbOwnFormCtor& entry : jsbOwnFormCtors()) {
+        if (entry.proto.unbarrieredGet() == proto)
+            return entry.ctor.unbarrieredGet() == &ctor.toObject();
+    }
+    return false;
+}
 
 // The fixed code of the script half, engine/scripting/script/jsb_script_half.js, built in.
 extern const char kJsbScriptHalfSource[];
@@ -353,14 +414,17 @@ void jsb_bind_script_half(JSContext* cx, JS::HandleObject global, const char* da
         js_evaluate_snippet(cx, global, kJsbScriptHalfSource, &fixed);
         if (!fixed.isObject())
             return;
+        JS::RootedValueArray<3> argv(cx);
         JSFunction* adopt = JS_NewFunction(cx, bindFrameAdopt, 4, 0, "adopt");
-        if (!adopt) {
+        if (adopt)
+            argv[0].setObject(*JS_GetFunctionObject(adopt));
+        JSFunction* keep = adopt ? JS_NewFunction(cx, bindFrameKeep, 2, 0, "keep") : nullptr;
+        if (!keep) {
             jsb_report_pending_exception(cx);
             return;
         }
-        JS::RootedValueArray<2> argv(cx);
-        argv[0].setObject(*JS_GetFunctionObject(adopt));
-        argv[1].setObject(*global);
+        argv[1].setObject(*JS_GetFunctionObject(keep));
+        argv[2].setObject(*global);
         JS::RootedValue bind(cx);
         if (!JS_CallFunctionValue(cx, global, fixed, argv, &bind) || !bind.isObject()) {
             jsb_report_pending_exception(cx);

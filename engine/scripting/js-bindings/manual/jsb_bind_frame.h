@@ -423,6 +423,20 @@ template <class T> void jsb_record_constructed_type(js_proxy_t* proxy)
 // exception pending would let it surface at some later, unrelated call, or mask that call's own
 // error.)
 bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArgs& args);
+// The two halves of it: the object's `_ctor` into ctor (undefined when it has none; false with an
+// exception pending when the read failed), and the call of one that is not undefined.
+bool jsb_read_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::MutableHandleValue ctor);
+bool jsb_run_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::HandleValue ctor, const JS::CallArgs& args);
+
+// A constructor native's own doing of the form the boot script gives its class's `new` (one that
+// the boot script marks as the native's to do, jsb_script_half.js's set with native true), for
+// the arguments it knows: *done true when it has done it (false with an exception pending where
+// the form would have thrown), *done false, and nothing done, for arguments it leaves to the form.
+// It runs while the object waits for its engine object (JsbPendingObject), as the form would.
+using JsbOwnForm = bool (*)(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, bool* done);
+// Whether ctor, the `_ctor` an object of the prototype found, is the root's _ctor that runs the
+// boot script's form marked for the native to do.
+bool jsb_ctor_runs_own_form(JSObject* proto, const JS::Value& ctor);
 
 // The constructor native's body once jsb_new_native<T> has made the native object: a new script
 // object of the record of the native's run-time class (else T's), bound, the native
@@ -467,12 +481,15 @@ template <class T> js_proxy_t* jsbMakeConstructed(JSContext* cx, JS::HandleObjec
 // object of T's record, then `_ctor`, while the object waits for its engine object
 // (JsbPendingObject). A _ctor whose create made one gives it to the object, so that new makes a
 // single engine object; one that calls a native on the object first has T's made then; one that
-// does neither (or throws) leaves the object to have T's made after it. The new object is the
-// result.
+// does neither (or throws) leaves the object to have T's made after it. Where `_ctor` would run
+// the boot script's form that ownForm does, ownForm does it in its place for the arguments it
+// knows. The new object is the result.
 template <class T>
-bool jsb_construct_deferred(JSContext* cx, const JS::CallArgs& args, const char* nativeName)
+bool jsb_construct_deferred(JSContext* cx, const JS::CallArgs& args, const char* nativeName,
+                            JsbOwnForm ownForm = nullptr)
 {
-    JS::RootedObject jsobj(cx, jsb_new_bound_class_object(cx, jsb_find_type_class(typeid(T).name())));
+    js_type_class_t* typeClass = jsb_find_type_class(typeid(T).name());
+    JS::RootedObject jsobj(cx, jsb_new_bound_class_object(cx, typeClass));
     if (!jsobj) {
         args.rval().setNull();
         return true;
@@ -480,7 +497,13 @@ bool jsb_construct_deferred(JSContext* cx, const JS::CallArgs& args, const char*
     args.rval().setObject(*jsobj);
     JsbPendingObject pending{cx, jsobj, &jsb_detail::jsbMakeConstructed<T>, jsb_pending_objects};
     jsb_pending_objects = &pending;
-    const bool ok = jsb_call_ctor_hook(cx, jsobj, args);
+    JS::RootedValue ctor(cx);
+    bool ok = jsb_read_ctor_hook(cx, jsobj, &ctor);
+    bool done = false;
+    if (ok && ownForm && jsb_ctor_runs_own_form(typeClass->proto.unbarrieredGet(), ctor))
+        ok = ownForm(cx, args, jsobj, &done);
+    if (ok && !done)
+        ok = jsb_run_ctor_hook(cx, jsobj, ctor, args);
     jsb_pending_objects = pending.outer;
     if (!jsb_get_js_proxy(jsobj) && !jsb_detail::jsbMakeConstructed<T>(cx, jsobj))
         return ok ? jsb_fail_alloc(cx, nativeName) : false;
@@ -603,12 +626,13 @@ void jsb_bind_extend(JSContext* cx, JS::HandleObject ns, const char* nsName, con
 // generator writes from the module's tables, to the fixed code of script/jsb_script_half.js
 // (evaluated once per context, at the first module's call), which gives the classes' _ctor
 // functions, which make `new X(args)` the object `X.create(args)` makes, and the core module's ease
-// descriptors and action shortcuts. The fixed code's adopt(object, made, className, arguments)
-// is the runtime's: it makes object (made by new, or by a
-// subclass's ctor) stand for the engine object of made (a create function's result) from then on:
-// made is left without one, and the engine object object stood for goes with its autorelease pool.
-// A made that is null (the create refused the arguments) leaves object as it is, with the line of
-// jsb_log_nothing_created naming the class and the arguments.
+// descriptors and action shortcuts. The fixed code's keep(prototype, ctor) is the runtime's: ctor
+// (null: no longer) runs, for an object of the prototype, the form the constructor native does
+// (jsb_ctor_runs_own_form). So is adopt(object, made, className, arguments): it makes object
+// (made by new, or by a subclass's ctor) stand for the engine object of made (a create
+// function's result) from then on: made is left without one, and the engine object object stood
+// for goes with its autorelease pool. A made that is null (the create refused the arguments) leaves object as
+// it is, with the line of jsb_log_nothing_created naming the class and the arguments.
 void jsb_bind_script_half(JSContext* cx, JS::HandleObject global, const char* data);
 
 // One number a table publishes: a script name and the enumerator's value.

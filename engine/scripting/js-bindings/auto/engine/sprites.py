@@ -11,6 +11,7 @@
                        "renderer/TextureAtlas.h"],
             "parent": "engine::Node",
             "extend": True,
+            "new_form": "jsb_engine_Sprite_new_form",
             "functions": [
                 {"script": "setSpriteFrame", "arity": 1, "forms": [
                     {"args": ["object SpriteFrame newFrame"]},

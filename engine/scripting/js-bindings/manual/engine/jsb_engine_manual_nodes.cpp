@@ -1,11 +1,12 @@
 // Hand-written natives of the node classes and their neighbours: script retain and release, the
 // node setters that take a value object or separate numbers, pause and resume that cover script
 // schedules too, world-space conversion, tile arrays and flags, the touch list of a touch event,
-// layer and clipping-node initialisers, menus from argument lists, TrueType labels, batch-node
-// children, camera projections and cc.EventKeyboard.
+// layer and clipping-node initialisers, the forms of new cc.Sprite its constructor does itself,
+// menus from argument lists, TrueType labels, batch-node children, camera projections and
+// cc.EventKeyboard.
 //
-// Sections: [REFERENCES] [NODE] [TILES AND TOUCHES] [MENUS] [NODE FAMILY] [LABELS] [CAMERA]
-// [KEYBOARD EVENTS]
+// Sections: [REFERENCES] [NODE] [TILES AND TOUCHES] [MENUS] [NODE FAMILY] [CONSTRUCTORS] [LABELS]
+// [CAMERA] [KEYBOARD EVENTS]
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +42,9 @@
 #include "scripting/js-bindings/manual/js_manual_conversions.h"
 #include "scripting/js-bindings/manual/jsb_bind_frame.h"
 #include "scripting/js-bindings/manual/jsb_frame.h"
+#include "scripting/js-bindings/manual/jsb_lookups.h"
+#include "scripting/js-bindings/manual/jsb_name_keys.h"
+#include "scripting/js-bindings/manual/jsb_report.h"
 #include "scripting/js-bindings/manual/jsb_templates.h"
 
 namespace {
@@ -511,6 +515,77 @@ bool js_engine_SpriteBatchNode_getDescendants(JSContext* cx, uint32_t argc, JS::
         }
     }
     args.rval().setObject(*array);
+    return true;
+}
+
+// ---- [CONSTRUCTORS] -----------------------------------------------------------------------------
+
+namespace {
+
+// Calls obj[name] (read once, as the boot script's form reads it) with the arguments, into result:
+// the table's native called at once when that is what the object has, anything else called as a
+// script would call it.
+template <size_t N>
+bool nodesCallInit(JSContext* cx, JS::HandleObject obj, const char* name, JSNative native,
+                   JS::RootedValueArray<N>& call, unsigned argc, JS::MutableHandleValue result)
+{
+    JS::RootedId key(cx);
+    if (!jsb_literal_name_key(cx, name, &key) || !jsb_get_property_kept(cx, obj, key, call[0]))
+        return false;
+    call[1].setObject(*obj);
+    if (call[0].isObject() && JS_IsNativeFunction(&call[0].toObject(), native)) {
+        if (!native(cx, argc, call.begin()))
+            return false;
+        result.set(call[0]);
+        return true;
+    }
+    JS::RootedValue method(cx, call[0]);
+    JS::RootedValue self(cx, call[1]);
+    return JS::Call(cx, self, method, JS::HandleValueArray::subarray(call, 2, argc), result);
+}
+
+} // namespace
+
+// new cc.Sprite() and new cc.Sprite(texture) (trailing undefined arguments aside), as the boot
+// script's form does them: init() for the first, initWithTexture(texture) for the second, with
+// the form's log line where that makes nothing. Every other form is the script's.
+bool jsb_engine_Sprite_new_form(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, bool* done)
+{
+    *done = false;
+    JS::RootedValueArray<3> call(cx);
+    JS::RootedValue result(cx);
+    if (args.length() == 0 || args[0].isUndefined()) {
+        *done = true;
+        return nodesCallInit(cx, obj, "init", js_engine_Node_init, call, 0, &result);
+    }
+    for (unsigned i = 1; i < args.length(); ++i) {
+        if (!args[i].isUndefined())
+            return true;
+    }
+    // An object of the bound texture class, of its own prototype: neither a string, nor a sprite
+    // frame, nor a polygon, whatever the script half tests it for.
+    if (!args[0].isObject() || !jsb_engine_Texture2D_class ||
+        JS::GetClass(&args[0].toObject()) != jsb_engine_Texture2D_class)
+        return true;
+    JS::RootedObject texture(cx, &args[0].toObject());
+    JS::RootedObject proto(cx);
+    if (!JS_GetPrototype(cx, texture, &proto))
+        return false;
+    if (!proto || proto != jsb_engine_Texture2D_prototype)
+        return true;
+    *done = true;
+    call[2].setObject(*texture);
+    if (!nodesCallInit(cx, obj, "initWithTexture", js_engine_Sprite_initWithTexture, call, 1, &result))
+        return false;
+    if (!result.isFalse())
+        return true;
+    std::string given = "an object";
+    for (unsigned i = 1; i < args.length() && i < 8; ++i)
+        given += ", undefined";
+    if (args.length() > 8)
+        given += ", ...";
+    js_log("new cc.Sprite(%s): initWithTexture made nothing of these arguments, the object stays empty",
+           given.c_str());
     return true;
 }
 
