@@ -25,6 +25,14 @@ struct JsbKeptRead {
     bool kept = false;
     uint32_t slot = 0;
     const JS::shadow::Shape* shapes[kJsbKeptDepth] = {};
+    // The prototypes the read went through, from the object's own (objects[1]) to the holder; an
+    // object's shape fixes its prototype, so they are compared by their shapes, never looked up.
+    // All tenured: an object in the nursery moves at the next minor collection.
+    JSObject* objects[kJsbKeptDepth] = {};
+    // The tenured function last found in the slot to be the native `native`: while the slot holds
+    // it, it still is, and is not looked at again.
+    JSObject* nativeFunction = nullptr;
+    JSNative native = nullptr;
 };
 
 JsbKeptRead s_jsbKeptReads[kJsbKeptReads];
@@ -119,6 +127,11 @@ JsbKeptRead jsbKeepRead(JSContext* cx, JS::HandleObject obj, JS::HandleId key, J
     for (;;) {
         if (kept.depth == kJsbKeptDepth || !jsbPlainlyStored(at))
             return read;
+        if (kept.depth) {
+            if (js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(at.get())))
+                return JsbKeptRead{}; // tried again once the prototype is tenured
+            kept.objects[kept.depth] = at;
+        }
         kept.shapes[kept.depth++] = jsbShapeOf(at);
         bool own = false;
         if (!JS_HasOwnPropertyById(cx, at, key, &own)) {
@@ -143,7 +156,7 @@ JsbKeptRead jsbKeepRead(JSContext* cx, JS::HandleObject obj, JS::HandleId key, J
     // Finding the slot ran no script, but the shapes are read again in case it changed one.
     JSObject* check = obj;
     for (uint32_t i = 0; i < kept.depth; ++i) {
-        if (!check || jsbShapeOf(check) != kept.shapes[i])
+        if (!check || jsbShapeOf(check) != kept.shapes[i] || (i && check != kept.objects[i]))
             return read;
         if (i + 1 < kept.depth)
             check = js::GetStaticPrototype(check);
@@ -152,41 +165,100 @@ JsbKeptRead jsbKeepRead(JSContext* cx, JS::HandleObject obj, JS::HandleId key, J
     return kept;
 }
 
+// The kept read of obj[key], while obj and its prototypes have the shapes it went through; else
+// nullptr, with *unkept set where obj's shape has a read not to keep.
+JsbKeptRead* jsbKeptReadOf(JSObject* obj, uint64_t key, bool* unkept)
+{
+    const JS::shadow::Shape* shape = jsbShapeOf(obj);
+    JsbKeptRead& read = jsbKeptReadFor(shape, key);
+    if (!read.depth || read.key != key || read.shapes[0] != shape || read.epoch != s_jsbKeptEpoch ||
+        read.generation != jsb_context_generation())
+        return nullptr;
+    if (!read.kept) {
+        *unkept = true;
+        return nullptr;
+    }
+    for (uint32_t i = 1; i < read.depth; ++i)
+        if (jsbShapeOf(read.objects[i]) != read.shapes[i])
+            return nullptr;
+    return &read;
+}
+
+JS::Value jsbKeptValue(const JsbKeptRead& read, JSObject* obj)
+{
+    return jsbSlotOf(read.depth == 1 ? obj : read.objects[read.depth - 1], read.slot);
+}
+
+// obj[key] read by the engine, and kept for the next read where its objects allow it.
+bool jsbReadAndKeep(JSContext* cx, JS::HandleObject obj, JS::HandleId key, bool collecting,
+                    JS::MutableHandleValue value)
+{
+    if (!JS_GetPropertyById(cx, obj, key, value))
+        return false;
+    if (!collecting) {
+        JsbKeptRead read = jsbKeepRead(cx, obj, key, value);
+        // Keeping it ran no script: the read is still the one that gave value.
+        jsbKeptReadFor(jsbShapeOf(obj), key.get().asRawBits()) = read;
+    }
+    return true;
+}
+
+JsbKeptFunction jsbFunctionKind(const JS::Value& value, JSNative native)
+{
+    if (!value.isObject())
+        return JsbKeptFunction::kNone;
+    JSObject* function = &value.toObject();
+    return JS_ObjectIsFunction(function) && JS_IsNativeFunction(function, native) ? JsbKeptFunction::kNative
+                                                                                  : JsbKeptFunction::kOther;
+}
+
 } // namespace
 
 bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key,
                            JS::MutableHandleValue value)
 {
     const bool collecting = JS::IsIncrementalGCInProgress(cx);
-    const uint64_t bits = key.get().asRawBits();
+    bool unkept = false;
     if (!collecting) {
-        const JsbKeptRead& read = jsbKeptReadFor(jsbShapeOf(obj), bits);
-        if (read.depth && read.key == bits && read.epoch == s_jsbKeptEpoch &&
-            read.generation == jsb_context_generation() && read.shapes[0] == jsbShapeOf(obj)) {
-            if (!read.kept)
-                return JS_GetPropertyById(cx, obj, key, value);
-            JSObject* at = obj;
-            uint32_t i = 1;
-            for (; i < read.depth; ++i) {
-                at = js::GetStaticPrototype(at);
-                if (!at || jsbShapeOf(at) != read.shapes[i])
-                    break;
-            }
-            if (i == read.depth) {
-                const JS::Value kept = jsbSlotOf(at, read.slot);
-                JS::ExposeValueToActiveJS(kept);
-                value.set(kept);
-                return true;
-            }
+        if (const JsbKeptRead* read = jsbKeptReadOf(obj, key.get().asRawBits(), &unkept)) {
+            const JS::Value kept = jsbKeptValue(*read, obj);
+            JS::ExposeValueToActiveJS(kept);
+            value.set(kept);
+            return true;
         }
     }
-    if (!JS_GetPropertyById(cx, obj, key, value))
-        return false;
+    if (unkept)
+        return JS_GetPropertyById(cx, obj, key, value);
+    return jsbReadAndKeep(cx, obj, key, collecting, value);
+}
+
+bool jsb_get_function_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JSNative native,
+                           JsbKeptFunction* what)
+{
+    const bool collecting = JS::IsIncrementalGCInProgress(cx);
+    bool unkept = false;
     if (!collecting) {
-        JsbKeptRead read = jsbKeepRead(cx, obj, key, value);
-        // Keeping it ran no script: the read is still the one that gave value.
-        jsbKeptReadFor(read.shapes[0], read.key) = read;
+        if (JsbKeptRead* read = jsbKeptReadOf(obj, key.get().asRawBits(), &unkept)) {
+            // Only looked at, never handed out: nothing here can collect.
+            const JS::Value kept = jsbKeptValue(*read, obj);
+            if (kept.isObject() && &kept.toObject() == read->nativeFunction && read->native == native) {
+                *what = JsbKeptFunction::kNative;
+                return true;
+            }
+            *what = jsbFunctionKind(kept, native);
+            if (*what == JsbKeptFunction::kNative &&
+                !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&kept.toObject()))) {
+                read->nativeFunction = &kept.toObject();
+                read->native = native;
+            }
+            return true;
+        }
     }
+    JS::RootedValue value(cx);
+    if (unkept ? !JS_GetPropertyById(cx, obj, key, &value)
+               : !jsbReadAndKeep(cx, obj, key, collecting, &value))
+        return false;
+    *what = jsbFunctionKind(value, native);
     return true;
 }
 
