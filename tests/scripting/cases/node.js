@@ -482,6 +482,70 @@ testCase("an override of onEnter is seen however it comes and goes: own, on a pr
     kept.forEach(function (n) { n.release(); });
 });
 
+testCase("each node event calls an override put after its nodes went through it, on one node or a prototype", function () {
+    var scene = runningScene();
+    var events = ["onEnter", "onEnterTransitionDidFinish", "onExitTransitionDidStart", "onExit", "cleanup"];
+    var natives = {};
+    events.forEach(function (e) { natives[e] = cc.Node.prototype[e]; });
+    var seen = [];
+    function overrideOf(e) {
+        return function () {
+            seen.push(e);
+            natives[e].call(this);
+        };
+    }
+    // The overrides called as the node is added and removed again with its cleanup, in order.
+    function cycle(node) {
+        seen = [];
+        scene.addChild(node);
+        node.removeFromParent();
+        return seen;
+    }
+    var kept = [];
+    function made(make) {
+        var n = make();
+        n.retain();
+        kept.push(n);
+        return n;
+    }
+    var Walker = cc.Sprite.extend({});
+    function sprite() { return new cc.Sprite(); }
+    // Each placement: what makes its nodes, how an override of event e goes on the node n and
+    // comes off again, and whether it reaches the other nodes too.
+    var placements = [
+        ["one node", sprite, function (e, n) { n[e] = overrideOf(e); }, function (e, n) { delete n[e]; }, false],
+        ["a bound prototype that had none", sprite, function (e) { cc.Sprite.prototype[e] = overrideOf(e); },
+         function (e) { delete cc.Sprite.prototype[e]; }, true],
+        ["where the native is held", sprite, function (e) { cc.Node.prototype[e] = overrideOf(e); },
+         function (e) { cc.Node.prototype[e] = natives[e]; }, true],
+        ["a script class's prototype", function () { return new Walker(); },
+         function (e) { Walker.prototype[e] = overrideOf(e); }, function (e) { delete Walker.prototype[e]; }, true],
+    ];
+    var round = 0;
+    placements.forEach(function (p) {
+        var name = p[0], make = p[1], put = p[2], take = p[3], reachesOthers = p[4];
+        events.forEach(function (e) {
+            var what = name + ", " + e;
+            var node = made(make), other = made(make);
+            assertEq([cycle(node), cycle(other), cycle(node)], [[], [], []], what + ": before");
+            if (round++ % 2)
+                test.compactGC();
+            put(e, node);
+            assertEq(cycle(node), [e], what + ": the node changed");
+            assertEq(cycle(other), reachesOthers ? [e] : [], what + ": one made before");
+            assertEq(cycle(made(make)), reachesOthers ? [e] : [], what + ": one made after");
+            take(e, node);
+            assertEq([cycle(node), cycle(other)], [[], []], what + ": taken off");
+        });
+    });
+    var all = made(sprite);
+    cycle(all);
+    events.forEach(function (e) { all[e] = overrideOf(e); });
+    assertEq(cycle(all), events, "all five on one node, in the order of their events");
+    events.forEach(function (e) { assertEq(cc.Node.prototype[e], natives[e], e + " is the native again"); });
+    kept.forEach(function (n) { n.release(); });
+});
+
 testCase("setAdditionalTransform takes a matrix or an affine transform", function () {
     var node = new cc.Node();
     node.setAdditionalTransform([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1]);

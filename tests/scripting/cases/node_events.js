@@ -122,3 +122,43 @@ testCase("an exit override may end another node, and its own children, during th
     test.compactGC();
     assertEq([__isObjectValid(parent), __isObjectValid(other), __isObjectValid(child)], [false, false, false]);
 });
+
+testCase("a node's schedules pause, resume and leave at its events however collections moved its object", function () {
+    var collections = [
+        ["no collection", function () {}],
+        ["a full collection", function () { forceGC(); }],
+        ["a compacting collection", function () { test.compactGC(); }],
+    ];
+    collections.forEach(function (c) {
+        var name = c[0], collect = c[1];
+        // A few scheduled nodes among many without schedules.
+        var nodes = [];
+        for (var i = 0; i < 40; i++) {
+            var n = new cc.Node();
+            n.retain();
+            nodes.push(n);
+        }
+        var calls = 0;
+        [nodes[3], nodes[17], nodes[38]].forEach(function (n) { n.schedule(function () { calls++; }); });
+        collect();
+        nodes.forEach(function (n) { scene.addChild(n); });
+        test.step(3);
+        assertEq(calls, 6, name + ": running on the stage");
+        collect();
+        nodes.forEach(function (n) { scene.removeChild(n, false); });
+        test.step(3);
+        assertEq(calls, 6, name + ": paused off the stage");
+        nodes.forEach(function (n) { scene.addChild(n); });
+        test.step(2);
+        assertEq(calls, 12, name + ": resumed");
+        collect();
+        nodes.forEach(function (n) { n.removeFromParent(); });
+        nodes.forEach(function (n) { scene.addChild(n); });
+        test.step(3);
+        assertEq(calls, 12, name + ": cleared by the cleanup");
+        nodes.forEach(function (n) {
+            n.removeFromParent();
+            n.release();
+        });
+    });
+});

@@ -8,6 +8,8 @@
 // Sections: [LIFETIME] [EVENTS] [INPUT] [SCHEDULES] [NODE LIFECYCLE]
 #include <typeinfo>
 
+#include <js/shadow/Object.h>
+
 #include "ScriptingCore.h"
 #include "director/Director.h"
 #include "foundation/base/LegacyArray.h"
@@ -202,15 +204,18 @@ namespace {
 // any other object); nothing or a plain value there is no override. Called in obj's realm.
 bool scoreOverrides(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JSNative native)
 {
-    JS::RootedValue value(cx);
-    if (!jsb_get_property_kept(cx, obj, key, &value)) {
+    JsbKeptFunction what = JsbKeptFunction::kNone;
+    if (!jsb_get_function_kept(cx, obj, key, native, &what)) {
         jsb_report_pending_exception(cx);
         return false;
     }
-    if (!value.isObject())
-        return false;
-    JSObject* function = &value.toObject();
-    return !(JS_ObjectIsFunction(function) && JS_IsNativeFunction(function, native));
+    return what == JsbKeptFunction::kOther;
+}
+
+// The realm of an object the runtime made (never a wrapper), as its shape holds it.
+JS::Realm* scoreRealmOf(JSObject* obj)
+{
+    return reinterpret_cast<const JS::shadow::Object*>(obj)->shape->base->realm;
 }
 
 // The node events' handlers, by the event's code.
@@ -277,15 +282,19 @@ bool ScriptingCore::handleNodeEvent(void* data)
     if (action == engine::kNodeOnCleanup)
         cleanupSchedulesAndActions(proxy);
 
-    // Node events come inside the global's realm nearly always: entering it again costs.
+    // Node events come inside the global's realm nearly always, and the node's object is made in
+    // it: entering either again costs.
+    JS::Realm* current = JS::GetCurrentRealmOrNull(_cx);
     mozilla::Maybe<JSAutoRealm> realm;
-    if (!_globalRealm || _globalRealm != JS::GetCurrentRealmOrNull(_cx))
+    if (!_globalRealm || _globalRealm != current) {
         realm.emplace(_cx, getGlobalObject());
+        current = JS::GetCurrentRealmOrNull(_cx);
+    }
     JS::RootedObject target(_cx, proxy->obj);
     bool overridden = false;
     {
         mozilla::Maybe<JSAutoRealm> targetRealm;
-        if (JS::GetObjectRealmOrNull(target) != JS::GetCurrentRealmOrNull(_cx))
+        if (scoreRealmOf(target) != current)
             targetRealm.emplace(_cx, target);
         JS::RootedId key(_cx);
         if (jsb_literal_name_key(_cx, handler->name, &key))

@@ -15,16 +15,32 @@ constexpr size_t kJsbKeptReads = 256; // a power of two
 // Prototype chains are short; a read that goes further is not kept.
 constexpr size_t kJsbKeptDepth = 8;
 
-struct JsbKeptRead {
+// A read's objects, from the object read (levels[0]) through its prototypes to the holder.
+struct JsbKeptLevel {
+    const JS::shadow::Shape* shape = nullptr;
+    // The prototype (none at levels[0], whose object is the one read); an object's shape fixes its
+    // prototype, so the kept ones are compared by their shapes, never looked up. All tenured: an
+    // object in the nursery moves at the next minor collection.
+    JSObject* object = nullptr;
+};
+
+// What a hit reads comes first, on as few cache lines as the chain allows.
+struct alignas(64) JsbKeptRead {
+    uint64_t key = 0;
     unsigned generation = 0;
     unsigned epoch = 0;
-    uint64_t key = 0;
     uint32_t depth = 0; // 0: empty
-    // False: a read from an object of shapes[0] is not kept (a getter, a proxy, a long chain ...),
-    // and is not tried again.
-    bool kept = false;
     uint32_t slot = 0;
-    const JS::shadow::Shape* shapes[kJsbKeptDepth] = {};
+    // The holder's fixed slots, as its shape has them: the slot is found without reading it.
+    uint32_t fixedSlots = 0;
+    // False: a read from an object of levels[0]'s shape is not kept (a getter, a proxy, a long
+    // chain ...), and is not tried again.
+    bool kept = false;
+    // The tenured function last found in the slot to be the native `native`: while the slot holds
+    // it, it still is, and is not looked at again.
+    JSObject* nativeFunction = nullptr;
+    JSNative native = nullptr;
+    JsbKeptLevel levels[kJsbKeptDepth];
 };
 
 JsbKeptRead s_jsbKeptReads[kJsbKeptReads];
@@ -109,7 +125,7 @@ JsbKeptRead jsbKeepRead(JSContext* cx, JS::HandleObject obj, JS::HandleId key, J
     read.generation = jsb_context_generation();
     read.epoch = s_jsbKeptEpoch;
     read.key = key.get().asRawBits();
-    read.shapes[0] = jsbShapeOf(obj);
+    read.levels[0].shape = jsbShapeOf(obj);
     read.depth = 1;
     JsbKeptRead kept = read;
     kept.depth = 0;
@@ -119,7 +135,12 @@ JsbKeptRead jsbKeepRead(JSContext* cx, JS::HandleObject obj, JS::HandleId key, J
     for (;;) {
         if (kept.depth == kJsbKeptDepth || !jsbPlainlyStored(at))
             return read;
-        kept.shapes[kept.depth++] = jsbShapeOf(at);
+        if (kept.depth) {
+            if (js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(at.get())))
+                return JsbKeptRead{}; // tried again once the prototype is tenured
+            kept.levels[kept.depth].object = at;
+        }
+        kept.levels[kept.depth++].shape = jsbShapeOf(at);
         bool own = false;
         if (!JS_HasOwnPropertyById(cx, at, key, &own)) {
             JS_ClearPendingException(cx);
@@ -140,10 +161,12 @@ JsbKeptRead jsbKeepRead(JSContext* cx, JS::HandleObject obj, JS::HandleId key, J
         return read;
     if (!jsbFindSlot(cx, at, key, value, &kept.slot))
         return read;
+    kept.fixedSlots =
+        static_cast<uint32_t>(reinterpret_cast<const JS::shadow::Object*>(at.get())->numFixedSlots());
     // Finding the slot ran no script, but the shapes are read again in case it changed one.
     JSObject* check = obj;
     for (uint32_t i = 0; i < kept.depth; ++i) {
-        if (!check || jsbShapeOf(check) != kept.shapes[i])
+        if (!check || jsbShapeOf(check) != kept.levels[i].shape || (i && check != kept.levels[i].object))
             return read;
         if (i + 1 < kept.depth)
             check = js::GetStaticPrototype(check);
@@ -152,41 +175,104 @@ JsbKeptRead jsbKeepRead(JSContext* cx, JS::HandleObject obj, JS::HandleId key, J
     return kept;
 }
 
+// The kept read of obj[key], while obj and its prototypes have the shapes it went through; else
+// nullptr, with *unkept set where obj's shape has a read not to keep.
+JsbKeptRead* jsbKeptReadOf(JSObject* obj, uint64_t key, bool* unkept)
+{
+    const JS::shadow::Shape* shape = jsbShapeOf(obj);
+    JsbKeptRead& read = jsbKeptReadFor(shape, key);
+    if (!read.depth || read.key != key || read.levels[0].shape != shape || read.epoch != s_jsbKeptEpoch ||
+        read.generation != jsb_context_generation())
+        return nullptr;
+    if (!read.kept) {
+        *unkept = true;
+        return nullptr;
+    }
+    for (uint32_t i = 1; i < read.depth; ++i)
+        if (jsbShapeOf(read.levels[i].object) != read.levels[i].shape)
+            return nullptr;
+    return &read;
+}
+
+JS::Value jsbKeptValue(const JsbKeptRead& read, JSObject* obj)
+{
+    // The holder has the shape the read was kept with, so its slots lie as they did then.
+    const auto* holder = reinterpret_cast<const JS::shadow::Object*>(
+        read.depth == 1 ? obj : read.levels[read.depth - 1].object);
+    return read.slot < read.fixedSlots ? holder->fixedSlots()[read.slot]
+                                       : holder->slots[read.slot - read.fixedSlots];
+}
+
+// obj[key] read by the engine, and kept for the next read where its objects allow it.
+bool jsbReadAndKeep(JSContext* cx, JS::HandleObject obj, JS::HandleId key, bool collecting,
+                    JS::MutableHandleValue value)
+{
+    if (!JS_GetPropertyById(cx, obj, key, value))
+        return false;
+    if (!collecting) {
+        JsbKeptRead read = jsbKeepRead(cx, obj, key, value);
+        // Keeping it ran no script: the read is still the one that gave value.
+        jsbKeptReadFor(jsbShapeOf(obj), key.get().asRawBits()) = read;
+    }
+    return true;
+}
+
+JsbKeptFunction jsbFunctionKind(const JS::Value& value, JSNative native)
+{
+    if (!value.isObject())
+        return JsbKeptFunction::kNone;
+    JSObject* function = &value.toObject();
+    return JS_ObjectIsFunction(function) && JS_IsNativeFunction(function, native) ? JsbKeptFunction::kNative
+                                                                                  : JsbKeptFunction::kOther;
+}
+
 } // namespace
 
 bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key,
                            JS::MutableHandleValue value)
 {
     const bool collecting = JS::IsIncrementalGCInProgress(cx);
-    const uint64_t bits = key.get().asRawBits();
+    bool unkept = false;
     if (!collecting) {
-        const JsbKeptRead& read = jsbKeptReadFor(jsbShapeOf(obj), bits);
-        if (read.depth && read.key == bits && read.epoch == s_jsbKeptEpoch &&
-            read.generation == jsb_context_generation() && read.shapes[0] == jsbShapeOf(obj)) {
-            if (!read.kept)
-                return JS_GetPropertyById(cx, obj, key, value);
-            JSObject* at = obj;
-            uint32_t i = 1;
-            for (; i < read.depth; ++i) {
-                at = js::GetStaticPrototype(at);
-                if (!at || jsbShapeOf(at) != read.shapes[i])
-                    break;
-            }
-            if (i == read.depth) {
-                const JS::Value kept = jsbSlotOf(at, read.slot);
-                JS::ExposeValueToActiveJS(kept);
-                value.set(kept);
-                return true;
-            }
+        if (const JsbKeptRead* read = jsbKeptReadOf(obj, key.get().asRawBits(), &unkept)) {
+            const JS::Value kept = jsbKeptValue(*read, obj);
+            JS::ExposeValueToActiveJS(kept);
+            value.set(kept);
+            return true;
         }
     }
-    if (!JS_GetPropertyById(cx, obj, key, value))
-        return false;
+    if (unkept)
+        return JS_GetPropertyById(cx, obj, key, value);
+    return jsbReadAndKeep(cx, obj, key, collecting, value);
+}
+
+bool jsb_get_function_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JSNative native,
+                           JsbKeptFunction* what)
+{
+    const bool collecting = JS::IsIncrementalGCInProgress(cx);
+    bool unkept = false;
     if (!collecting) {
-        JsbKeptRead read = jsbKeepRead(cx, obj, key, value);
-        // Keeping it ran no script: the read is still the one that gave value.
-        jsbKeptReadFor(read.shapes[0], read.key) = read;
+        if (JsbKeptRead* read = jsbKeptReadOf(obj, key.get().asRawBits(), &unkept)) {
+            // Only looked at, never handed out: nothing here can collect.
+            const JS::Value kept = jsbKeptValue(*read, obj);
+            if (kept.isObject() && &kept.toObject() == read->nativeFunction && read->native == native) {
+                *what = JsbKeptFunction::kNative;
+                return true;
+            }
+            *what = jsbFunctionKind(kept, native);
+            if (*what == JsbKeptFunction::kNative &&
+                !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&kept.toObject()))) {
+                read->nativeFunction = &kept.toObject();
+                read->native = native;
+            }
+            return true;
+        }
     }
+    JS::RootedValue value(cx);
+    if (unkept ? !JS_GetPropertyById(cx, obj, key, &value)
+               : !jsbReadAndKeep(cx, obj, key, collecting, &value))
+        return false;
+    *what = jsbFunctionKind(value, native);
     return true;
 }
 

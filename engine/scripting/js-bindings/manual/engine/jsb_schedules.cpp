@@ -14,6 +14,7 @@
 //
 // Sections: [REGISTRIES] [WRAPPER] [CONVERSIONS] [NODE NATIVES] [SCHEDULER NATIVES]
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -53,6 +54,25 @@ SchedRegistry& schedTargetRegistry()
 {
     static SchedRegistry registry;
     return registry;
+}
+
+// Which objects may be keys of the target registry, by a bit of each key's address: set as a key
+// goes in, and set anew for every key whenever the registries are traced, which every collection
+// that moves the keys does. An object whose bit is clear has no schedules of its own, and the
+// node events of the many nodes without any ask no more than that; a key that leaves keeps its
+// bit until the next tracing.
+constexpr size_t kSchedTargetBits = 4096; // a power of two
+std::bitset<kSchedTargetBits> s_schedTargetBits;
+
+size_t schedTargetBit(const JSObject* obj)
+{
+    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(obj));
+    return static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 52) & (kSchedTargetBits - 1);
+}
+
+bool schedMayBeTarget(const JSObject* obj)
+{
+    return s_schedTargetBits.test(schedTargetBit(obj));
 }
 
 // The scheduler target standing for a script object in the `schedule` native's timers.
@@ -216,7 +236,7 @@ engine::Scheduler* schedSchedulerOf(js_proxy_t* proxy)
 
 template <class Visit> void schedEachOfTarget(JSContext* cx, js_proxy_t* proxy, bool stopAtEmpty, Visit visit)
 {
-    if (!cx || !proxy || !proxy->obj)
+    if (!cx || !proxy || !proxy->obj || !schedMayBeTarget(proxy->obj.unbarrieredGet()))
         return;
     JS::RootedObject target(cx, proxy->obj);
     engine::__Array* wrappers = JSScheduleWrapper::getTargetForJSObject(target);
@@ -254,7 +274,7 @@ void schedResumeTargetsOf(js_proxy_t* proxy)
 void schedCleanupTargetsOf(js_proxy_t* proxy)
 {
     JSContext* cx = jsb_context();
-    if (!cx || !proxy || !proxy->obj)
+    if (!cx || !proxy || !proxy->obj || !schedMayBeTarget(proxy->obj.unbarrieredGet()))
         return;
     JS::RootedObject target(cx, proxy->obj);
     schedEachOfTarget(cx, proxy, true, [](engine::Scheduler* scheduler, engine::Ref* wrapper) {
@@ -291,6 +311,8 @@ engine::__Array* JSScheduleWrapper::getTargetForSchedule(JS::HandleValue sched)
 
 void JSScheduleWrapper::setTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target)
 {
+    if (jsTargetObj)
+        s_schedTargetBits.set(schedTargetBit(jsTargetObj));
     schedAppend(schedTargetRegistry(), jsTargetObj, target);
 }
 
@@ -358,9 +380,14 @@ bool JSScheduleWrapper::forgetScheduler(const engine::Scheduler* scheduler)
 
 void JSScheduleWrapper::traceRegistries(JSTracer* trc)
 {
-    for (SchedRegistry* registry : {&schedFunctionRegistry(), &schedTargetRegistry()})
-        for (auto iter = registry->modIter(); !iter.done(); iter.next())
-            JS::TraceEdge(trc, &iter.get().mutableKey(), "jsb schedule registry");
+    for (auto iter = schedFunctionRegistry().modIter(); !iter.done(); iter.next())
+        JS::TraceEdge(trc, &iter.get().mutableKey(), "jsb schedule registry");
+    // The keys' bits, at the addresses the keys have now.
+    s_schedTargetBits.reset();
+    for (auto iter = schedTargetRegistry().modIter(); !iter.done(); iter.next()) {
+        JS::TraceEdge(trc, &iter.get().mutableKey(), "jsb schedule registry");
+        s_schedTargetBits.set(schedTargetBit(iter.get().key().unbarrieredGet()));
+    }
 }
 
 void JSScheduleWrapper::sweepAnchors(JSTracer* trc)
