@@ -64,19 +64,15 @@ int FontFNT::getHorizontalKerningForChars(char16_t firstChar, char16_t secondCha
     return _configuration->getKerningAmount(firstChar, secondChar);
 }
 
-int* FontFNT::getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const
+bool FontFNT::getHorizontalKerningForTextUTF16(const std::u16string& text, std::vector<int>& kernings) const
 {
-    outNumLetters = static_cast<int>(text.length());
-    if (outNumLetters == 0)
-        return nullptr;
-    int* sizes = new (std::nothrow) int[static_cast<size_t>(outNumLetters)];
-    if (!sizes)
-        return nullptr;
-    sizes[0] = 0;
-    for (int c = 1; c < outNumLetters; ++c)
-        sizes[c] =
-            getHorizontalKerningForChars(text[static_cast<size_t>(c) - 1], text[static_cast<size_t>(c)]);
-    return sizes;
+    kernings.resize(text.size());
+    if (text.empty())
+        return false;
+    kernings[0] = 0;
+    for (size_t c = 1; c < text.size(); ++c)
+        kernings[c] = getHorizontalKerningForChars(text[c - 1], text[c]);
+    return true;
 }
 
 FontAtlas* FontFNT::createFontAtlas()

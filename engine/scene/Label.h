@@ -301,9 +301,6 @@ protected:
     // below the one asked for.
     void rescaleWithOriginalFontSize();
     void computeStringNumLines();
-    // A letter whose glyph the atlas has (a valid definition), placed at `point`.
-    void recordLetterInfo(const Vec2& point, char32_t code, int letterIndex, int lineIndex);
-    void recordPlaceholderInfo(int letterIndex, char32_t code);
     void updateLetterSprites();
     Vec2 letterPositionFor(int letterIndex, const LetterDefinition& letterDef) const;
 
@@ -411,7 +408,8 @@ protected:
     float _lineHeight = 0.0f;
     float _lineSpacing = 0.0f;
     float _additionalKerning = 0.0f;
-    std::unique_ptr<int[]> _horizontalKernings;
+    // One per UTF-16 unit of the text (see Font), empty when the font has none.
+    std::vector<int> _horizontalKernings;
     bool _lineBreakWithoutSpaces = false;
     float _maxLineWidth = 0.0f;
     Size _labelDimensions;
