@@ -257,6 +257,7 @@ Label::Label(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
                 entry.second->setTexture(nullptr);
             }
             _batchNodes.clear();
+            _pageAtlases.clear();
             FontAtlasCache::releaseFontAtlas(_fontAtlas);
         });
     _resetTextureListener =
@@ -286,6 +287,7 @@ Label::~Label()
         // The batches let go of the pages first, so that they go with the atlas. (The letters
         // handed out were children, already let go of: they may be gone.)
         _batchNodes.clear();
+        _pageAtlases.clear();
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
         _fontAtlas = nullptr;
     }
@@ -303,6 +305,7 @@ void Label::reset()
     _underlineNode = nullptr;
     _letters.clear();
     _batchNodes.clear();
+    _pageAtlases.clear();
     _lettersInfo.clear();
     _resumableUnits = 0;
     if (_fontAtlas) {
@@ -392,6 +395,7 @@ void Label::releaseFontAtlas()
     for (auto& entry : _letters)
         entry.second->setTextureAtlas(nullptr);
     _batchNodes.clear();
+    _pageAtlases.clear();
     FontAtlasCache::releaseFontAtlas(_fontAtlas);
     _fontAtlas = nullptr;
 }

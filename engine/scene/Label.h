@@ -401,6 +401,8 @@ protected:
     // The reference the atlas cache handed out, given back through FontAtlasCache::releaseFontAtlas.
     FontAtlas* _fontAtlas = nullptr;
     std::vector<RefPtr<SpriteBatchNode>> _batchNodes;
+    // Each page's batch node's atlas, which a layout and a draw reach without the node.
+    std::vector<TextureAtlas*> _pageAtlases;
     std::vector<LetterPlacement> _lettersInfo;
     // The units of the last layout whose placements' wrap states hold (0: it broke by word).
     int _resumableUnits = 0;

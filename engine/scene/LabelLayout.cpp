@@ -77,6 +77,7 @@ bool Label::alignText()
         batchNode->setAnchorPoint(Vec2(0.0f, 1.0f));
         batchNode->setPosition(Vec2::ZERO);
         _batchNodes.emplace_back(batchNode);
+        _pageAtlases.push_back(batchNode->getTextureAtlas());
     }
     if (_batchNodes.empty())
         return true;
@@ -401,8 +402,7 @@ bool Label::updateQuads(int fromLetter)
             break;
         }
     }
-    for (SpriteBatchNode* batchNode : _batchNodes) {
-        TextureAtlas* atlas = batchNode->getTextureAtlas();
+    for (TextureAtlas* atlas : _pageAtlases) {
         atlas->removeAllQuads();
         atlas->increaseTotalQuadsWith(keptQuads);
     }
@@ -482,7 +482,7 @@ bool Label::updateQuads(int fromLetter)
         if (letterPage != pageIndex) {
             settleCount();
             pageIndex = letterPage;
-            atlas = _batchNodes[pageIndex]->getTextureAtlas();
+            atlas = _pageAtlases[pageIndex];
             total = atlas->getTotalQuads();
             capacity = atlas->getCapacity();
             // Writing through getQuads marks the atlas for upload.
