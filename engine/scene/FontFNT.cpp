@@ -66,9 +66,12 @@ int FontFNT::getHorizontalKerningForChars(char16_t firstChar, char16_t secondCha
 
 bool FontFNT::getHorizontalKerningForTextUTF16(const std::u16string& text, std::vector<int>& kernings) const
 {
-    kernings.resize(text.size());
-    if (text.empty())
+    // A font without pairs has no kerning to give: its labels skip a lookup a letter.
+    if (text.empty() || _configuration->getKerningDictionary().empty()) {
+        kernings.clear();
         return false;
+    }
+    kernings.resize(text.size());
     kernings[0] = 0;
     for (size_t c = 1; c < text.size(); ++c)
         kernings[c] = getHorizontalKerningForChars(text[c - 1], text[c]);

@@ -314,6 +314,14 @@ TEST_F(BMFontTest, AtlasDefinitionsComeFromTheCharacterTable)
     ASSERT_TRUE(atlas->getFont()->getHorizontalKerningForTextUTF16(u"ABC", kernings));
     EXPECT_EQ(kernings, (std::vector<int>{0, -2, 0}));
     FontAtlasCache::releaseFontAtlas(atlas);
+
+    // A font without kerning pairs has none to give.
+    FontAtlas* plain = FontAtlasCache::getFontAtlasFNT(bmfontDir() + "/pages.fnt", engine::Vec2::ZERO);
+    ASSERT_NE(plain, nullptr);
+    std::vector<int> none{7};
+    EXPECT_FALSE(plain->getFont()->getHorizontalKerningForTextUTF16(u"ABC", none));
+    EXPECT_TRUE(none.empty());
+    FontAtlasCache::releaseFontAtlas(plain);
 }
 
 TEST_F(BMFontTest, RectanglesAreDividedByTheContentScale)
