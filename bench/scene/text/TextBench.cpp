@@ -17,6 +17,8 @@
 // main thread's CPU time a frame in milliseconds (cpu_ms) and the draws of its last frame (draws),
 // each compared with the loop of the same size and kind of frame. Everything runs under the
 // allocator settings the program sets at its start (the line before the figures names them).
+//
+// Sections: [Strings and places] [Fonts] [The engine] [The hand-written loop] [Cases]
 #include <GLES2/gl2.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
