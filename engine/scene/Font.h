@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/base/Ref.h"
 
@@ -16,11 +17,13 @@ public:
     // The atlas of this font, or null; see each font for who owns the result.
     virtual FontAtlas* createFontAtlas() = 0;
 
-    // One kerning amount per UTF-16 unit of `text`, in font pixels: entry k is added to the pen
-    // when it moves from letter k - 1 to letter k (entry 0 is 0; a surrogate pair is one letter,
-    // whose second unit's entry is 0). The caller deletes the array
-    // with delete[]. Null when the font has no kerning; outNumLetters receives the unit count.
-    virtual int* getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const = 0;
+    // One kerning amount per UTF-16 unit of `text`, in font pixels, into `kernings`: entry k is
+    // added to the pen when it moves from letter k - 1 to letter k (entry 0 is 0; a surrogate pair
+    // is one letter, whose second unit's entry is 0). The vector is the caller's, so that a label
+    // laid out every frame reuses its storage. False, with `kernings` empty, when the font has no
+    // kerning or the text is empty.
+    virtual bool getHorizontalKerningForTextUTF16(const std::u16string& text,
+                                                  std::vector<int>& kernings) const = 0;
 
     virtual int getFontMaxHeight() const { return 0; }
 };

@@ -336,8 +336,12 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
 
     std::u32string newChars;
     for (size_t index = 0; index < utf16String.size();) {
-        const char32_t code = UnicodeUtils::codePointAt(utf16String, index);
-        index += static_cast<size_t>(UnicodeUtils::unitsOfCharacterAt(utf16String, index));
+        // A unit that is no high surrogate is a character of its own.
+        const char16_t unit = utf16String[index];
+        const bool highSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
+        const char32_t code = highSurrogate ? UnicodeUtils::codePointAt(utf16String, index) : unit;
+        index +=
+            highSurrogate ? static_cast<size_t>(UnicodeUtils::unitsOfCharacterAt(utf16String, index)) : 1;
         if (!findLetterDefinition(code))
             newChars.push_back(code);
     }

@@ -92,10 +92,11 @@ FontCharMap* FontCharMap::create(Texture2D* texture, int itemWidth, int itemHeig
     return font;
 }
 
-int* FontCharMap::getHorizontalKerningForTextUTF16(const std::u16string& /*text*/,
-                                                   int& /*outNumLetters*/) const
+bool FontCharMap::getHorizontalKerningForTextUTF16(const std::u16string& /*text*/,
+                                                   std::vector<int>& kernings) const
 {
-    return nullptr;
+    kernings.clear();
+    return false;
 }
 
 FontAtlas* FontCharMap::createFontAtlas()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/base/Value.h"
 #include "scene/Font.h"
@@ -28,7 +29,8 @@ public:
     // followed by "textureFilename".
     static std::string getImagePathForPlist(const std::string& plistFile, const ValueMap& dict);
 
-    int* getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const override;
+    bool getHorizontalKerningForTextUTF16(const std::u16string& text,
+                                          std::vector<int>& kernings) const override;
     FontAtlas* createFontAtlas() override;
 
     int getItemWidth() const { return _itemWidth; }

@@ -64,19 +64,18 @@ int FontFNT::getHorizontalKerningForChars(char16_t firstChar, char16_t secondCha
     return _configuration->getKerningAmount(firstChar, secondChar);
 }
 
-int* FontFNT::getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const
+bool FontFNT::getHorizontalKerningForTextUTF16(const std::u16string& text, std::vector<int>& kernings) const
 {
-    outNumLetters = static_cast<int>(text.length());
-    if (outNumLetters == 0)
-        return nullptr;
-    int* sizes = new (std::nothrow) int[static_cast<size_t>(outNumLetters)];
-    if (!sizes)
-        return nullptr;
-    sizes[0] = 0;
-    for (int c = 1; c < outNumLetters; ++c)
-        sizes[c] =
-            getHorizontalKerningForChars(text[static_cast<size_t>(c) - 1], text[static_cast<size_t>(c)]);
-    return sizes;
+    // A font without pairs has no kerning to give: its labels skip a lookup a letter.
+    if (text.empty() || _configuration->getKerningDictionary().empty()) {
+        kernings.clear();
+        return false;
+    }
+    kernings.resize(text.size());
+    kernings[0] = 0;
+    for (size_t c = 1; c < text.size(); ++c)
+        kernings[c] = getHorizontalKerningForChars(text[c - 1], text[c]);
+    return true;
 }
 
 FontAtlas* FontFNT::createFontAtlas()

@@ -115,7 +115,8 @@ public:
     // Configurations currently cached.
     static size_t getCachedConfigurationCount();
 
-    int* getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const override;
+    bool getHorizontalKerningForTextUTF16(const std::u16string& text,
+                                          std::vector<int>& kernings) const override;
     FontAtlas* createFontAtlas() override;
 
     void setFontSize(float fontSize) { _fontSize = fontSize; }

@@ -223,29 +223,31 @@ int FontFreeType::getHorizontalKerningForChars(uint64_t firstChar, uint64_t seco
     return amount;
 }
 
-int* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const
+bool FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text,
+                                                    std::vector<int>& kernings) const
 {
-    if (!_fontRef)
-        return nullptr;
-    outNumLetters = static_cast<int>(text.length());
-    if (outNumLetters == 0)
-        return nullptr;
-    int* sizes = new (std::nothrow) int[static_cast<size_t>(outNumLetters)];
-    if (!sizes)
-        return nullptr;
-    std::fill(sizes, sizes + outNumLetters, 0);
-    if (!FT_HAS_KERNING(_fontRef))
-        return sizes;
-    // Each character's kerning against the one before it sits at its first unit; the second
-    // unit of a surrogate pair has none.
-    size_t previous = 0;
-    for (size_t i = static_cast<size_t>(UnicodeUtils::unitsOfCharacterAt(text, 0)); i < text.size();) {
-        sizes[i] = getHorizontalKerningForChars(UnicodeUtils::codePointAt(text, previous),
-                                                UnicodeUtils::codePointAt(text, i));
-        previous = i;
-        i += static_cast<size_t>(UnicodeUtils::unitsOfCharacterAt(text, i));
+    if (!_fontRef || text.empty() || !FT_HAS_KERNING(_fontRef)) {
+        kernings.clear();
+        return false;
     }
-    return sizes;
+    kernings.assign(text.size(), 0);
+    // Each character's kerning against the one before it sits at its first unit; the second
+    // unit of a surrogate pair has none. A pair of codes below AsciiKerningCodes already read is
+    // taken from the table straight away.
+    const auto isHighSurrogate = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    char32_t previousCode = UnicodeUtils::codePointAt(text, 0);
+    for (size_t i = static_cast<size_t>(UnicodeUtils::unitsOfCharacterAt(text, 0)); i < text.size();) {
+        const char16_t unit = text[i];
+        const bool pair = isHighSurrogate(unit) && UnicodeUtils::unitsOfCharacterAt(text, i) == 2;
+        const char32_t code = pair ? UnicodeUtils::codePointAt(text, i) : unit;
+        int16_t known = UnreadKerning;
+        if (previousCode < AsciiKerningCodes && code < AsciiKerningCodes && !_asciiKerning.empty())
+            known = _asciiKerning[previousCode * AsciiKerningCodes + code];
+        kernings[i] = known != UnreadKerning ? known : getHorizontalKerningForChars(previousCode, code);
+        previousCode = code;
+        i += pair ? 2 : 1;
+    }
+    return true;
 }
 
 // ---- [GLYPHS] -----------------------------------------------------------------------------------

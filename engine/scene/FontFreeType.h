@@ -75,7 +75,8 @@ public:
                       long bitmapHeight);
 
     FontAtlas* createFontAtlas() override;
-    int* getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const override;
+    bool getHorizontalKerningForTextUTF16(const std::u16string& text,
+                                          std::vector<int>& kernings) const override;
     int getFontMaxHeight() const override { return _lineHeight; }
     int getFontAscender() const;
     // Kerning of two characters in whole pixels; 0 when either has no glyph or the face has no

@@ -257,6 +257,7 @@ Label::Label(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
                 entry.second->setTexture(nullptr);
             }
             _batchNodes.clear();
+            _pageAtlases.clear();
             FontAtlasCache::releaseFontAtlas(_fontAtlas);
         });
     _resetTextureListener =
@@ -286,6 +287,7 @@ Label::~Label()
         // The batches let go of the pages first, so that they go with the atlas. (The letters
         // handed out were children, already let go of: they may be gone.)
         _batchNodes.clear();
+        _pageAtlases.clear();
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
         _fontAtlas = nullptr;
     }
@@ -303,6 +305,7 @@ void Label::reset()
     _underlineNode = nullptr;
     _letters.clear();
     _batchNodes.clear();
+    _pageAtlases.clear();
     _lettersInfo.clear();
     _resumableUnits = 0;
     if (_fontAtlas) {
@@ -325,7 +328,7 @@ void Label::reset()
     _systemFont = "Helvetica";
     _systemFontSize = 12.0f;
 
-    _horizontalKernings.reset();
+    _horizontalKernings.clear();
     _lineHeight = 0.0f;
     _lineSpacing = 0.0f;
     _additionalKerning = 0.0f;
@@ -392,6 +395,7 @@ void Label::releaseFontAtlas()
     for (auto& entry : _letters)
         entry.second->setTextureAtlas(nullptr);
     _batchNodes.clear();
+    _pageAtlases.clear();
     FontAtlasCache::releaseFontAtlas(_fontAtlas);
     _fontAtlas = nullptr;
 }
@@ -595,6 +599,19 @@ void Label::setString(const std::string& text)
     ENGINE_FAIL_IF(text.size() > MAX_STRING_BYTES, , "Label: a text of %zu bytes is refused (at most %zu)",
                    text.size(), MAX_STRING_BYTES);
     _utf8Text = text;
+    // ASCII text is its own UTF-16 units, byte for byte: compared with the last text and written
+    // over it in place.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const size_t shared = std::min(text.size(), _utf16Text.size());
+        size_t common = 0;
+        while (common < shared && _utf16Text[common] == static_cast<char16_t>(text[common]))
+            ++common;
+        _utf16Text.resize(text.size());
+        for (size_t i = common; i < text.size(); ++i)
+            _utf16Text[i] = static_cast<char16_t>(text[i]);
+        _contentDirty.textChanged(common);
+        return;
+    }
     // Text that is not UTF-8 keeps the letters of the last that was.
     std::u16string utf16;
     if (!UnicodeUtils::utf8ToUtf16(_utf8Text, utf16)) {

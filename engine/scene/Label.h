@@ -301,9 +301,6 @@ protected:
     // below the one asked for.
     void rescaleWithOriginalFontSize();
     void computeStringNumLines();
-    // A letter whose glyph the atlas has (a valid definition), placed at `point`.
-    void recordLetterInfo(const Vec2& point, char32_t code, int letterIndex, int lineIndex);
-    void recordPlaceholderInfo(int letterIndex, char32_t code);
     void updateLetterSprites();
     Vec2 letterPositionFor(int letterIndex, const LetterDefinition& letterDef) const;
 
@@ -404,6 +401,8 @@ protected:
     // The reference the atlas cache handed out, given back through FontAtlasCache::releaseFontAtlas.
     FontAtlas* _fontAtlas = nullptr;
     std::vector<RefPtr<SpriteBatchNode>> _batchNodes;
+    // Each page's batch node's atlas, which a layout and a draw reach without the node.
+    std::vector<TextureAtlas*> _pageAtlases;
     std::vector<LetterPlacement> _lettersInfo;
     // The units of the last layout whose placements' wrap states hold (0: it broke by word).
     int _resumableUnits = 0;
@@ -411,7 +410,8 @@ protected:
     float _lineHeight = 0.0f;
     float _lineSpacing = 0.0f;
     float _additionalKerning = 0.0f;
-    std::unique_ptr<int[]> _horizontalKernings;
+    // One per UTF-16 unit of the text (see Font), empty when the font has none.
+    std::vector<int> _horizontalKernings;
     bool _lineBreakWithoutSpaces = false;
     float _maxLineWidth = 0.0f;
     Size _labelDimensions;

@@ -77,6 +77,7 @@ bool Label::alignText()
         batchNode->setAnchorPoint(Vec2(0.0f, 1.0f));
         batchNode->setPosition(Vec2::ZERO);
         _batchNodes.emplace_back(batchNode);
+        _pageAtlases.push_back(batchNode->getTextureAtlas());
     }
     if (_batchNodes.empty())
         return true;
@@ -111,12 +112,10 @@ bool Label::alignText()
 
 bool Label::computeHorizontalKernings(const std::u16string& stringToRender)
 {
-    _horizontalKernings.reset();
-    int letterCount = 0;
     if (_fontAtlas && _fontAtlas->getFont())
-        _horizontalKernings.reset(
-            _fontAtlas->getFont()->getHorizontalKerningForTextUTF16(stringToRender, letterCount));
-    return _horizontalKernings != nullptr;
+        return _fontAtlas->getFont()->getHorizontalKerningForTextUTF16(stringToRender, _horizontalKernings);
+    _horizontalKernings.clear();
+    return false;
 }
 
 // ---- [WRAP] -------------------------------------------------------------------------------------
@@ -139,28 +138,6 @@ int Label::getFirstWordLen(const std::u16string& utf16Text, int startIndex, int 
         ++len;
     }
     return len;
-}
-
-void Label::recordLetterInfo(const Vec2& point, char32_t code, int letterIndex, int lineIndex)
-{
-    while (static_cast<size_t>(letterIndex) >= _lettersInfo.size())
-        _lettersInfo.emplace_back();
-    LetterPlacement& info = _lettersInfo[static_cast<size_t>(letterIndex)];
-    info.lineIndex = lineIndex;
-    info.code = code;
-    info.valid = true;
-    info.positionX = point.x;
-    info.positionY = point.y;
-    info.atlasIndex = -1;
-}
-
-void Label::recordPlaceholderInfo(int letterIndex, char32_t code)
-{
-    while (static_cast<size_t>(letterIndex) >= _lettersInfo.size())
-        _lettersInfo.emplace_back();
-    LetterPlacement& info = _lettersInfo[static_cast<size_t>(letterIndex)];
-    info.code = code;
-    info.valid = false;
 }
 
 int Label::resumableIndex() const
@@ -212,118 +189,153 @@ bool Label::multilineTextWrap(bool byWord, int fromIndex)
         _bmfontScale = 1.0f;
     }
 
-    WrapState state;
+    WrapState resumed;
     if (fromIndex > 0 && fromIndex < textLen && static_cast<size_t>(fromIndex) < _lettersInfo.size())
-        state = _lettersInfo[static_cast<size_t>(fromIndex)].start;
+        resumed = _lettersInfo[static_cast<size_t>(fromIndex)].start;
     else
         fromIndex = 0;
+    // The breaking state is held in locals, kept in registers: each unit's copy of it is then
+    // written from them rather than read back from memory just written field by field.
+    float penX = resumed.penX;
+    float penY = resumed.penY;
+    float lineRight = resumed.lineRight;
+    float longestLine = resumed.longestLine;
+    float widestPen = resumed.widestPen;
+    float highestY = resumed.highestY;
+    float lowestY = resumed.lowestY;
+    int lineIndex = resumed.lineIndex;
+    bool advances = resumed.advances;
     // The lines before the one the layout goes on from keep their widths.
-    _linesWidth.resize(static_cast<size_t>(std::min(state.lineIndex, static_cast<int>(_linesWidth.size()))));
-    LetterDefinition letterDef;
-    Vec2 letterPosition;
+    _linesWidth.resize(static_cast<size_t>(std::min(lineIndex, static_cast<int>(_linesWidth.size()))));
+    if (_lettersInfo.size() < static_cast<size_t>(textLen))
+        _lettersInfo.resize(static_cast<size_t>(textLen));
+    const float lineAdvance = _lineHeight * _bmfontScale + lineSpacing;
+    const float bmfontScale = _bmfontScale;
+    const float additionalKerning = _additionalKerning;
+    const float maxLineWidth = _enableWrap ? _maxLineWidth : 0.0f;
+    const char16_t* text = _utf16Text.data();
+    // Kernings of an older text than this one reach no further than that text did.
+    const int* kernings = _horizontalKernings.data();
+    const int kerningUnits = std::min(textLen, static_cast<int>(_horizontalKernings.size()));
+    LetterPlacement* placements = _lettersInfo.data();
     // Ends the current line (its width kept) and puts the pen at the start of the next.
     const auto breakLine = [&] {
-        _linesWidth.push_back(state.lineRight);
-        state.widestPen = std::max(state.widestPen, state.penX);
-        state.lineRight = 0.0f;
-        state.lineIndex++;
-        state.penX = 0.0f;
-        state.penY -= _lineHeight * _bmfontScale + lineSpacing;
+        _linesWidth.push_back(lineRight);
+        widestPen = std::max(widestPen, penX);
+        lineRight = 0.0f;
+        lineIndex++;
+        penX = 0.0f;
+        penY -= lineAdvance;
+    };
+    const auto placeholder = [&](int letterIndex, char32_t code) {
+        LetterPlacement& info = placements[letterIndex];
+        info.code = code;
+        info.valid = false;
     };
 
     for (int index = fromIndex; index < textLen;) {
-        while (static_cast<size_t>(index) >= _lettersInfo.size())
-            _lettersInfo.emplace_back();
-        _lettersInfo[static_cast<size_t>(index)].start = state;
-        char16_t character = _utf16Text[static_cast<size_t>(index)];
+        placements[index].start =
+            WrapState{penX, penY, lineRight, longestLine, widestPen, highestY, lowestY, lineIndex, advances};
+        char16_t character = text[index];
         if (character == u'\n') {
             breakLine();
-            recordPlaceholderInfo(index, character);
+            placeholder(index, character);
             index++;
             continue;
         }
 
-        const int tokenLen = byWord ? getFirstWordLen(_utf16Text, index, textLen)
-                                    : getFirstCharLen(_utf16Text, index, textLen);
-        float tokenHighestY = state.highestY;
-        float tokenLowestY = state.lowestY;
-        float tokenRight = state.lineRight;
-        float nextLetterX = state.penX;
+        // Only a high surrogate may start a letter of two units.
+        const bool highSurrogate = character >= 0xD800 && character <= 0xDBFF;
+        const int tokenLen = byWord          ? getFirstWordLen(_utf16Text, index, textLen)
+                             : highSurrogate ? getFirstCharLen(_utf16Text, index, textLen)
+                                             : 1;
+        float tokenHighestY = highestY;
+        float tokenLowestY = lowestY;
+        float tokenRight = lineRight;
+        float nextLetterX = penX;
         bool newLine = false;
         int units = 1;
         for (int tmp = 0; tmp < tokenLen; tmp += units) {
             const int letterIndex = index + tmp;
-            character = _utf16Text[static_cast<size_t>(letterIndex)];
+            character = text[letterIndex];
             // A surrogate pair is one letter; its second unit holds a placeholder.
-            units = std::min(UnicodeUtils::unitsOfCharacterAt(_utf16Text, static_cast<size_t>(letterIndex)),
-                             tokenLen - tmp);
+            const bool pair =
+                character >= 0xD800 && character <= 0xDBFF && tokenLen - tmp >= 2 &&
+                UnicodeUtils::unitsOfCharacterAt(_utf16Text, static_cast<size_t>(letterIndex)) == 2;
+            units = pair ? 2 : 1;
             const char32_t code =
-                units == 2 ? UnicodeUtils::codePointAt(_utf16Text, static_cast<size_t>(letterIndex))
-                           : character;
-            if (units == 2)
-                recordPlaceholderInfo(letterIndex + 1, _utf16Text[static_cast<size_t>(letterIndex) + 1]);
+                pair ? UnicodeUtils::codePointAt(_utf16Text, static_cast<size_t>(letterIndex)) : character;
+            if (pair)
+                placeholder(letterIndex + 1, text[letterIndex + 1]);
             if (character == u'\r') {
-                recordPlaceholderInfo(letterIndex, character);
+                placeholder(letterIndex, character);
                 continue;
             }
             // A backspace keeps the next letter at the same pen position.
             if (character == u'\b') {
-                state.advances = false;
-                recordPlaceholderInfo(letterIndex, character);
+                advances = false;
+                placeholder(letterIndex, character);
                 continue;
             }
-            if (!_fontAtlas->getLetterDefinitionForChar(code, letterDef)) {
-                recordPlaceholderInfo(letterIndex, code);
+            const LetterDefinition* found = _fontAtlas->findLetterDefinition(code);
+            if (!found || !found->validDefinition) {
+                placeholder(letterIndex, code);
                 continue;
             }
+            const LetterDefinition& letterDef = *found;
 
             const float letterX =
-                labelLayoutToPoints(nextLetterX + letterDef.offsetX * _bmfontScale, contentScaleFactor);
-            if (_enableWrap && _maxLineWidth > 0.0f && state.penX > 0.0f &&
-                letterX + letterDef.width * _bmfontScale > _maxLineWidth &&
-                !UnicodeUtils::isSpace(character) && state.advances) {
+                labelLayoutToPoints(nextLetterX + letterDef.offsetX * bmfontScale, contentScaleFactor);
+            if (maxLineWidth > 0.0f && penX > 0.0f &&
+                letterX + letterDef.width * bmfontScale > maxLineWidth && !UnicodeUtils::isSpace(character) &&
+                advances) {
                 breakLine();
                 newLine = true;
                 break;
             }
-            letterPosition.x = letterX;
-            letterPosition.y =
-                labelLayoutToPoints(state.penY - letterDef.offsetY * _bmfontScale, contentScaleFactor);
-            recordLetterInfo(letterPosition, code, letterIndex, state.lineIndex);
+            const float letterY =
+                labelLayoutToPoints(penY - letterDef.offsetY * bmfontScale, contentScaleFactor);
+            LetterPlacement& info = placements[letterIndex];
+            info.lineIndex = lineIndex;
+            info.code = code;
+            info.valid = true;
+            info.positionX = letterX;
+            info.positionY = letterY;
+            info.atlasIndex = -1;
 
-            if (state.advances) {
+            if (advances) {
                 float newLetterWidth = 0.0f;
-                if (_horizontalKernings && letterIndex + units < textLen)
-                    newLetterWidth = static_cast<float>(_horizontalKernings[letterIndex + units]);
-                newLetterWidth += static_cast<float>(letterDef.xAdvance) * _bmfontScale + _additionalKerning;
+                if (letterIndex + units < kerningUnits)
+                    newLetterWidth = static_cast<float>(kernings[letterIndex + units]);
+                newLetterWidth += static_cast<float>(letterDef.xAdvance) * bmfontScale + additionalKerning;
                 nextLetterX += newLetterWidth;
-                tokenRight = letterPosition.x + letterDef.width * _bmfontScale;
+                tokenRight = letterX + letterDef.width * bmfontScale;
             }
-            state.advances = true;
+            advances = true;
 
-            if (tokenHighestY < letterPosition.y)
-                tokenHighestY = letterPosition.y;
-            if (tokenLowestY > letterPosition.y - letterDef.height * _bmfontScale)
-                tokenLowestY = letterPosition.y - letterDef.height * _bmfontScale;
+            if (tokenHighestY < letterY)
+                tokenHighestY = letterY;
+            if (tokenLowestY > letterY - letterDef.height * bmfontScale)
+                tokenLowestY = letterY - letterDef.height * bmfontScale;
         }
         if (newLine)
             continue;
 
-        state.penX = nextLetterX;
-        state.lineRight = tokenRight;
-        if (state.highestY < tokenHighestY)
-            state.highestY = tokenHighestY;
-        if (state.lowestY > tokenLowestY)
-            state.lowestY = tokenLowestY;
-        if (state.longestLine < state.lineRight)
-            state.longestLine = state.lineRight;
+        penX = nextLetterX;
+        lineRight = tokenRight;
+        if (highestY < tokenHighestY)
+            highestY = tokenHighestY;
+        if (lowestY > tokenLowestY)
+            lowestY = tokenLowestY;
+        if (longestLine < lineRight)
+            longestLine = lineRight;
         index += tokenLen;
     }
     _resumableUnits = byWord ? 0 : textLen;
 
-    _linesWidth.push_back(state.lineRight);
-    _textAdvance = std::max(state.widestPen, state.penX) / contentScaleFactor;
-    _numberOfLines = state.lineIndex + 1;
+    _linesWidth.push_back(lineRight);
+    _textAdvance = std::max(widestPen, penX) / contentScaleFactor;
+    _numberOfLines = lineIndex + 1;
     _textDesiredHeight =
         (static_cast<float>(_numberOfLines) * _lineHeight * _bmfontScale) / contentScaleFactor;
     if (_numberOfLines > 1)
@@ -331,17 +343,17 @@ bool Label::multilineTextWrap(bool byWord, int fromIndex)
 
     Size contentSize(_labelWidth, _labelHeight);
     if (_labelWidth <= 0.0f)
-        contentSize.width = state.longestLine;
+        contentSize.width = longestLine;
     if (_labelHeight <= 0.0f)
         contentSize.height = _textDesiredHeight;
     setContentSize(contentSize);
 
     _tailoredTopY = contentSize.height;
     _tailoredBottomY = 0.0f;
-    if (state.highestY > 0.0f)
-        _tailoredTopY = contentSize.height + state.highestY;
-    if (state.lowestY < -_textDesiredHeight)
-        _tailoredBottomY = _textDesiredHeight + state.lowestY;
+    if (highestY > 0.0f)
+        _tailoredTopY = contentSize.height + highestY;
+    if (lowestY < -_textDesiredHeight)
+        _tailoredBottomY = _textDesiredHeight + lowestY;
     return true;
 }
 
@@ -390,8 +402,7 @@ bool Label::updateQuads(int fromLetter)
             break;
         }
     }
-    for (SpriteBatchNode* batchNode : _batchNodes) {
-        TextureAtlas* atlas = batchNode->getTextureAtlas();
+    for (TextureAtlas* atlas : _pageAtlases) {
         atlas->removeAllQuads();
         atlas->increaseTotalQuadsWith(keptQuads);
     }
@@ -403,13 +414,26 @@ bool Label::updateQuads(int fromLetter)
     _quadsCarryTextColor = batched;
     const float scale = letterScale();
     const float csf = labelLayoutContentScale();
-    // The page the last quad was on, and its sides.
-    const Texture2D* page = nullptr;
+    const float bmfontScale = _bmfontScale;
+    const bool clipsHeight = _labelHeight > 0.0f;
+    const bool clipsWidth = _labelWidth > 0.0f;
+    const size_t pages = _batchNodes.size();
+    // The page the last quad went to: its atlas, quads, count and room, and its sides. The count
+    // is handed back to the atlas when the page changes, it grows, or the letters end.
+    size_t pageIndex = pages;
+    TextureAtlas* atlas = nullptr;
+    VertexQuad* quads = nullptr;
+    ssize_t total = 0;
+    ssize_t capacity = 0;
     LabelLayoutPageSide pageWide(1);
     LabelLayoutPageSide pageHigh(1);
+    const auto settleCount = [&] {
+        if (atlas)
+            atlas->increaseTotalQuadsWith(total - atlas->getTotalQuads());
+    };
 
-    for (int ctr = fromLetter; ctr < _lengthOfString && static_cast<size_t>(ctr) < _lettersInfo.size();
-         ++ctr) {
+    const int letters = std::min(_lengthOfString, static_cast<int>(_lettersInfo.size()));
+    for (int ctr = fromLetter; ctr < letters; ++ctr) {
         LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
         if (!info.valid)
             continue;
@@ -422,19 +446,19 @@ bool Label::updateQuads(int fromLetter)
 
         Rect rect(letterDef.U, letterDef.V, letterDef.width, letterDef.height);
         float py = info.positionY + _letterOffsetY;
-        if (_labelHeight > 0.0f) {
+        if (clipsHeight) {
             if (py > _tailoredTopY) {
                 const float clipTop = py - _tailoredTopY;
                 rect.origin.y += clipTop;
                 rect.size.height -= clipTop;
                 py -= clipTop;
             }
-            if (py - letterDef.height * _bmfontScale < _tailoredBottomY)
+            if (py - letterDef.height * bmfontScale < _tailoredBottomY)
                 rect.size.height = (py < _tailoredBottomY) ? 0.0f : (py - _tailoredBottomY);
         }
 
-        if (_labelWidth > 0.0f) {
-            const float px = lineOffset + info.positionX + letterDef.width * 0.5f * _bmfontScale;
+        if (clipsWidth) {
+            const float px = lineOffset + info.positionX + letterDef.width * 0.5f * bmfontScale;
             bool outside = px > _contentSize.width || px < 0.0f;
             if (outside && _enableWrap)
                 outside = line < _linesWidth.size() && _linesWidth[line] > _contentSize.width;
@@ -452,20 +476,34 @@ bool Label::updateQuads(int fromLetter)
         }
 
         if (rect.size.height <= 0.0f || rect.size.width <= 0.0f ||
-            static_cast<size_t>(letterDef.textureID) >= _batchNodes.size())
+            static_cast<size_t>(letterDef.textureID) >= pages)
             continue;
-        SpriteBatchNode* batchNode = _batchNodes[static_cast<size_t>(letterDef.textureID)];
-        TextureAtlas* atlas = batchNode->getTextureAtlas();
-        const ssize_t index = atlas->getTotalQuads();
-        if (index >= atlas->getCapacity())
-            batchNode->increaseAtlasCapacity();
-        const Texture2D* texture = atlas->getTexture();
-        if (index >= atlas->getCapacity() || !texture)
+        const auto letterPage = static_cast<size_t>(letterDef.textureID);
+        if (letterPage != pageIndex) {
+            settleCount();
+            pageIndex = letterPage;
+            atlas = _pageAtlases[pageIndex];
+            total = atlas->getTotalQuads();
+            capacity = atlas->getCapacity();
+            // Writing through getQuads marks the atlas for upload.
+            quads = atlas->getQuads();
+            if (const Texture2D* texture = atlas->getTexture()) {
+                pageWide = LabelLayoutPageSide(texture->getPixelsWide());
+                pageHigh = LabelLayoutPageSide(texture->getPixelsHigh());
+            }
+        }
+        if (total >= capacity) {
+            settleCount();
+            _batchNodes[pageIndex]->increaseAtlasCapacity();
+            capacity = atlas->getCapacity();
+            quads = atlas->getQuads();
+        }
+        if (total >= capacity || !atlas->getTexture())
             continue;
-        info.atlasIndex = static_cast<int>(index);
+        info.atlasIndex = static_cast<int>(total);
 
         // The glyph's top-left corner at (left, py), its rect shown at the letter's scale.
-        VertexQuad& quad = atlas->getQuads()[index];
+        VertexQuad& quad = quads[total];
         const float left = info.positionX + lineOffset;
         const float right = left + rect.size.width * scale;
         const float bottom = py - rect.size.height * scale;
@@ -473,11 +511,6 @@ bool Label::updateQuads(int fromLetter)
         quad.tr.vertices.set(right, py, 0.0f);
         quad.bl.vertices.set(left, bottom, 0.0f);
         quad.br.vertices.set(right, bottom, 0.0f);
-        if (texture != page) {
-            page = texture;
-            pageWide = LabelLayoutPageSide(texture->getPixelsWide());
-            pageHigh = LabelLayoutPageSide(texture->getPixelsHigh());
-        }
         const float u0 = pageWide(rect.origin.x * csf);
         const float u1 = pageWide(rect.origin.x * csf + rect.size.width * csf);
         const float v0 = pageHigh(rect.origin.y * csf);
@@ -490,8 +523,9 @@ bool Label::updateQuads(int fromLetter)
         quad.tr.colors = color;
         quad.bl.colors = color;
         quad.br.colors = color;
-        atlas->increaseTotalQuadsWith(1);
+        ++total;
     }
+    settleCount();
     return ret;
 }
 

@@ -434,8 +434,7 @@ void Label::writeQuadColor(const Color4B& color, bool withTextColor)
 {
     _quadColor = color;
     _quadsCarryTextColor = withTextColor;
-    for (SpriteBatchNode* batchNode : _batchNodes) {
-        TextureAtlas* textureAtlas = batchNode->getTextureAtlas();
+    for (TextureAtlas* textureAtlas : _pageAtlases) {
         const ssize_t count = textureAtlas->getTotalQuads();
         // Writing through getQuads marks the atlas for upload.
         VertexQuad* quads = textureAtlas->getQuads();
@@ -580,19 +579,17 @@ void Label::noteDrawnLines()
     if (!record.due())
         return;
     record.clear();
-    // The label's own fields, then the text, its letters and lines, and each glyph page's batch
-    // node, quad store and quads.
+    // The label's own fields, then the text, its letters and lines, and each glyph page's quad
+    // store and quads (its batch node is not read for them).
     record.noteSpan(&_currentLabelType, &_drawnLineRecord);
     record.note(_utf16Text.data(), _utf16Text.size() * sizeof(char16_t));
     record.note(_utf8Text.data(), _utf8Text.size());
     record.note(_lettersInfo.data(), _lettersInfo.size() * sizeof(LetterPlacement));
     record.note(_linesWidth.data(), _linesWidth.size() * sizeof(float));
     record.note(_linesOffsetX.data(), _linesOffsetX.size() * sizeof(float));
-    record.note(_batchNodes.data(), _batchNodes.size() * sizeof(_batchNodes[0]));
-    for (size_t page = 0; page < _batchNodes.size(); ++page) {
-        const SpriteBatchNode* batchNode = _batchNodes[page];
-        record.note(batchNode, sizeof(SpriteBatchNode));
-        record.note(batchNode->getTextureAtlas(), sizeof(TextureAtlas));
+    record.note(_pageAtlases.data(), _pageAtlases.size() * sizeof(_pageAtlases[0]));
+    for (size_t page = 0; page < _pageAtlases.size(); ++page) {
+        record.note(_pageAtlases[page], sizeof(TextureAtlas));
         // The quads as the page's command last drew them (pages are given commands as they
         // are drawn).
         if (page > _pageQuadCommands.size())
@@ -655,7 +652,7 @@ void Label::addPageQuadCommands(Renderer* renderer, const Mat4& transform, uint3
     if (_pageQuadCommands.size() + 1 < _batchNodes.size())
         _pageQuadCommands.resize(_batchNodes.size() - 1);
     for (size_t page = 0; page < _batchNodes.size(); ++page) {
-        TextureAtlas* textureAtlas = _batchNodes[page]->getTextureAtlas();
+        TextureAtlas* textureAtlas = _pageAtlases[page];
         if (page > 0 && textureAtlas->getTotalQuads() == 0)
             continue;
         Texture2D* texture = textureAtlas->getTexture();
@@ -688,8 +685,8 @@ void Label::onDraw(const Mat4& transform, bool /*transformUpdated*/)
                                                 _textColorF.b, _textColorF.a);
             glProgram->setUniformLocationWith4f(_uniformEffectColor, _effectColorF.r, _effectColorF.g,
                                                 _effectColorF.b, _effectColorF.a);
-            for (SpriteBatchNode* batchNode : _batchNodes)
-                batchNode->getTextureAtlas()->drawQuads();
+            for (TextureAtlas* atlas : _pageAtlases)
+                atlas->drawQuads();
             glProgram->setUniformLocationWith4f(_uniformEffectColor, _effectColorF.r, _effectColorF.g,
                                                 _effectColorF.b, 0.0f);
             break;
@@ -708,8 +705,8 @@ void Label::onDraw(const Mat4& transform, bool /*transformUpdated*/)
         }
     }
 
-    for (SpriteBatchNode* batchNode : _batchNodes)
-        batchNode->getTextureAtlas()->drawQuads();
+    for (TextureAtlas* atlas : _pageAtlases)
+        atlas->drawQuads();
 }
 
 void Label::onDrawShadow(GLProgram* glProgram, const Color4F& shadowColor)
@@ -722,8 +719,8 @@ void Label::onDrawShadow(GLProgram* glProgram, const Color4F& shadowColor)
                                             shadowColor.a);
         glProgram->setUniformsForBuiltins(_shadowTransform);
         updateLettersTransform();
-        for (SpriteBatchNode* batchNode : _batchNodes)
-            batchNode->getTextureAtlas()->drawQuads();
+        for (TextureAtlas* atlas : _pageAtlases)
+            atlas->drawQuads();
         return;
     }
     const Color3B oldColor = _realColor;
@@ -734,8 +731,8 @@ void Label::onDrawShadow(GLProgram* glProgram, const Color4F& shadowColor)
                      static_cast<uint8_t>(shadowColor.b * 255.0f)));
     glProgram->setUniformsForBuiltins(_shadowTransform);
     updateLettersTransform();
-    for (SpriteBatchNode* batchNode : _batchNodes)
-        batchNode->getTextureAtlas()->drawQuads();
+    for (TextureAtlas* atlas : _pageAtlases)
+        atlas->drawQuads();
     _displayedOpacity = oldOpacity;
     setColor(oldColor);
 }

@@ -8,12 +8,17 @@
 // With the prefix counter-, the labels' texts keep their first 17 characters and change their last
 // 3 each frame, as a score or a counter does (pipelined only).
 // The baseline, gl-loop/N, is the hand-written GL ES 2.0 loop that lays the same strings out from
-// the TrueType atlas's glyphs and draws every quad from one buffer in one call. Each case runs
+// the TrueType atlas's glyphs and draws every quad from one buffer in one call. A character map's
+// quads are its whole cells, wider and taller than the glyphs' boxes, which cost the driver more
+// to set up and bin: charmap-gl-loop/N is the same loop drawing the character map's cells, the
+// same frame as the character-map labels, which are compared with both loops. Each case runs
 // pipelined (presented through the view and never waited for, as a game's frames are) and, with
 // the prefix finished-, with glFinish ending each frame. Each reports frames a second (fps), the
 // main thread's CPU time a frame in milliseconds (cpu_ms) and the draws of its last frame (draws),
 // each compared with the loop of the same size and kind of frame. Everything runs under the
 // allocator settings the program sets at its start (the line before the figures names them).
+//
+// Sections: [Strings and places] [Fonts] [The engine] [The hand-written loop] [Cases]
 #include <GLES2/gl2.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -390,30 +395,20 @@ struct LoopGlyph {
     float offsetX = 0, offsetY = 0, width = 0, height = 0, advance = 0;
 };
 
-void runLoop(benchmark::State& state, bool finish)
+// The glyphs of the alphabet from the TrueType atlas the labels draw from, or null.
+engine::Texture2D* trueTypeGlyphs(std::vector<LoopGlyph>& table, engine::RefPtr<engine::Label>& holder)
 {
-    if (!fonts().ready) {
-        state.SkipWithError("no headless GL view or no fonts");
-        return;
-    }
-    // The TrueType atlas the labels draw from, holding every glyph of the alphabet.
-    const engine::RefPtr<engine::Label> holder = engine::Label::createWithTTF(ttfConfig(), kAlphabet);
+    holder = engine::Label::createWithTTF(ttfConfig(), kAlphabet);
     if (holder)
         holder->getContentSize();
     engine::FontAtlas* atlas = holder ? holder->getFontAtlas() : nullptr;
-    if (!atlas) {
-        state.SkipWithError("the font cannot be used");
-        return;
-    }
-    std::vector<LoopGlyph> table(128);
+    if (!atlas)
+        return nullptr;
     engine::Texture2D* texture = nullptr;
     for (const char* c = kAlphabet; *c; ++c) {
         engine::LetterDefinition letter;
-        if (!atlas->getLetterDefinitionForChar(static_cast<char32_t>(*c), letter) ||
-            !letter.validDefinition) {
-            state.SkipWithError("a glyph is missing from the atlas");
-            return;
-        }
+        if (!atlas->getLetterDefinitionForChar(static_cast<char32_t>(*c), letter) || !letter.validDefinition)
+            return nullptr;
         texture = atlas->getTexture(letter.textureID);
         const float w = texture ? static_cast<float>(texture->getPixelsWide()) : 1.0f;
         const float h = texture ? static_cast<float>(texture->getPixelsHigh()) : 1.0f;
@@ -428,8 +423,53 @@ void runLoop(benchmark::State& state, bool finish)
         glyph.height = letter.height;
         glyph.advance = static_cast<float>(letter.xAdvance);
     }
+    return texture;
+}
+
+// The cells of the alphabet in the character map: each its whole cell, one cell apart.
+engine::Texture2D* charMapCells(std::vector<LoopGlyph>& table)
+{
+    engine::Texture2D* texture = fonts().charMap.get();
+    if (!texture)
+        return nullptr;
+    const float w = static_cast<float>(texture->getPixelsWide());
+    const float h = static_cast<float>(texture->getPixelsHigh());
+    const auto cellW = static_cast<float>(fonts().cellWidth);
+    const auto cellH = static_cast<float>(fonts().cellHeight);
+    for (const char* c = kAlphabet; *c; ++c) {
+        const int cell = *c - kCharMapFirst;
+        const auto x = static_cast<float>(cell % kCharMapColumns) * cellW;
+        const auto y = static_cast<float>(cell / kCharMapColumns) * cellH;
+        LoopGlyph& glyph = table[static_cast<size_t>(*c)];
+        glyph.u0 = x / w;
+        glyph.v0 = y / h;
+        glyph.u1 = (x + cellW) / w;
+        glyph.v1 = (y + cellH) / h;
+        glyph.width = cellW;
+        glyph.height = cellH;
+        glyph.advance = cellW;
+    }
+    return texture;
+}
+
+void runLoop(benchmark::State& state, Kind kind, bool finish)
+{
+    if (!fonts().ready) {
+        state.SkipWithError("no headless GL view or no fonts");
+        return;
+    }
+    std::vector<LoopGlyph> table(128);
+    engine::RefPtr<engine::Label> holder;
+    engine::Texture2D* texture = kind == Kind::CharMap ? charMapCells(table) : trueTypeGlyphs(table, holder);
+    if (!texture) {
+        state.SkipWithError("the font cannot be used");
+        return;
+    }
+    // Where each line's top is above the label's place (its anchor is half way up its line).
+    const float halfLine =
+        kind == Kind::CharMap ? static_cast<float>(fonts().cellHeight) * 0.5f : kFontPixels * 0.5f;
     bench::SpriteLoopProgram program;
-    if (!texture || !bench::buildSpriteLoopProgram(program)) {
+    if (!bench::buildSpriteLoopProgram(program)) {
         state.SkipWithError("the loop's program does not build");
         return;
     }
@@ -458,7 +498,7 @@ void runLoop(benchmark::State& state, bool finish)
         engine::PosColorTexVertex* v = vertices.data();
         for (size_t i = 0; i < texts.size(); ++i) {
             float pen = at[i].x;
-            const float lineTop = at[i].y + kFontPixels * 0.5f;
+            const float lineTop = at[i].y + halfLine;
             for (char c : texts[i]) {
                 const LoopGlyph& g = table[static_cast<size_t>(c)];
                 const float left = pen + g.offsetX;
@@ -527,9 +567,9 @@ template <Kind kind, bool finish, bool counter = false> void labelsCase(benchmar
     runLabels(state, kind, finish, counter);
 }
 
-template <bool finish> void loopCase(benchmark::State& state)
+template <Kind kind, bool finish> void loopCase(benchmark::State& state)
 {
-    runLoop(state, finish);
+    runLoop(state, kind, finish);
 }
 
 bool setUp()
@@ -556,21 +596,23 @@ int main(int argc, char** argv)
     using textbench::Kind;
     if (!textbench::setUp())
         std::fprintf(stderr, "text bench: the headless GL ES 2.0 view or the fonts could not be set up\n");
-    // Each size runs the loop and the four kinds back to back, pipelined and then finished, then
+    // Each size runs the loops and the four kinds back to back, pipelined and then finished, then
     // the counters, so that a change in the machine's load during the run weighs on a figure and
-    // its baseline alike; a second a figure keeps the twenty-six figures within a minute.
+    // its baseline alike; a second a figure keeps the thirty figures within a minute.
     for (int n : {200, 2000}) {
         const std::string suffix =
-            bench::registerSized({{"gl-loop", textbench::loopCase<false>},
+            bench::registerSized({{"gl-loop", textbench::loopCase<Kind::TrueType, false>},
                                   {"ttf", textbench::labelsCase<Kind::TrueType, false>},
                                   {"system-font", textbench::labelsCase<Kind::SystemFont, false>},
                                   {"bmfont", textbench::labelsCase<Kind::BitmapFont, false>},
                                   {"charmap", textbench::labelsCase<Kind::CharMap, false>},
-                                  {"finished-gl-loop", textbench::loopCase<true>},
+                                  {"charmap-gl-loop", textbench::loopCase<Kind::CharMap, false>},
+                                  {"finished-gl-loop", textbench::loopCase<Kind::TrueType, true>},
                                   {"finished-ttf", textbench::labelsCase<Kind::TrueType, true>},
                                   {"finished-system-font", textbench::labelsCase<Kind::SystemFont, true>},
                                   {"finished-bmfont", textbench::labelsCase<Kind::BitmapFont, true>},
                                   {"finished-charmap", textbench::labelsCase<Kind::CharMap, true>},
+                                  {"finished-charmap-gl-loop", textbench::loopCase<Kind::CharMap, true>},
                                   {"counter-ttf", textbench::labelsCase<Kind::TrueType, false, true>},
                                   {"counter-bmfont", textbench::labelsCase<Kind::BitmapFont, false, true>},
                                   {"counter-charmap", textbench::labelsCase<Kind::CharMap, false, true>}},
@@ -584,6 +626,13 @@ int main(int argc, char** argv)
         for (const char* kind : {"counter-ttf", "counter-bmfont", "counter-charmap"})
             for (const char* unit : {"fps", "cpu_ms"})
                 bench::compare("text", kind + suffix, "gl-loop" + suffix, unit);
+        // The character-map labels against the loop drawing their very cells.
+        for (const char* mode : {"", "finished-", "counter-"})
+            for (const char* unit : {"fps", "cpu_ms"})
+                bench::compare("text", std::string(mode) + "charmap" + suffix,
+                               std::string(mode == std::string("finished-") ? mode : "") + "charmap-gl-loop" +
+                                   suffix,
+                               unit);
     }
     const int result = bench::runAndReport(argc, argv);
     textbench::removeFonts();

@@ -310,15 +310,18 @@ TEST_F(BMFontTest, AtlasDefinitionsComeFromTheCharacterTable)
     EXPECT_TRUE(atlas->getLetterDefinitionForChar(u' ', space));
     EXPECT_EQ(space.xAdvance, 6);
 
-    int count = 0;
-    int* kernings = atlas->getFont()->getHorizontalKerningForTextUTF16(u"ABC", count);
-    ASSERT_NE(kernings, nullptr);
-    ASSERT_EQ(count, 3);
-    EXPECT_EQ(kernings[0], 0);
-    EXPECT_EQ(kernings[1], -2);
-    EXPECT_EQ(kernings[2], 0);
-    delete[] kernings;
+    std::vector<int> kernings;
+    ASSERT_TRUE(atlas->getFont()->getHorizontalKerningForTextUTF16(u"ABC", kernings));
+    EXPECT_EQ(kernings, (std::vector<int>{0, -2, 0}));
     FontAtlasCache::releaseFontAtlas(atlas);
+
+    // A font without kerning pairs has none to give.
+    FontAtlas* plain = FontAtlasCache::getFontAtlasFNT(bmfontDir() + "/pages.fnt", engine::Vec2::ZERO);
+    ASSERT_NE(plain, nullptr);
+    std::vector<int> none{7};
+    EXPECT_FALSE(plain->getFont()->getHorizontalKerningForTextUTF16(u"ABC", none));
+    EXPECT_TRUE(none.empty());
+    FontAtlasCache::releaseFontAtlas(plain);
 }
 
 TEST_F(BMFontTest, RectanglesAreDividedByTheContentScale)

@@ -78,19 +78,26 @@ TEST_F(FontTest, KerningArrayHasOneEntryPerUnit)
 {
     OwnedFont owned(FontFreeType::create(ttfPath(), 20.0f, GlyphSet::DYNAMIC, nullptr, false, 0));
     ASSERT_NE(owned.font, nullptr);
-    int count = -1;
-    int* kernings = owned.font->getHorizontalKerningForTextUTF16(u"AVAH", count);
-    ASSERT_NE(kernings, nullptr);
-    ASSERT_EQ(count, 4);
-    // Entry k is the pair (k - 1, k): only A then V is kerned.
-    EXPECT_EQ(kernings[0], 0);
-    EXPECT_EQ(kernings[1], -2);
-    EXPECT_EQ(kernings[2], 0);
-    EXPECT_EQ(kernings[3], 0);
-    delete[] kernings;
+    // Entry k is the pair (k - 1, k): only A then V is kerned. A surrogate pair is one letter:
+    // the pair after it sits at the unit after its two, and its second unit's entry is 0. The
+    // vector is the caller's: a longer one left from another text is cut to this text's units.
+    const struct {
+        std::u16string text;
+        std::vector<int> kernings;
+    } cases[] = {
+        {u"AVAH", {0, -2, 0, 0}},
+        {u"\U0001F600AV", {0, 0, 0, -2}},
+        {u"AV\U0001F600V", {0, -2, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> kernings(9, 5);
+        ASSERT_TRUE(owned.font->getHorizontalKerningForTextUTF16(c.text, kernings));
+        EXPECT_EQ(kernings, c.kernings) << c.text.size();
+    }
+    std::vector<int> kernings(9, 5);
 
-    EXPECT_EQ(owned.font->getHorizontalKerningForTextUTF16(u"", count), nullptr);
-    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(owned.font->getHorizontalKerningForTextUTF16(u"", kernings));
+    EXPECT_TRUE(kernings.empty());
 }
 
 // Each font keeps the pairs it has read: two sizes of one face, alive together and asked in
@@ -116,12 +123,9 @@ TEST_F(FontTest, KerningIsKeptPerFontAndSize)
                 << "round " << round << ": " << static_cast<int>(c.first) << "," << static_cast<int>(c.second)
                 << " at " << c.font->getFontMaxHeight();
 
-    int count = -1;
-    int* kernings = large.font->getHorizontalKerningForTextUTF16(u"VAVA", count);
-    ASSERT_NE(kernings, nullptr);
-    ASSERT_EQ(count, 4);
-    EXPECT_EQ(std::vector<int>(kernings, kernings + count), (std::vector<int>{0, 0, -4, 0}));
-    delete[] kernings;
+    std::vector<int> kernings;
+    ASSERT_TRUE(large.font->getHorizontalKerningForTextUTF16(u"VAVA", kernings));
+    EXPECT_EQ(kernings, (std::vector<int>{0, 0, -4, 0}));
 }
 
 TEST_F(FontTest, FontFileIsLoadedOnceForAllSizes)

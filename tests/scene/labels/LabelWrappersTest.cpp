@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "LabelsTestSupport.h"
 #include "director/Director.h"
@@ -45,8 +46,9 @@ TEST_F(LabelWrappersTest, CharMapFontCutsTheImageIntoCells)
     EXPECT_EQ(five.xAdvance, 16);
     LetterDefinition none;
     EXPECT_FALSE(atlas->getLetterDefinitionForChar(u'8', none));
-    int count = 0;
-    EXPECT_EQ(atlas->getFont()->getHorizontalKerningForTextUTF16(u"01", count), nullptr);
+    std::vector<int> kernings{7};
+    EXPECT_FALSE(atlas->getFont()->getHorizontalKerningForTextUTF16(u"01", kernings));
+    EXPECT_TRUE(kernings.empty());
     FontAtlasCache::releaseFontAtlas(atlas);
 }
 
