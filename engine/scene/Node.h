@@ -495,17 +495,24 @@ protected:
     Vec2 _anchorPoint;
     Size _contentSize;
     Vec2 _normalizedPosition;
-
-    mutable Mat4 _inverse;
+    // What a move marks beside the flags above, and what a draw reads of order, program, colour
+    // and the walk up to the world: the last of the fields a visit reads (prefetchVisitLines).
     mutable bool _inverseDirty = true;
     // Cleared by a class whose getNodeToParentTransform gives what the node's own properties do
     // not (see reportsTransformChanges).
     bool _reportsTransformChanges = true;
-    Mat4 _additionalTransform;
-
+    uint8_t _displayedOpacity = 255;
+    uint8_t _realOpacity = 255;
     float _globalZOrder = 0.0f;
-
+    RefPtr<GLProgramState> _glProgramState;
     Node* _parent = nullptr;
+    Color3B _displayedColor = Color3B::WHITE;
+    Color3B _realColor = Color3B::WHITE;
+    bool _cascadeColorEnabled = false;
+    bool _cascadeOpacityEnabled = false;
+
+    mutable Mat4 _inverse;
+    Mat4 _additionalTransform;
 
     int _tag = INVALID_TAG;
     std::string _name;
@@ -513,7 +520,6 @@ protected:
 
     void* _userData = nullptr;
     RefPtr<Ref> _userObject;
-    RefPtr<GLProgramState> _glProgramState;
 
     int _orderOfArrival = 0;
 
@@ -536,13 +542,6 @@ protected:
     int _scriptType = 0;
 
     std::unique_ptr<ComponentContainer> _componentContainer;
-
-    uint8_t _displayedOpacity = 255;
-    uint8_t _realOpacity = 255;
-    Color3B _displayedColor = Color3B::WHITE;
-    Color3B _realColor = Color3B::WHITE;
-    bool _cascadeColorEnabled = false;
-    bool _cascadeOpacityEnabled = false;
 
     std::function<void()> _onEnterCallback;
     std::function<void()> _onExitCallback;

@@ -166,12 +166,10 @@ void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOn
 
 void Node::prefetchVisitLines() const
 {
-    // From the first fields through the node-to-parent transform's parts, then what a draw reads
-    // of colour and order and the walk up to the world.
+    // The first fields, up to the inverse transform: the flags, the transforms, what the
+    // node-to-parent transform is made of, and what a draw reads of order, program and colour.
     prefetchLines(this, static_cast<size_t>(reinterpret_cast<const char*>(&_inverse) -
                                             reinterpret_cast<const char*>(this)));
-    prefetchLine(&_displayedOpacity);
-    prefetchLine(&_parent);
     if (_drawnLines)
         prefetchLines(_drawnLines, sizeof(LineRecord));
 }
