@@ -204,6 +204,8 @@ const Mat4& Camera::getViewProjectionMatrix() const
 void Camera::setAdditionalProjection(const Mat4& projection)
 {
     _projection = projection * _projection;
+    _viewProjectionDirty = true;
+    _frustumDirty = true;
     getViewProjectionMatrix();
 }
 
