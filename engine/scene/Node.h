@@ -28,6 +28,7 @@
 #include "foundation/math/Quaternion.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
+#include "renderer/RenderView.h"
 
 namespace engine {
 
@@ -411,8 +412,13 @@ protected:
     // Moves the transform change count.
     void markTransformDirty();
     // Moves the count alone, for a change of the transform or of what it is made of that marks
-    // less than markTransformDirty does.
-    static void noteTransformChange() { ++s_transformChanges; }
+    // less than markTransformDirty does. A view's culling may follow any node (a camera and what
+    // it hangs from), so the views' change count moves with it.
+    static void noteTransformChange()
+    {
+        ++s_transformChanges;
+        RenderView::noteChange();
+    }
     // Keep the quaternion and the three angles in step after either was set.
     void updateRotationQuat();
     void updateRotation3D();
