@@ -214,8 +214,9 @@ public:
     virtual void visit();
     // A visit of a node's children prefetches ahead (Prefetch.h): two children ahead, the lines a
     // visit reads of every node; a kind whose draw reaches further (a 3D sprite's meshes and their
-    // materials) points `_drawnLines` at the record of what its last draw read, and one child
-    // ahead, when the visiting camera sees the child, that is asked for too.
+    // materials) points `_drawnLines` at the record of what its last draw read, and then the lines
+    // come four children ahead and, two children ahead when the visiting camera sees the child,
+    // what the record holds.
     void prefetchVisitLines() const;
 
     virtual Scene* getScene() const;

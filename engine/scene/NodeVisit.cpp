@@ -146,9 +146,13 @@ void Node::visitChildrenAndDraw(Renderer* renderer, uint32_t flags, bool visible
 void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOnly, Renderer* renderer,
                              uint32_t flags)
 {
-    const int stages = _childrenPrefetchDeeper ? 2 : 1;
+    // A stage every other step: one child's step is short beside a line's way from memory, so
+    // each stage is asked for two children before the next reads what it brought.
+    const int stages = _childrenPrefetchDeeper ? 4 : 2;
     while (index < list.size()) {
         prefetchAhead(index, list.size(), stages, [&list](size_t at, int stage) {
+            if (stage % 2 != 0)
+                return;
             const Node* ahead = list.at(at);
             if (stage == 0)
                 ahead->prefetchVisitLines();
