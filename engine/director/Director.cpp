@@ -574,6 +574,9 @@ void Director::setViewport()
 
 void Director::setProjection(Projection projection)
 {
+    // Called whenever the window's size or design resolution changes: what views cull to (the
+    // visible area, the window size) may have changed with it.
+    RenderView::noteChange();
     const float width = _winSizeInPoints.width;
     const float height = _winSizeInPoints.height;
 

@@ -15,6 +15,7 @@ const RenderView* RenderView::getVisiting()
 void RenderView::setVisiting(const RenderView* view)
 {
     renderViewVisiting = view;
+    noteChange();
 }
 
 } // namespace engine

@@ -871,17 +871,26 @@ void Renderer::setDepthTest(bool enable)
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
 {
     const RenderView* visiting = RenderView::getVisiting();
+    if (!visiting)
+        return true;
+    // What the view culls with is taken once and kept while the view of the pass and all it is
+    // made of stand: a pass culls thousands of nodes against the same view.
+    if (visiting != _cullingView || RenderView::getChangeCount() != _cullingTakenAt) {
+        visiting->getCulling(&_culling);
+        _cullingView = _culling.steady ? visiting : nullptr;
+        _cullingTakenAt = RenderView::getChangeCount();
+    }
     // Only the default camera culls.
-    if (!visiting || !visiting->cullsToVisibleArea())
+    if (!_culling.culls)
         return true;
 
-    Rect visibleRect = visiting->getVisibleArea();
+    Rect visibleRect = _culling.visibleArea;
 
     const float hw = size.width / 2.0f;
     const float hh = size.height / 2.0f;
     Vec3 centre(hw, hh, 0.0f);
     transform.transformPoint(&centre);
-    const Vec2 projected = visiting->projectGL(centre);
+    const Vec2 projected = RenderView::projectToWindow(_culling.viewProjection, _culling.viewport, centre);
 
     const float* m = transform.m;
     const float ew = std::max(std::fabs(hw * m[0] + hh * m[4]), std::fabs(hw * m[0] - hh * m[4]));

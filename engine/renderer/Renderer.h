@@ -19,6 +19,7 @@
 #include "foundation/base/Ref.h"
 #include "foundation/base/Types.h"
 #include "renderer/RenderTypes.h"
+#include "renderer/RenderView.h"
 
 namespace engine {
 
@@ -228,6 +229,12 @@ protected:
     ssize_t _drawnBatches = 0;
     ssize_t _drawnVertices = 0;
     bool _isDepthTestFor2D = false;
+
+    // What checkVisibility last took of the view it culled against, the view (null when the
+    // culling was not steady) and the change count then.
+    RenderViewCulling _culling;
+    const RenderView* _cullingView = nullptr;
+    uint64_t _cullingTakenAt = 0;
 
     RefPtr<GroupCommandManager> _groupCommandManager;
     // What keepUntilRendered holds: the owners of commands still queued.

@@ -106,6 +106,7 @@ bool Camera::initPerspective(float fieldOfView, float aspectRatio, float nearPla
     _nearPlane = nearPlane;
     _farPlane = farPlane;
     Mat4::createPerspective(_fieldOfView, _aspectRatio, _nearPlane, _farPlane, &_projection);
+    RenderView::noteChange();
     _viewProjectionDirty = true;
     _frustumDirty = true;
     _type = Type::PERSPECTIVE;
@@ -118,6 +119,7 @@ bool Camera::initOrthographic(float zoomX, float zoomY, float nearPlane, float f
     _nearPlane = nearPlane;
     _farPlane = farPlane;
     Mat4::createOrthographicOffCenter(0.0f, _zoom.x, 0.0f, _zoom.y, _nearPlane, _farPlane, &_projection);
+    RenderView::noteChange();
     _viewProjectionDirty = true;
     _frustumDirty = true;
     _type = Type::ORTHOGRAPHIC;
@@ -204,6 +206,9 @@ const Mat4& Camera::getViewProjectionMatrix() const
 void Camera::setAdditionalProjection(const Mat4& projection)
 {
     _projection = projection * _projection;
+    RenderView::noteChange();
+    _viewProjectionDirty = true;
+    _frustumDirty = true;
     getViewProjectionMatrix();
 }
 
@@ -251,12 +256,20 @@ Rect Camera::getVisibleArea() const
 
 Vec2 Camera::projectGL(const Vec3& src) const
 {
-    Size viewport = SceneHost::current()->getWinSize();
-    Vec4 clipPos;
-    getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1.0f), &clipPos);
-    float ndcX = clipPos.x / clipPos.w;
-    float ndcY = clipPos.y / clipPos.w;
-    return Vec2((ndcX + 1.0f) * 0.5f * viewport.width, (ndcY + 1.0f) * 0.5f * viewport.height);
+    return projectToWindow(getViewProjectionMatrix(), SceneHost::current()->getWinSize(), src);
+}
+
+void Camera::getCulling(RenderViewCulling* culling) const
+{
+    culling->culls = cullsToVisibleArea();
+    if (culling->culls) {
+        culling->visibleArea = getVisibleArea();
+        culling->viewProjection = getViewProjectionMatrix();
+        culling->viewport = SceneHost::current()->getWinSize();
+    }
+    // The view follows the camera's world transform, which stands with the transform count
+    // unless a node up the chain does not report its changes.
+    culling->steady = !culling->culls || _viewChain.trusts(this);
 }
 
 Vec3 Camera::unproject(const Vec3& src) const

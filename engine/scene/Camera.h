@@ -105,6 +105,7 @@ public:
     // visible area of the view.
     bool cullsToVisibleArea() const override;
     Rect getVisibleArea() const override;
+    void getCulling(RenderViewCulling* culling) const override;
     // Screen point (y down, z in 0..1) to world; the window size is used when none is given.
     Vec3 unproject(const Vec3& src) const;
     void unproject(const Size& viewport, const Vec3* src, Vec3* dst) const;

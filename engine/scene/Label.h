@@ -356,7 +356,7 @@ protected:
     void updateLettersTransform();
     void redrawUnderline();
     // Notes what a layout and draw of the label read beyond its node's fields (the visit of its
-    // parent asks for it one label ahead; see Node::prefetchVisitLines).
+    // parent asks for it two labels ahead; see Node::prefetchVisitLines).
     void noteDrawnLines();
 
     // ---- [State (in the order of the label's description)] --------------------------------------

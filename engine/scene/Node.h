@@ -28,6 +28,7 @@
 #include "foundation/math/Quaternion.h"
 #include "foundation/math/Vec2.h"
 #include "foundation/math/Vec3.h"
+#include "renderer/RenderView.h"
 
 namespace engine {
 
@@ -213,8 +214,9 @@ public:
     virtual void visit();
     // A visit of a node's children prefetches ahead (Prefetch.h): two children ahead, the lines a
     // visit reads of every node; a kind whose draw reaches further (a 3D sprite's meshes and their
-    // materials) points `_drawnLines` at the record of what its last draw read, and one child
-    // ahead, when the visiting camera sees the child, that is asked for too.
+    // materials) points `_drawnLines` at the record of what its last draw read, and then the lines
+    // come four children ahead and, two children ahead when the visiting camera sees the child,
+    // what the record holds.
     void prefetchVisitLines() const;
 
     virtual Scene* getScene() const;
@@ -411,8 +413,13 @@ protected:
     // Moves the transform change count.
     void markTransformDirty();
     // Moves the count alone, for a change of the transform or of what it is made of that marks
-    // less than markTransformDirty does.
-    static void noteTransformChange() { ++s_transformChanges; }
+    // less than markTransformDirty does. A view's culling may follow any node (a camera and what
+    // it hangs from), so the views' change count moves with it.
+    static void noteTransformChange()
+    {
+        ++s_transformChanges;
+        RenderView::noteChange();
+    }
     // Keep the quaternion and the three angles in step after either was set.
     void updateRotationQuat();
     void updateRotation3D();
@@ -495,17 +502,24 @@ protected:
     Vec2 _anchorPoint;
     Size _contentSize;
     Vec2 _normalizedPosition;
-
-    mutable Mat4 _inverse;
+    // What a move marks beside the flags above, and what a draw reads of order, program, colour
+    // and the walk up to the world: the last of the fields a visit reads (prefetchVisitLines).
     mutable bool _inverseDirty = true;
     // Cleared by a class whose getNodeToParentTransform gives what the node's own properties do
     // not (see reportsTransformChanges).
     bool _reportsTransformChanges = true;
-    Mat4 _additionalTransform;
-
+    uint8_t _displayedOpacity = 255;
+    uint8_t _realOpacity = 255;
     float _globalZOrder = 0.0f;
-
+    RefPtr<GLProgramState> _glProgramState;
     Node* _parent = nullptr;
+    Color3B _displayedColor = Color3B::WHITE;
+    Color3B _realColor = Color3B::WHITE;
+    bool _cascadeColorEnabled = false;
+    bool _cascadeOpacityEnabled = false;
+
+    mutable Mat4 _inverse;
+    Mat4 _additionalTransform;
 
     int _tag = INVALID_TAG;
     std::string _name;
@@ -513,7 +527,6 @@ protected:
 
     void* _userData = nullptr;
     RefPtr<Ref> _userObject;
-    RefPtr<GLProgramState> _glProgramState;
 
     int _orderOfArrival = 0;
 
@@ -536,13 +549,6 @@ protected:
     int _scriptType = 0;
 
     std::unique_ptr<ComponentContainer> _componentContainer;
-
-    uint8_t _displayedOpacity = 255;
-    uint8_t _realOpacity = 255;
-    Color3B _displayedColor = Color3B::WHITE;
-    Color3B _realColor = Color3B::WHITE;
-    bool _cascadeColorEnabled = false;
-    bool _cascadeOpacityEnabled = false;
 
     std::function<void()> _onEnterCallback;
     std::function<void()> _onExitCallback;

@@ -146,9 +146,13 @@ void Node::visitChildrenAndDraw(Renderer* renderer, uint32_t flags, bool visible
 void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOnly, Renderer* renderer,
                              uint32_t flags)
 {
-    const int stages = _childrenPrefetchDeeper ? 2 : 1;
+    // A stage every other step: one child's step is short beside a line's way from memory, so
+    // each stage is asked for two children before the next reads what it brought.
+    const int stages = _childrenPrefetchDeeper ? 4 : 2;
     while (index < list.size()) {
         prefetchAhead(index, list.size(), stages, [&list](size_t at, int stage) {
+            if (stage % 2 != 0)
+                return;
             const Node* ahead = list.at(at);
             if (stage == 0)
                 ahead->prefetchVisitLines();
@@ -166,12 +170,10 @@ void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOn
 
 void Node::prefetchVisitLines() const
 {
-    // From the first fields through the node-to-parent transform's parts, then what a draw reads
-    // of colour and order and the walk up to the world.
+    // The first fields, up to the inverse transform: the flags, the transforms, what the
+    // node-to-parent transform is made of, and what a draw reads of order, program and colour.
     prefetchLines(this, static_cast<size_t>(reinterpret_cast<const char*>(&_inverse) -
                                             reinterpret_cast<const char*>(this)));
-    prefetchLine(&_displayedOpacity);
-    prefetchLine(&_parent);
     if (_drawnLines)
         prefetchLines(_drawnLines, sizeof(LineRecord));
 }

@@ -777,17 +777,13 @@ void Sprite::noteDrawnLines()
     if (!record.due())
         return;
     record.clear();
-    // In the order they lie, so that neighbours join: the node's program state, the blend and
-    // texture beside the command, the command, the vertices it points at and their counts.
-    record.note(&_glProgramState, sizeof _glProgramState);
-    record.noteSpan(&_blendFunc, &_texture + 1);
-    record.note(&_trianglesCommand, sizeof _trianglesCommand);
-    // A quad's vertices; of a polygon's many, the first as many.
+    // The sprite's own fields a draw reads and writes lie together, from the culling result
+    // through the mesh the command points at (the node's own come with the node's lines); then
+    // the vertices: a quad's own, inside that run, or the first four of a polygon's many.
+    record.noteSpan(&_recursiveDirty, &_polyInfo.triangles + 1);
     record.note(_polyInfo.triangles.verts,
                 sizeof(PosColorTexVertex) *
                     static_cast<size_t>(std::clamp(_polyInfo.triangles.vertCount, 0, 4)));
-    record.note(&_polyInfo.triangles, sizeof _polyInfo.triangles);
-    record.note(&_insideBounds);
 }
 
 } // namespace engine

@@ -147,30 +147,32 @@ protected:
     // vertices), for the walk of its parent's children to ask for ahead (Prefetch.h).
     void noteDrawnLines();
 
+    // What a move and a draw read and write come first and together, so that a frame of many
+    // sprites touches few lines of each: the flag a setter tests, the culling result, the
+    // material, the command, and the quad and mesh the command points at.
+    bool _recursiveDirty = false;
+    bool _insideBounds = true;
+    BlendFunc _blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    RefPtr<Texture2D> _texture;
+    TrianglesCommand _trianglesCommand;
+    VertexQuad _quad;
+    PolygonInfo _polyInfo;
+
     TextureAtlas* _textureAtlas = nullptr;
     ssize_t _atlasIndex = -1;
     SpriteBatchNode* _batchNode = nullptr;
     bool _dirty = false;
-    bool _recursiveDirty = false;
     bool _shouldBeHidden = false;
-    Mat4 _transformToBatch;
-
-    BlendFunc _blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-    RefPtr<Texture2D> _texture;
-    RefPtr<SpriteFrame> _spriteFrame;
-    TrianglesCommand _trianglesCommand;
-
-    Rect _rect;
     bool _rectRotated = false;
-    Vec2 _offsetPosition;
-    Vec2 _unflippedOffsetPositionFromCenter;
-    VertexQuad _quad;
-    PolygonInfo _polyInfo;
-
     bool _opacityModifyRGB = false;
     bool _flippedX = false;
     bool _flippedY = false;
-    bool _insideBounds = true;
+    Mat4 _transformToBatch;
+    RefPtr<SpriteFrame> _spriteFrame;
+
+    Rect _rect;
+    Vec2 _offsetPosition;
+    Vec2 _unflippedOffsetPositionFromCenter;
 
     std::string _fileName;
     int _fileType = 0;

@@ -24,6 +24,11 @@ public:
             return true;
         return compare(node);
     }
+    // Whether holds(node) is told at once now, and will be while the count stands.
+    bool trusts(const Node* node) const
+    {
+        return _trusted && node == _trustedFor && Node::getTransformChangeCount() == _trustedAt;
+    }
     // Notes the transforms of `node` and its ancestors.
     void note(const Node* node);
     // Forgets them: nothing holds until the next note.

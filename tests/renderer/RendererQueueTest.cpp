@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -360,6 +361,55 @@ TEST_F(RendererQueueTest, VisibilityIsTestedOnlyForTheDefaultCamera)
     engine::Camera* other = engine::Camera::create();
     engine::Camera::setVisitingCamera(other);
     EXPECT_TRUE(renderer()->checkVisibility(renderertest::translation(-5000.0f, -5000.0f), size));
+    engine::Camera::setVisitingCamera(nullptr);
+}
+
+// The renderer keeps what it culls with between checks: whatever changes the view between two
+// checks of one pass (a script's update, a node's visit) is seen by the second. Each change moves
+// the view 20 points right, which takes a node whose centre lies 40 points left of the visible
+// area (still seen, within half its size) to 60 points left (not seen).
+TEST_F(RendererQueueTest, VisibilityFollowsAViewChangedBetweenTwoChecks)
+{
+    engine::Scene* scene = director()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    engine::Camera* camera = scene->getDefaultCamera();
+    ASSERT_NE(camera, nullptr);
+    const engine::Size size(100.0f, 100.0f);
+    const engine::Vec2 origin = director()->getVisibleOrigin();
+    const float width = director()->getWinSize().width;
+    const Mat4 nearTheLeftEdge = renderertest::translation(origin.x - 90.0f, origin.y + 100.0f);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the camera moves", [&] { camera->setPositionX(camera->getPositionX() + 20.0f); }},
+        {"what the camera hangs from moves", [&] { scene->setPositionX(scene->getPositionX() + 20.0f); }},
+        {"the camera's projection changes",
+         [&] { camera->setAdditionalProjection(renderertest::translation(-40.0f / width, 0.0f)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Camera::setVisitingCamera(camera);
+        EXPECT_TRUE(renderer()->checkVisibility(nearTheLeftEdge, size));
+        EXPECT_TRUE(renderer()->checkVisibility(nearTheLeftEdge, size));
+        c.change();
+        EXPECT_FALSE(renderer()->checkVisibility(nearTheLeftEdge, size));
+        engine::Camera::setVisitingCamera(nullptr);
+        scene->setPosition(engine::Vec2::ZERO);
+        camera->initDefault();
+    }
+
+    // A camera that is not the running scene's default never culls, even at the same place.
+    engine::Camera* other = engine::Camera::create();
+    other->setPosition3D(camera->getPosition3D());
+    engine::Camera::setVisitingCamera(camera);
+    EXPECT_FALSE(renderer()->checkVisibility(renderertest::translation(-5000.0f, 0.0f), size));
+    engine::Camera::setVisitingCamera(other);
+    EXPECT_TRUE(renderer()->checkVisibility(renderertest::translation(-5000.0f, 0.0f), size));
+    engine::Camera::setVisitingCamera(camera);
+    EXPECT_FALSE(renderer()->checkVisibility(renderertest::translation(-5000.0f, 0.0f), size));
     engine::Camera::setVisitingCamera(nullptr);
 }
 

@@ -319,6 +319,8 @@ TEST(SceneCamera, ViewIsCachedUntilTheCameraMoves)
     Mat4 projection = camera->getProjectionMatrix();
     camera->setAdditionalProjection(scale);
     EXPECT_EQ(camera->getProjectionMatrix(), scale * projection);
+    // And what the camera projects with: 50 points right of the centre it looks at become 100.
+    EXPECT_NEAR(camera->project(Vec3(340, 160, 0)).x, 340.0f, 0.5f);
 }
 
 TEST(SceneCamera, DepthInViewFollowsTheCameraAsItMoves)

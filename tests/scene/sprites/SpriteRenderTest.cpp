@@ -1,7 +1,8 @@
 // Sprites on a real GL surface, read back as pixels: position, anchor, rotation, scale, skew,
 // flips, colour and opacity put the quadrant picture where the transform says, both when the
 // sprite draws itself and when it is a child of a batch node; frames stored rotated in a sheet
-// written by another tool show upright; and sprites from files and base64 text.
+// written by another tool show upright; sprites from files and base64 text; and a sprite visited
+// after a node that moves or reprojects the camera is culled through the camera as it is then.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "SpritesTestSupport.h"
+#include "director/Director.h"
+#include "renderer/Renderer.h"
+#include "scene/Camera.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteBatchNode.h"
 #include "scene/SpriteFrameCache.h"
@@ -200,6 +204,65 @@ TEST_F(SpriteRenderTest, SpritesFromFilesAndBase64TextShowTheirPicture)
     EXPECT_TRUE(broken->getContentSize().equals(engine::Size::ZERO));
     EXPECT_EQ(Sprite::create(spritetest::fixture("no_such_image.png")), nullptr);
     EXPECT_EQ(Sprite::create(""), nullptr);
+}
+
+// A node whose visit changes the scene's default camera, as a script's visit hook may: what is
+// visited after it is culled through the camera as it is then.
+class CameraChangingNode : public engine::Node {
+public:
+    std::function<void(engine::Camera*)> change;
+
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override
+    {
+        if (change)
+            change(getScene()->getDefaultCamera());
+        Node::visit(renderer, parentTransform, parentFlags);
+    }
+};
+
+TEST_F(SpriteRenderTest, ASpriteIsCulledThroughTheCameraAsItIsWhenVisited)
+{
+    struct Case {
+        const char* name;
+        std::function<void(engine::Camera*)> change;
+        // The sprites drawn of the two at one place, one visited before the node, one after.
+        int drawn;
+    };
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    // Each change moves the view 20 points right: an 8-point sprite 2 points left of the visible
+    // area (seen, within half its size) is then 22 points left (not seen).
+    const Case cases[] = {
+        {"nothing changes", {}, 2},
+        {"the camera moves",
+         [](engine::Camera* camera) { camera->setPositionX(camera->getPositionX() + 20.0f); }, 1},
+        {"the projection changes",
+         [width](engine::Camera* camera) {
+             engine::Mat4 shift;
+             engine::Mat4::createTranslation(-40.0f / width, 0.0f, 0.0f, &shift);
+             camera->setAdditionalProjection(shift);
+         },
+         1},
+    };
+    engine::Texture2D* texture = spritetest::makeQuadrantTexture(8, 8);
+    const Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = Scene::create();
+        auto* hook = new CameraChangingNode();
+        hook->autorelease();
+        hook->change = c.change;
+        Sprite* before = Sprite::createWithTexture(texture);
+        Sprite* after = Sprite::createWithTexture(texture);
+        for (Sprite* sprite : {before, after})
+            sprite->setPosition(Vec2(origin.x - 2.0f, origin.y + 100.0f));
+        scene->addChild(before);
+        scene->addChild(hook);
+        scene->addChild(after);
+        test::showForOneFrame(scene, [&]() {
+            EXPECT_EQ(engine::Director::getInstance()->getRenderer()->getDrawnVertices(), 6 * c.drawn);
+        });
+    }
+    texture->release();
 }
 
 } // namespace
