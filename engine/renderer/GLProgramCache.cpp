@@ -19,6 +19,7 @@
 namespace engine {
 
 GLProgramCache* GLProgramCache::s_sharedGLProgramCache = nullptr;
+uint64_t GLProgramCache::s_keysStamp = 1;
 
 namespace {
 
@@ -132,6 +133,7 @@ void GLProgramCache::destroyInstance()
     // A raw static, so that nothing is released at exit after the engine may have gone.
     GLProgramCache* cache = s_sharedGLProgramCache;
     s_sharedGLProgramCache = nullptr;
+    ++s_keysStamp;
     if (cache)
         cache->release();
 }
@@ -201,6 +203,7 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key)
     }
     if (program)
         _programs[key] = program;
+    ++s_keysStamp;
 }
 
 void GLProgramCache::loadDefaultGLProgram(GLProgram* program, int type)
@@ -248,6 +251,7 @@ void GLProgramCache::storeDefaultGLProgram(int type, bool build)
         _unbuilt[program] = type;
     // The cache keeps the program's initial reference.
     slot = std::move(program);
+    ++s_keysStamp;
 }
 
 void GLProgramCache::loadDefaultGLPrograms()

@@ -4,6 +4,7 @@
 // was recreated, so that everything holding them keeps working. Main (GL) thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -62,6 +63,11 @@ public:
 
     ~GLProgramCache() override;
 
+    // Changes whenever a key may name another program than before: a program stored, replaced or
+    // removed, the cache destroyed. A lookup by key stays right while this is unchanged (a reload
+    // in place keeps every program). Zero never occurs.
+    static uint64_t keysStamp() { return s_keysStamp; }
+
     // The key of a built-in type, or null.
     static const char* keyForType(int type);
 
@@ -98,6 +104,7 @@ protected:
     RefPtr<EventListenerCustom> _configListener;
 
     static GLProgramCache* s_sharedGLProgramCache;
+    static uint64_t s_keysStamp;
 };
 
 } // namespace engine

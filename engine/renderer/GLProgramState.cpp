@@ -320,13 +320,48 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* glprogram)
     return cache ? cache->getGLProgramState(glprogram) : nullptr;
 }
 
+namespace {
+
+// The last few names asked for with their shared states. Every sprite made asks for the same
+// built-in name, and this spares it a hash of the name and a lookup of the program's state while
+// neither cache has changed.
+struct NamedStateMemo {
+    std::string name;
+    uint64_t keysStamp = 0;
+    uint64_t statesStamp = 0;
+    GLProgramState* state = nullptr;
+};
+
+constexpr size_t kNamedStateMemos = 4;
+NamedStateMemo s_namedStateMemos[kNamedStateMemos];
+size_t s_nextNamedStateMemo = 0;
+
+} // namespace
+
 GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& glProgramName)
 {
+    const uint64_t keysStamp = GLProgramCache::keysStamp();
+    const uint64_t statesStamp = GLProgramStateCache::stamp();
+    for (const NamedStateMemo& memo : s_namedStateMemos) {
+        if (memo.keysStamp == keysStamp && memo.statesStamp == statesStamp && memo.name == glProgramName)
+            return memo.state;
+    }
+
     GLProgramCache* programCache = GLProgramCache::getInstance();
     GLProgram* glprogram = programCache ? programCache->getGLProgram(glProgramName) : nullptr;
     if (!glprogram)
         return nullptr;
-    return getOrCreateWithGLProgram(glprogram);
+    GLProgramState* state = getOrCreateWithGLProgram(glprogram);
+    // Read again: making the caches changes their stamps.
+    if (state && GLProgramCache::keysStamp() == keysStamp && GLProgramStateCache::stamp() == statesStamp) {
+        NamedStateMemo& memo = s_namedStateMemos[s_nextNamedStateMemo];
+        s_nextNamedStateMemo = (s_nextNamedStateMemo + 1) % kNamedStateMemos;
+        memo.name = glProgramName;
+        memo.keysStamp = keysStamp;
+        memo.statesStamp = statesStamp;
+        memo.state = state;
+    }
+    return state;
 }
 
 GLProgramState* GLProgramState::getOrCreateWithShaders(const std::string& vertexShader,

@@ -10,6 +10,7 @@
 namespace engine {
 
 GLProgramStateCache* GLProgramStateCache::s_instance = nullptr;
+uint64_t GLProgramStateCache::s_stamp = 1;
 
 GLProgramStateCache* GLProgramStateCache::getInstance()
 {
@@ -22,6 +23,7 @@ void GLProgramStateCache::destroyInstance()
 {
     delete s_instance;
     s_instance = nullptr;
+    ++s_stamp;
 }
 
 GLProgramStateCache::~GLProgramStateCache() = default;

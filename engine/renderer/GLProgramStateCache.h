@@ -3,6 +3,7 @@
 // Main (GL) thread only.
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "foundation/base/Ref.h"
@@ -19,6 +20,10 @@ public:
     // Releases every shared state and deletes the cache (the director does so when it is purged).
     static void destroyInstance();
 
+    // Changes whenever the cache is destroyed, so that a shared state remembered elsewhere is known
+    // to be stale. Zero never occurs.
+    static uint64_t stamp() { return s_stamp; }
+
     // The program's shared state, made on first request; never autoreleased. Null for a null
     // program.
     GLProgramState* getGLProgramState(GLProgram* program);
@@ -32,6 +37,7 @@ private:
     std::unordered_map<GLProgram*, RefPtr<GLProgramState>> _glProgramStates;
 
     static GLProgramStateCache* s_instance;
+    static uint64_t s_stamp;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLProgramStateCache.h"
+#include "renderer/Texture2D.h"
 #include "scene/Node.h"
+#include "scene/Sprite.h"
 
 namespace {
 
@@ -390,6 +393,102 @@ void main() { gl_FragColor = vec4(RED, 0.0, 0.0, 1.0); }
     test::LogCapture capture;
     EXPECT_EQ(GLProgramState::getOrCreateWithShaders(vertex, fragment, ""), nullptr);
     EXPECT_EQ(engine::GLProgramCache::getInstance()->getGLProgram(vertex + "+" + fragment + "+"), nullptr);
+}
+
+// The shared state of a name is remembered between requests; whatever changes what the name means
+// must show in the next request and in the next sprite made.
+TEST_F(ProgramStateTest, ANamedStateFollowsEveryChangeOfWhatTheNameMeans)
+{
+    using engine::GLProgramCache;
+    using engine::GLProgramStateCache;
+    const std::string spriteName = GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
+    const std::string otherName = GLProgram::SHADER_NAME_POSITION_COLOR;
+    // What the caches say the name gives now.
+    auto truth = [](const std::string& name) -> GLProgramState* {
+        GLProgram* program = GLProgramCache::getInstance()->getGLProgram(name);
+        return program ? GLProgramStateCache::getInstance()->getGLProgramState(program) : nullptr;
+    };
+    GLProgram* mine = makeProgram(kPositionVertex, "void main() { gl_FragColor = vec4(1.0); }");
+    ASSERT_NE(mine, nullptr);
+    auto* texture = new engine::Texture2D();
+    const unsigned char white[4] = {255, 255, 255, 255};
+    ASSERT_TRUE(
+        texture->initWithData(white, 4, engine::Texture2D::PixelFormat::RGBA8888, 1, 1, engine::Size()));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool stateChanges;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a game's own program under the name",
+         [&] { GLProgramCache::getInstance()->addGLProgram(mine, spriteName); }, true},
+        {"the name taken away", [&] { GLProgramCache::getInstance()->addGLProgram(nullptr, spriteName); },
+         true},
+        {"every built-in program made anew", [] { GLProgramCache::getInstance()->loadDefaultGLPrograms(); },
+         true},
+        {"the built-in programs rebuilt in place",
+         [] { GLProgramCache::getInstance()->reloadDefaultGLPrograms(); }, false},
+        {"the program cache purged", [] { GLProgramCache::destroyInstance(); }, true},
+        {"the shared states purged", [] { GLProgramStateCache::destroyInstance(); }, true},
+        {"both purged",
+         [] {
+             GLProgramStateCache::destroyInstance();
+             GLProgramCache::destroyInstance();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case starts from fresh caches, with both names asked for twice.
+        GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
+        for (int round = 0; round < 2; ++round) {
+            GLProgramState::getOrCreateWithGLProgramName(spriteName);
+            GLProgramState::getOrCreateWithGLProgramName(otherName);
+        }
+        GLProgramState* before = GLProgramState::getOrCreateWithGLProgramName(spriteName);
+        ASSERT_NE(before, nullptr);
+        // Held, so that a state made after a purge cannot reuse its address.
+        before->retain();
+
+        c.change();
+
+        GLProgramState* after = GLProgramState::getOrCreateWithGLProgramName(spriteName);
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+        ASSERT_NE(sprite, nullptr);
+        GLProgramState* expected = truth(spriteName);
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(sprite->getGLProgramState(), expected);
+        EXPECT_EQ(after != before, c.stateChanges);
+        EXPECT_EQ(GLProgramState::getOrCreateWithGLProgramName(otherName), truth(otherName));
+        if (after) {
+            EXPECT_EQ(glIsProgram(after->getGLProgram()->getProgram()), GL_TRUE);
+        }
+        before->release();
+    }
+    EXPECT_EQ(GLProgramState::getOrCreateWithGLProgramName("NoSuchProgram"), nullptr);
+    texture->release();
+    mine->release();
+}
+
+// More names in turn than are remembered: each still gets its own program's state.
+TEST_F(ProgramStateTest, ManyNamesInTurnEachGetTheirOwnState)
+{
+    std::vector<std::string> names;
+    for (int type = 0; type < 9; ++type)
+        names.push_back(engine::GLProgramCache::keyForType(type));
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            // Forward, then backward, then every other one.
+            const size_t at = round == 0 ? i : round == 1 ? names.size() - 1 - i : (i * 2) % names.size();
+            GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(names[at]);
+            ASSERT_NE(state, nullptr) << names[at];
+            EXPECT_EQ(state->getGLProgram(), engine::GLProgramCache::getInstance()->getGLProgram(names[at]))
+                << names[at] << " in round " << round;
+        }
+    }
 }
 
 class NodeRecordingResolver : public GLProgramState::AutoBindingResolver {
