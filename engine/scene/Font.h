@@ -20,10 +20,12 @@ public:
     // One kerning amount per UTF-16 unit of `text`, in font pixels, into `kernings`: entry k is
     // added to the pen when it moves from letter k - 1 to letter k (entry 0 is 0; a surrogate pair
     // is one letter, whose second unit's entry is 0). The vector is the caller's, so that a label
-    // laid out every frame reuses its storage. False, with `kernings` empty, when the font has no
-    // kerning or the text is empty.
-    virtual bool getHorizontalKerningForTextUTF16(const std::u16string& text,
-                                                  std::vector<int>& kernings) const = 0;
+    // laid out every frame reuses its storage. From `fromUnit` (a unit that starts a letter) only:
+    // the entries before it are kept as `kernings` holds them, those of a text that starts as
+    // this one does. False, with `kernings` empty, when the font has no kerning or the text is
+    // empty.
+    virtual bool getHorizontalKerningForTextUTF16(const std::u16string& text, std::vector<int>& kernings,
+                                                  size_t fromUnit = 0) const = 0;
 
     virtual int getFontMaxHeight() const { return 0; }
 };

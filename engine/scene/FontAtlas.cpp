@@ -329,13 +329,13 @@ void FontAtlas::conversionMap(const std::u32string& newChars, std::map<char32_t,
     }
 }
 
-bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String)
+bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16String, size_t fromUnit)
 {
     if (!_fontFreeType || pageBytes() == 0)
         return false;
 
     std::u32string newChars;
-    for (size_t index = 0; index < utf16String.size();) {
+    for (size_t index = fromUnit; index < utf16String.size();) {
         // A unit that is no high surrogate is a character of its own.
         const char16_t unit = utf16String[index];
         const bool highSurrogate = unit >= 0xD800 && unit <= 0xDBFF;

@@ -96,8 +96,9 @@ public:
     // character; a lone surrogate is a character of its own.
     // Glyphs past GlyphWorkPerCall are left without a definition for a later call (the first
     // time with one log line); glyphs that would need a page past the font's MaxFontPageBytes are
-    // defined with their advance and no quad (one log line per atlas).
-    bool prepareLetterDefinitions(const std::u16string& utf16String);
+    // defined with their advance and no quad (one log line per atlas). Only the characters from
+    // unit `fromUnit` on (one that starts a character) are looked at.
+    bool prepareLetterDefinitions(const std::u16string& utf16String, size_t fromUnit = 0);
     // Whether the last prepareLetterDefinitions left glyphs for a later call.
     bool hasGlyphsToCome() const { return _glyphsToCome; }
 

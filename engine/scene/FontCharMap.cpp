@@ -92,8 +92,8 @@ FontCharMap* FontCharMap::create(Texture2D* texture, int itemWidth, int itemHeig
     return font;
 }
 
-bool FontCharMap::getHorizontalKerningForTextUTF16(const std::u16string& /*text*/,
-                                                   std::vector<int>& kernings) const
+bool FontCharMap::getHorizontalKerningForTextUTF16(const std::u16string& /*text*/, std::vector<int>& kernings,
+                                                   size_t /*fromUnit*/) const
 {
     kernings.clear();
     return false;

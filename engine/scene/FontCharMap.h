@@ -29,8 +29,8 @@ public:
     // followed by "textureFilename".
     static std::string getImagePathForPlist(const std::string& plistFile, const ValueMap& dict);
 
-    bool getHorizontalKerningForTextUTF16(const std::u16string& text,
-                                          std::vector<int>& kernings) const override;
+    bool getHorizontalKerningForTextUTF16(const std::u16string& text, std::vector<int>& kernings,
+                                          size_t fromUnit = 0) const override;
     FontAtlas* createFontAtlas() override;
 
     int getItemWidth() const { return _itemWidth; }

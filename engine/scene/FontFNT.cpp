@@ -2,6 +2,7 @@
 // page, and its kerning.
 #include "scene/FontFNT.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <new>
@@ -64,16 +65,20 @@ int FontFNT::getHorizontalKerningForChars(char16_t firstChar, char16_t secondCha
     return _configuration->getKerningAmount(firstChar, secondChar);
 }
 
-bool FontFNT::getHorizontalKerningForTextUTF16(const std::u16string& text, std::vector<int>& kernings) const
+bool FontFNT::getHorizontalKerningForTextUTF16(const std::u16string& text, std::vector<int>& kernings,
+                                               size_t fromUnit) const
 {
     // A font without pairs has no kerning to give: its labels skip a lookup a letter.
     if (text.empty() || _configuration->getKerningDictionary().empty()) {
         kernings.clear();
         return false;
     }
+    if (fromUnit > kernings.size())
+        fromUnit = 0;
     kernings.resize(text.size());
-    kernings[0] = 0;
-    for (size_t c = 1; c < text.size(); ++c)
+    if (fromUnit == 0)
+        kernings[0] = 0;
+    for (size_t c = std::max<size_t>(fromUnit, 1); c < text.size(); ++c)
         kernings[c] = getHorizontalKerningForChars(text[c - 1], text[c]);
     return true;
 }

@@ -115,8 +115,8 @@ public:
     // Configurations currently cached.
     static size_t getCachedConfigurationCount();
 
-    bool getHorizontalKerningForTextUTF16(const std::u16string& text,
-                                          std::vector<int>& kernings) const override;
+    bool getHorizontalKerningForTextUTF16(const std::u16string& text, std::vector<int>& kernings,
+                                          size_t fromUnit = 0) const override;
     FontAtlas* createFontAtlas() override;
 
     void setFontSize(float fontSize) { _fontSize = fontSize; }

@@ -223,20 +223,31 @@ int FontFreeType::getHorizontalKerningForChars(uint64_t firstChar, uint64_t seco
     return amount;
 }
 
-bool FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text,
-                                                    std::vector<int>& kernings) const
+bool FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text, std::vector<int>& kernings,
+                                                    size_t fromUnit) const
 {
     if (!_fontRef || text.empty() || !FT_HAS_KERNING(_fontRef)) {
         kernings.clear();
         return false;
     }
-    kernings.assign(text.size(), 0);
+    if (fromUnit >= text.size() || fromUnit > kernings.size())
+        fromUnit = 0;
+    kernings.resize(text.size());
+    std::fill(kernings.begin() + static_cast<std::ptrdiff_t>(fromUnit), kernings.end(), 0);
     // Each character's kerning against the one before it sits at its first unit; the second
     // unit of a surrogate pair has none. A pair of codes below AsciiKerningCodes already read is
-    // taken from the table straight away.
+    // taken from the table straight away. The letter before fromUnit starts one unit before it,
+    // or two for a surrogate pair.
     const auto isHighSurrogate = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
-    char32_t previousCode = UnicodeUtils::codePointAt(text, 0);
-    for (size_t i = static_cast<size_t>(UnicodeUtils::unitsOfCharacterAt(text, 0)); i < text.size();) {
+    size_t previous = 0;
+    if (fromUnit > 0) {
+        previous = fromUnit - 1;
+        if (previous > 0 && UnicodeUtils::unitsOfCharacterAt(text, previous - 1) == 2)
+            --previous;
+    }
+    char32_t previousCode = UnicodeUtils::codePointAt(text, previous);
+    for (size_t i = previous + static_cast<size_t>(UnicodeUtils::unitsOfCharacterAt(text, previous));
+         i < text.size();) {
         const char16_t unit = text[i];
         const bool pair = isHighSurrogate(unit) && UnicodeUtils::unitsOfCharacterAt(text, i) == 2;
         const char32_t code = pair ? UnicodeUtils::codePointAt(text, i) : unit;

@@ -75,8 +75,8 @@ public:
                       long bitmapHeight);
 
     FontAtlas* createFontAtlas() override;
-    bool getHorizontalKerningForTextUTF16(const std::u16string& text,
-                                          std::vector<int>& kernings) const override;
+    bool getHorizontalKerningForTextUTF16(const std::u16string& text, std::vector<int>& kernings,
+                                          size_t fromUnit = 0) const override;
     int getFontMaxHeight() const override { return _lineHeight; }
     int getFontAscender() const;
     // Kerning of two characters in whole pixels; 0 when either has no glyph or the face has no

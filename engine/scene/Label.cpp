@@ -782,7 +782,6 @@ void Label::updateContent()
 
     bool updateFinished = true;
     if (_fontAtlas) {
-        computeHorizontalKernings(_utf16Text);
         updateFinished = alignText();
     } else {
         const FontDefinition fontDef = buildFontDefinition();

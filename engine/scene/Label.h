@@ -324,7 +324,8 @@ protected:
     bool isHorizontalClamped();
     bool isVerticalClamped();
     void computeAlignmentOffset();
-    bool computeHorizontalKernings(const std::u16string& stringToRender);
+    // The kernings of the text, from unit `fromIndex` on (those before it kept).
+    bool computeHorizontalKernings(int fromIndex = 0);
     // Writes the quads of the letters from `fromLetter` on, after the quads of those before it
     // (0: every quad).
     bool updateQuads(int fromLetter = 0);

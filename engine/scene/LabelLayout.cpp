@@ -64,7 +64,9 @@ bool Label::alignText()
         return true;
     }
 
-    _fontAtlas->prepareLetterDefinitions(_utf16Text);
+    // The kernings and glyphs of the units before fromIndex are the last text's.
+    computeHorizontalKernings(fromIndex);
+    _fontAtlas->prepareLetterDefinitions(_utf16Text, static_cast<size_t>(fromIndex));
     const int pages = _fontAtlas->getNumPages();
     for (int index = static_cast<int>(_batchNodes.size()); index < pages; ++index) {
         Texture2D* texture = _fontAtlas->getTexture(index);
@@ -110,10 +112,11 @@ bool Label::alignText()
     return !_fontAtlas->hasGlyphsToCome();
 }
 
-bool Label::computeHorizontalKernings(const std::u16string& stringToRender)
+bool Label::computeHorizontalKernings(int fromIndex)
 {
     if (_fontAtlas && _fontAtlas->getFont())
-        return _fontAtlas->getFont()->getHorizontalKerningForTextUTF16(stringToRender, _horizontalKernings);
+        return _fontAtlas->getFont()->getHorizontalKerningForTextUTF16(_utf16Text, _horizontalKernings,
+                                                                       static_cast<size_t>(fromIndex));
     _horizontalKernings.clear();
     return false;
 }
