@@ -408,6 +408,16 @@ testCase("a script override of onEnter that calls the base runs the native body 
     assertThrows(function () { cc.Node.prototype.onEnter.call({}); }, "js_engine_Node_onEnter : Invalid Native Object");
 });
 
+// A maker of nodes that are retained and listed in kept, for the case to release at its end.
+function keeping(kept) {
+    return function (make) {
+        var n = make();
+        n.retain();
+        kept.push(n);
+        return n;
+    };
+}
+
 testCase("an override of onEnter is seen however it comes and goes: own, on a prototype, replaced, by a getter", function () {
     var scene = runningScene();
     var native = cc.Node.prototype.onEnter;
@@ -458,12 +468,7 @@ testCase("an override of onEnter is seen however it comes and goes: own, on a pr
          function () { Aliased.prototype.onEnter = override; }, function () { Aliased.prototype.onEnter = native; }, true],
     ];
     var kept = [];
-    function made(make) {
-        var n = make();
-        n.retain();
-        kept.push(n);
-        return n;
-    }
+    var made = keeping(kept);
     cases.forEach(function (c, i) {
         var name = c[0], make = c[1], change = c[2], undo = c[3], reachesNew = c[4];
         var node = made(make);
@@ -502,12 +507,7 @@ testCase("each node event calls an override put after its nodes went through it,
         return seen;
     }
     var kept = [];
-    function made(make) {
-        var n = make();
-        n.retain();
-        kept.push(n);
-        return n;
-    }
+    var made = keeping(kept);
     var Walker = cc.Sprite.extend({});
     function sprite() { return new cc.Sprite(); }
     // Each placement: what makes its nodes, how an override of event e goes on the node n and
