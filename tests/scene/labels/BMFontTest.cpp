@@ -315,21 +315,11 @@ TEST_F(BMFontTest, AtlasDefinitionsComeFromTheCharacterTable)
     EXPECT_EQ(kernings, (std::vector<int>{0, -2, 0}));
     // From a unit on: the entries before it stay as given (9, which no pair gives), the first
     // written is that unit's pair with the one before it; a start past the vector is from 0.
-    const struct {
-        std::u16string text;
-        std::vector<int> given;
-        size_t from;
-        std::vector<int> kernings;
-    } resumed[] = {
-        {u"CAB", {9, 9, 5}, 2, {9, 9, -2}},
-        {u"CABA", {9, 9}, 2, {9, 9, -2, 0}},
-        {u"ABAB", {9}, 3, {0, -2, 0, -2}},
-    };
-    for (const auto& c : resumed) {
-        std::vector<int> given = c.given;
-        ASSERT_TRUE(atlas->getFont()->getHorizontalKerningForTextUTF16(c.text, given, c.from));
-        EXPECT_EQ(given, c.kernings) << c.text.size() << " from " << c.from;
-    }
+    labelstest::expectResumedKernings(atlas->getFont(), {
+                                                            {u"CAB", {9, 9, 5}, 2, {9, 9, -2}},
+                                                            {u"CABA", {9, 9}, 2, {9, 9, -2, 0}},
+                                                            {u"ABAB", {9}, 3, {0, -2, 0, -2}},
+                                                        });
     FontAtlasCache::releaseFontAtlas(atlas);
 
     // A font without kerning pairs has none to give.

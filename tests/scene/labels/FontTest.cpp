@@ -97,21 +97,14 @@ TEST_F(FontTest, KerningArrayHasOneEntryPerUnit)
     // From a unit on, the entries before it stay as given (9 here, which no pair gives) and the
     // first one written is the pair of the letter before it, a surrogate pair's first unit when
     // it is one. A start past what the vector holds starts from the first unit.
-    const struct {
-        std::u16string text;
-        std::vector<int> given;
-        size_t from;
-        std::vector<int> kernings;
-    } resumed[] = {
-        {u"AVAV", {9, 9, 5, 5}, 2, {9, 9, 0, -2}},         {u"AVAV", {9, 9, 9, 5}, 3, {9, 9, 9, -2}},
-        {u"AVAVA", {9, 9, 9}, 3, {9, 9, 9, -2, 0}},        {u"\U0001F600AV", {9, 9, 9, 5}, 3, {9, 9, 9, -2}},
-        {u"\U0001F600AV", {9, 9, 5, 5}, 2, {9, 9, 0, -2}}, {u"AVAV", {9}, 3, {0, -2, 0, -2}},
-    };
-    for (const auto& c : resumed) {
-        std::vector<int> kernings = c.given;
-        ASSERT_TRUE(owned.font->getHorizontalKerningForTextUTF16(c.text, kernings, c.from));
-        EXPECT_EQ(kernings, c.kernings) << c.text.size() << " from " << c.from;
-    }
+    labelstest::expectResumedKernings(owned.font, {
+                                                      {u"AVAV", {9, 9, 5, 5}, 2, {9, 9, 0, -2}},
+                                                      {u"AVAV", {9, 9, 9, 5}, 3, {9, 9, 9, -2}},
+                                                      {u"AVAVA", {9, 9, 9}, 3, {9, 9, 9, -2, 0}},
+                                                      {u"\U0001F600AV", {9, 9, 9, 5}, 3, {9, 9, 9, -2}},
+                                                      {u"\U0001F600AV", {9, 9, 5, 5}, 2, {9, 9, 0, -2}},
+                                                      {u"AVAV", {9}, 3, {0, -2, 0, -2}},
+                                                  });
     std::vector<int> kernings(9, 5);
 
     EXPECT_FALSE(owned.font->getHorizontalKerningForTextUTF16(u"", kernings));

@@ -13,6 +13,7 @@
 #include "GLReadBack.h"
 #include "LabelGLTest.h"
 #include "TestSupport.h"
+#include "scene/Font.h"
 #include "scene/Label.h"
 
 namespace labelstest {
@@ -166,6 +167,23 @@ private:
             updateContent();
     }
 };
+
+// A font's kernings of text from unit `from` on, written over `given`, and what they must read.
+struct ResumedKernings {
+    std::u16string text;
+    std::vector<int> given;
+    size_t from;
+    std::vector<int> kernings;
+};
+
+inline void expectResumedKernings(engine::Font* font, const std::vector<ResumedKernings>& cases)
+{
+    for (const ResumedKernings& c : cases) {
+        std::vector<int> kernings = c.given;
+        ASSERT_TRUE(font->getHorizontalKerningForTextUTF16(c.text, kernings, c.from));
+        EXPECT_EQ(kernings, c.kernings) << c.text.size() << " from " << c.from;
+    }
+}
 
 } // namespace labelstest
 
