@@ -348,11 +348,6 @@ void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy)
     jsb_remove_proxy(nativeProxy ? nativeProxy : jsProxy);
 }
 
-js_proxy_t* jsb_get_native_proxy(const engine::Ref* native)
-{
-    return native ? jsbRefRecord(native) : nullptr;
-}
-
 js_proxy_t* jsb_get_plain_native_proxy(void* native)
 {
     if (native && native == s_jsbLastNative.native)

@@ -106,7 +106,10 @@ void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy);
 // The record of a native object, or null. An engine::Ref holds its own; the native map has the
 // records of other natives. A void* names neither, and is refused: a caller that holds one says
 // which it is (a listener handed over as void* is a Ref).
-js_proxy_t* jsb_get_native_proxy(const engine::Ref* native);
+inline js_proxy_t* jsb_get_native_proxy(const engine::Ref* native)
+{
+    return native ? static_cast<js_proxy_t*>(engine::ScriptObjectRecord::get(native)) : nullptr;
+}
 js_proxy_t* jsb_get_plain_native_proxy(void* native);
 template <class T> js_proxy_t* jsb_get_native_proxy(T* native)
 {
