@@ -565,24 +565,44 @@ TEST_F(ProxyTest, TheCoreRootsAndUnrootsANativeObjectsRecord)
     object->release();
 }
 
+// A rooted record keeps its object, which nothing else holds, through the minor collection that
+// moves it out of the nursery and through compaction, and follows it: an object of a bound class
+// and a plain one (found through the script map) alike.
 TEST_F(ProxyTest, RootedObjectsFollowCompaction)
 {
-    auto* object = new scripttest::TestObject(5);
-    JS::RootedObject jsobj(cx(), js_get_or_create_jsobject<engine::Ref>(cx(), object));
-    JS::RootedValue marker(cx(), JS::Int32Value(77));
-    JS_SetProperty(cx(), jsobj, "marker", marker);
-    jsobj = nullptr;
-    for (int i = 0; i < 3; ++i)
-        forceCompaction();
-    js_proxy_t* proxy = jsb_get_native_proxy(object);
-    ASSERT_NE(proxy, nullptr);
-    JS::RootedObject found(cx(), proxy->obj);
-    EXPECT_EQ(jsb_get_js_proxy(found), proxy);
-    JS::RootedValue read(cx());
-    JS_GetProperty(cx(), found, "marker", &read);
-    EXPECT_EQ(read.toInt32(), 77);
-    object->release();
-    EXPECT_EQ(jsb_get_js_proxy(found), nullptr);
+    const struct {
+        const char* what;
+        bool plain;
+    } cases[] = {{"an object of a bound class", false}, {"a plain object", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* object = new scripttest::TestObject(5);
+        JS::RootedObject jsobj(cx());
+        if (c.plain) {
+            jsobj = JS_NewPlainObject(cx());
+            jsb_root_proxy(jsb_new_proxy(object, jsobj));
+        } else {
+            jsobj = js_get_or_create_jsobject<engine::Ref>(cx(), object);
+        }
+        ASSERT_TRUE(jsobj);
+        EXPECT_TRUE(js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(jsobj.get())))
+            << "bound while young";
+        JS::RootedValue marker(cx(), JS::Int32Value(c.plain ? 78 : 77));
+        JS_SetProperty(cx(), jsobj, "marker", marker);
+        jsobj = nullptr;
+        for (int i = 0; i < 3; ++i)
+            forceCompaction();
+        js_proxy_t* proxy = jsb_get_native_proxy(object);
+        ASSERT_NE(proxy, nullptr);
+        JS::RootedObject found(cx(), proxy->obj);
+        EXPECT_FALSE(js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(found.get())));
+        EXPECT_EQ(jsb_get_js_proxy(found), proxy);
+        JS::RootedValue read(cx());
+        JS_GetProperty(cx(), found, "marker", &read);
+        EXPECT_EQ(read.isInt32() ? read.toInt32() : -1, c.plain ? 78 : 77);
+        object->release();
+        EXPECT_EQ(jsb_get_js_proxy(found), nullptr);
+    }
 }
 
 // An object of a bound class keeps its record in its slot, off the script map: unrooted, the

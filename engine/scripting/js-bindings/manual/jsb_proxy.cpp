@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "foundation/base/Sanitizers.h"
+#include "jsb_context.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_roots.h"
@@ -113,6 +115,59 @@ struct JsbSpareRecords {
 };
 JsbSpareRecords s_jsbSpareRecords;
 
+// The records bound to objects in the nursery since the last minor collection (a dropped one
+// leaves a null behind). A minor collection calls no roots tracer, but it traces what persistent
+// roots hold: there it moves each of their objects out of the nursery and updates the record,
+// strongly, as the slot's post barrier would have had it do, and the list starts again empty.
+struct JsbYoungRecords {
+    std::vector<js_proxy_t*> records;
+
+    void trace(JSTracer* trc)
+    {
+        // Major collections see the records through the roots tracer and the sweep; they start
+        // with a minor collection, so nothing is young by then.
+        if (!JS::RuntimeHeapIsMinorCollecting())
+            return;
+        for (js_proxy_t* proxy : records) {
+            if (proxy) {
+                JS::TraceEdge(trc, &proxy->obj, "young jsb proxy");
+                proxy->youngIndex = -1;
+            }
+        }
+        records.clear();
+    }
+};
+
+// Made with the first young record of a runtime and dropped with the runtime's records. Never
+// destroyed itself: at exit the runtime whose list it would leave may be gone.
+std::optional<JS::PersistentRooted<JsbYoungRecords>>& jsbYoungRecords()
+{
+    static auto* young = new std::optional<JS::PersistentRooted<JsbYoungRecords>>();
+    return *young;
+}
+
+// Writes the new record's script object. One in the nursery goes on the young list in place of
+// the collector's post barrier; a tenured one needs no barrier at all.
+void jsbSetRecordObject(js_proxy_t* proxy, JSObject* jsobj)
+{
+    if (js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(jsobj))) {
+        auto& young = jsbYoungRecords();
+        if (!young) {
+            if (JSContext* cx = jsb_context())
+                young.emplace(cx);
+        }
+        if (!young) {
+            // No runtime to trace the list: the barrier it is.
+            proxy->obj = jsobj;
+            return;
+        }
+        std::vector<js_proxy_t*>& records = young->get().records;
+        proxy->youngIndex = static_cast<int32_t>(records.size());
+        records.push_back(proxy);
+    }
+    *proxy->obj.unsafeGet() = jsobj;
+}
+
 js_proxy_t* jsbNewRecord()
 {
     void* memory = nullptr;
@@ -132,6 +187,12 @@ js_proxy_t* jsbNewRecord()
 
 void jsbDeleteRecord(js_proxy_t* proxy)
 {
+    // A young record's slot was written without the barrier: it is cleared the same way, so that
+    // the slot's destructor finds nothing to take out of the collector's store buffer.
+    if (proxy->youngIndex >= 0) {
+        jsbYoungRecords()->get().records[static_cast<size_t>(proxy->youngIndex)] = nullptr;
+        *proxy->obj.unsafeGet() = nullptr;
+    }
     proxy->~js_proxy_t();
     if constexpr (kJsbSpareRecords > 0) {
         JsbSpareRecords& spare = s_jsbSpareRecords;
@@ -269,7 +330,7 @@ js_proxy_t* jsbNewRefProxy(engine::Ref* ref, const std::type_info* type, JS::Han
     if (!proxy)
         return nullptr;
     proxy->ptr = ref;
-    proxy->obj = jsobj;
+    jsbSetRecordObject(proxy, jsobj);
     proxy->isRef = true;
     proxy->type = type;
     if (!jsbProxyLinkScript(proxy, jsobj)) {
@@ -304,7 +365,7 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
     if (!proxy)
         return nullptr;
     proxy->ptr = native;
-    proxy->obj = jsobj;
+    jsbSetRecordObject(proxy, jsobj);
     proxy->isRef = isRef;
     proxy->type = type;
     jsbForgetLastNative(native);
@@ -425,6 +486,8 @@ void jsb_remove_all_proxies()
             jsbProxySetSlotCache(jsobj, nullptr);
         jsbDeleteRecord(proxy);
     }
+    // Its runtime goes next: the list is rooted there.
+    jsbYoungRecords().reset();
 }
 
 size_t jsb_proxy_count()

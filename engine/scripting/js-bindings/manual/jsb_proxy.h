@@ -7,14 +7,17 @@
 // native engine::Ref is destroyed its destructor has the script core drop the record, and the
 // script object becomes ordinary garbage; natives called on it afterwards find no native object.
 //
-// Moving collector: records hold their script object in a JS::Heap slot. Rooted records are
-// traced by the core's roots tracer. An object of a bound class keeps its record in its reserved
-// slot, and the record is on a list the sweep walks; any other object's record is found through
-// the script map, keyed by JS::Heap<JSObject*> with a hasher that does not depend on addresses.
-// Both are swept and updated after every collection. A record whose script object dies while it
-// is not rooted is dropped by that sweep. (A map keyed by objects gives each of them a unique id,
-// a second table entry made and dropped with every object: the bound classes, which are nearly
-// all that scripts make, do without it.)
+// Moving collector: records hold their script object in a JS::Heap slot. Rooted records are traced
+// by the core's roots tracer at major collections (a minor collection calls no such tracer). A
+// record bound to an object in the nursery is written without the slot's post barrier and traced,
+// strongly, by the next minor collection, which moves the object out: what the barrier's entry
+// would do, without a hashed entry made and taken out with every record. An object of a bound class
+// keeps its record in its reserved slot, and the record is on a list the sweep walks; any other
+// object's record is found through the script map, keyed by JS::Heap<JSObject*> with a hasher that
+// does not depend on addresses. Both are swept and updated after every collection. A record whose
+// script object dies while it is not rooted is dropped by that sweep. (A map keyed by objects gives
+// each of them a unique id, a second table entry made and dropped with every object: the bound
+// classes, which are nearly all that scripts make, do without it.)
 //
 // Native pointers of engine::Ref objects are always the address of their Ref base, so that the Ref
 // destructor (which only knows a Ref*) finds the same record. A Ref holds its record itself
@@ -44,6 +47,8 @@ struct js_proxy_t {
     bool rooted = false;
     // ptr is an engine::Ref; typed lookups then use dynamic_cast.
     bool isRef = false;
+    // Where the record stands among those whose script object was young when bound, or -1.
+    int32_t youngIndex = -1;
     // The native's exact type when it was bound (for a Ref made through the bindings' subclass
     // that only opens a protected constructor, the class it opens): every object recorded with a
     // type is of that type or derived from it. Typed lookups of non-Ref natives compare it; those
