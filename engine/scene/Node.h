@@ -501,7 +501,6 @@ protected:
     float _rotationZ_Y = 0.0f; // rotationSkewY
     Vec2 _anchorPoint;
     Size _contentSize;
-    Vec2 _normalizedPosition;
     // What a move marks beside the flags above, and what a draw reads of order, program, colour
     // and the walk up to the world: the last of the fields a visit reads (prefetchVisitLines).
     mutable bool _inverseDirty = true;
@@ -520,6 +519,8 @@ protected:
 
     mutable Mat4 _inverse;
     Mat4 _additionalTransform;
+    // Read by a visit only while _usingNormalizedPosition is set.
+    Vec2 _normalizedPosition;
 
     int _tag = INVALID_TAG;
     std::string _name;

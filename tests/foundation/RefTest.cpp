@@ -79,9 +79,9 @@ TEST(Ref, IdsIncreaseByOneAndAreNeverReused)
     c->release();
 }
 
-// The mark of a script object shares the id's word: setting it leaves the id and the count as they
-// were, a copy is a new object without it, and an assignment keeps each object's own.
-TEST(Ref, TheScriptObjectMarkIsAnObjectsOwnAndLeavesItsIdAlone)
+// The script runtime's record of an object lies beside the id and the count: setting it leaves
+// them as they were, a copy is a new object without it, and an assignment keeps each object's own.
+TEST(Ref, TheScriptRecordIsAnObjectsOwnAndLeavesItsIdAlone)
 {
     struct Copyable : Ref {
         Copyable() = default;
@@ -93,7 +93,9 @@ TEST(Ref, TheScriptObjectMarkIsAnObjectsOwnAndLeavesItsIdAlone)
     const unsigned int idA = a.getObjectId();
     const unsigned int idB = b.getObjectId();
     EXPECT_FALSE(a.hasScriptObject()) << "a new object has no script object";
-    ScriptObjectMark::set(&a, true);
+    int recordA = 0;
+    int recordB = 0;
+    ScriptObjectRecord::set(&a, &recordA);
     a.retain();
     EXPECT_TRUE(a.hasScriptObject());
     EXPECT_EQ(a.getObjectId(), idA);
@@ -104,19 +106,19 @@ TEST(Ref, TheScriptObjectMarkIsAnObjectsOwnAndLeavesItsIdAlone)
     EXPECT_FALSE(copy.hasScriptObject()) << "no script object stands for the copy";
     EXPECT_EQ(copy.getObjectId(), idA);
     b = a;
-    EXPECT_FALSE(b.hasScriptObject()) << "assigning keeps the object's own mark";
+    EXPECT_FALSE(b.hasScriptObject()) << "assigning keeps the object's own record";
     EXPECT_EQ(b.getObjectId(), idA);
-    ScriptObjectMark::set(&b, true);
+    ScriptObjectRecord::set(&b, &recordB);
     Copyable unmarked;
     a = unmarked;
-    EXPECT_TRUE(a.hasScriptObject());
+    EXPECT_EQ(ScriptObjectRecord::get(&a), &recordA);
     EXPECT_EQ(a.getObjectId(), unmarked.getObjectId());
-    ScriptObjectMark::set(&a, false);
+    ScriptObjectRecord::set(&a, nullptr);
     EXPECT_FALSE(a.hasScriptObject());
-    EXPECT_TRUE(b.hasScriptObject());
+    EXPECT_EQ(ScriptObjectRecord::get(&b), &recordB);
     EXPECT_NE(idA, idB);
     // Stack objects: no script engine may hear of them.
-    ScriptObjectMark::set(&b, false);
+    ScriptObjectRecord::set(&b, nullptr);
 }
 
 namespace {
@@ -371,14 +373,14 @@ TEST(ScriptEngineManager, OwnsOneEngineAndFiltersEventsFromScript)
     EXPECT_EQ(deleted, 0) << "installing the same engine twice keeps it";
 
     // A JavaScript engine hears of the destruction of every Ref a script object stands for (the
-    // mark it keeps), and of no other.
+    // record it keeps), and of no other.
     int destroyed = 0;
     auto* object = new Tracked(&destroyed);
     auto* unmarked = new Tracked(&destroyed);
     auto* cleared = new Tracked(&destroyed);
-    engine::ScriptObjectMark::set(object, true);
-    engine::ScriptObjectMark::set(cleared, true);
-    engine::ScriptObjectMark::set(cleared, false);
+    engine::ScriptObjectRecord::set(object, &destroyed);
+    engine::ScriptObjectRecord::set(cleared, &destroyed);
+    engine::ScriptObjectRecord::set(cleared, nullptr);
     unmarked->release();
     cleared->release();
     object->release();

@@ -88,8 +88,9 @@ TEST(Component, ScriptEventsUnderJavaScript)
     Node* owner = Node::create();
     ComponentContainer container(owner);
     Component* component = named("c");
-    // A script object stands for the component; the other has none and is never offered one.
-    engine::ScriptObjectMark::set(component, true);
+    // A script object stands for the component (itself standing in for the runtime's record); the
+    // other has none and is never offered one.
+    engine::ScriptObjectRecord::set(component, component);
     Component* unscripted = named("u");
     container.add(unscripted);
 

@@ -286,9 +286,9 @@ TEST(NodeLifecycle, JavaScriptHookCanTakeOverTheLifecycle)
     script.get()->handled = {engine::kNodeOnEnter};
     JournalNode* parent = JournalNode::create("parent");
     JournalNode* child = JournalNode::create("child");
-    // Script objects stand for both.
-    engine::ScriptObjectMark::set(parent, true);
-    engine::ScriptObjectMark::set(child, true);
+    // Script objects stand for both (each node stands in for the runtime's record of it).
+    engine::ScriptObjectRecord::set(parent, parent);
+    engine::ScriptObjectRecord::set(child, child);
     parent->addChild(child);
     takeJournal();
     parent->onEnter();
@@ -340,9 +340,9 @@ TEST(NodeLifecycle, OnlyNodesWithAScriptObjectAreOfferedTheirEvents)
     };
     HookNode* node = HookNode::create();
     HookNode* other = HookNode::create();
-    engine::ScriptObjectMark::set(other, true);
+    engine::ScriptObjectRecord::set(other, other);
     for (const bool marked : {false, true, false}) {
-        engine::ScriptObjectMark::set(node, marked);
+        engine::ScriptObjectRecord::set(node, marked ? node : nullptr);
         EXPECT_EQ(node->hasScriptObject(), marked);
         for (const auto& event : events) {
             script.get()->received.clear();
@@ -368,7 +368,7 @@ TEST(NodeLifecycle, OnlyTheJavaScriptKindHearsNodeEvents)
     scenetest::ScopedScriptEngine script(engine::kScriptTypeLua);
     script.get()->handled = {engine::kNodeOnEnter, engine::kNodeOnExit};
     Node* node = Node::create();
-    engine::ScriptObjectMark::set(node, true);
+    engine::ScriptObjectRecord::set(node, node);
     node->onEnter();
     EXPECT_TRUE(node->isRunning()) << "the answer is ignored";
     node->onExit();

@@ -20,8 +20,8 @@ namespace {
 // other Refs are also made on loader threads.
 unsigned int s_lastObjectId = 0;
 constexpr unsigned int kObjectIdMask = 0x7fffffffu;
-// The mark of a script object takes no room of its own.
-static_assert(sizeof(Ref) == 3 * sizeof(void*) + 2 * sizeof(unsigned int));
+// The script runtime's record is the one word a Ref adds to its count, id and list links.
+static_assert(sizeof(Ref) == 4 * sizeof(void*) + 2 * sizeof(unsigned int));
 std::atomic<long> s_liveObjects{0};
 
 // The live objects, newest first, under one lock: a link and an unlink per object, which costs
@@ -64,13 +64,13 @@ std::string demangledName(const std::type_info& type)
 }
 } // namespace
 
-Ref::Ref() : _id(++s_lastObjectId & kObjectIdMask), _scriptObject(0)
+Ref::Ref() : _id(++s_lastObjectId & kObjectIdMask)
 {
     link();
 }
 
 // The copy is a new object: no script object stands for it yet.
-Ref::Ref(const Ref& other) : _referenceCount(other._referenceCount), _id(other._id), _scriptObject(0)
+Ref::Ref(const Ref& other) : _referenceCount(other._referenceCount), _id(other._id)
 {
     link();
 }
@@ -108,7 +108,7 @@ Ref::~Ref()
     }
     // Let the script side drop its binding before the memory goes; only an object with a script
     // object has one.
-    if (_scriptObject) {
+    if (_scriptRecord) {
         ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();
         if (engine && engine->getScriptType() == kScriptTypeJavascript)
             engine->removeScriptObjectByObject(this);

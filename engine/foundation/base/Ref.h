@@ -28,10 +28,11 @@ public:
 
     unsigned int getReferenceCount() const { return _referenceCount; }
     unsigned int getObjectId() const { return _id; }
-    // Whether a script object stands for this object: the script runtime marks it while its
-    // record of the two exists, so that the engine's calls into the runtime for an object (its
-    // events, its destruction) are skipped for the many objects no script ever saw.
-    bool hasScriptObject() const { return _scriptObject != 0; }
+    // Whether a script object stands for this object: the script runtime keeps its record of the
+    // two on the object while the record exists, so that the engine's calls into the runtime for
+    // an object (its events, its destruction) are skipped for the many objects no script ever saw,
+    // and the runtime finds the record of one that has it without a lookup.
+    bool hasScriptObject() const { return _scriptRecord != nullptr; }
 
     // Objects alive in the process right now; tests use it to check that everything they
     // made was freed.
@@ -52,12 +53,13 @@ protected:
     Ref& operator=(const Ref& other);
 
     unsigned int _referenceCount = 1;
-    // Ids take 31 bits (they start again after 2^31 objects); the word's last bit is the mark.
-    unsigned int _id : 31;
+    // Ids take 31 bits: they start again after 2^31 objects.
+    unsigned int _id;
 
 private:
-    friend struct ScriptObjectMark;
-    unsigned int _scriptObject : 1;
+    friend struct ScriptObjectRecord;
+    // The script runtime's record of this object and its script object, or null.
+    void* _scriptRecord = nullptr;
 
     void link();
     // The release that drops the last reference (or one too many).
@@ -73,9 +75,11 @@ private:
 // site, the compiler would expand guesses at the destructor and warn about them.
 void deleteRef(Ref* object);
 
-// Sets and clears the mark hasScriptObject reads; only the script runtime's record keeping calls it.
-struct ScriptObjectMark {
-    static void set(Ref* object, bool marked) { object->_scriptObject = marked ? 1 : 0; }
+// Sets, clears and reads the record hasScriptObject asks about; only the script runtime's record
+// keeping calls it.
+struct ScriptObjectRecord {
+    static void set(Ref* object, void* record) { object->_scriptRecord = record; }
+    static void* get(const Ref* object) { return object->_scriptRecord; }
 };
 
 // What a `create` function returns for an object it has just made with `new (std::nothrow)`:

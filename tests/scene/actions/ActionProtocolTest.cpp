@@ -136,7 +136,7 @@ TEST(ActionProtocol, ScriptHookCanTakeOverUpdates)
           static_cast<engine::Action*>(instant), static_cast<engine::Action*>(unscripted)}) {
         action->startWithTarget(nullptr);
         if (action != unscripted)
-            engine::ScriptObjectMark::set(action, true);
+            engine::ScriptObjectRecord::set(action, action);
     }
     unscripted->step(0.0f);
     EXPECT_TRUE(script.get()->received.empty());

@@ -189,11 +189,12 @@ TEST_F(ProxyTest, NativesWhoseRecordsWentAnswerNoneUntilBoundAgain)
     drop(7);
 }
 
-// The mark a Ref carries (hasScriptObject) says whether the native map holds its record, and the
-// engine skips its calls into the runtime for an object without it. After every way a record is
-// made, moved to another native or script object, or dropped, both natives' marks agree with the
-// map and are what the step must leave; the hooks reach a marked native's script object.
-TEST_F(ProxyTest, ANativesMarkFollowsItsRecordWhereverTheRecordGoes)
+// A Ref holds its own record (hasScriptObject answers whether it has one), and the engine skips
+// its calls into the runtime for an object without it. After every way a record is made, moved to
+// another native or script object, or dropped, each native holds the record that is its script
+// object's too, or none where the step must leave none, and no Ref's record is in the native map;
+// the hooks reach the script object of a native that has one.
+TEST_F(ProxyTest, ANativesRecordFollowsItWhereverTheRecordGoes)
 {
     auto* first = new scripttest::TestObject(1);
     auto* second = new scripttest::TestObject(2);
@@ -202,8 +203,8 @@ TEST_F(ProxyTest, ANativesMarkFollowsItsRecordWhereverTheRecordGoes)
     const struct {
         const char* what;
         std::function<void()> run;
-        bool firstMarked;
-        bool secondMarked;
+        bool firstHasOne;
+        bool secondHasOne;
     } steps[] = {
         {"a script object made for the first", [&] { objectOf(first); }, true, false},
         {"its record dropped by the core", [&] { core()->removeScriptObjectByObject(first); }, false, false},
@@ -232,11 +233,25 @@ TEST_F(ProxyTest, ANativesMarkFollowsItsRecordWhereverTheRecordGoes)
     };
     for (const auto& step : steps) {
         step.run();
-        EXPECT_EQ(first->hasScriptObject(), step.firstMarked) << step.what;
-        EXPECT_EQ(second->hasScriptObject(), step.secondMarked) << step.what;
-        for (engine::Ref* native : {static_cast<engine::Ref*>(first), static_cast<engine::Ref*>(second)})
-            EXPECT_EQ(native->hasScriptObject(), jsb_get_native_proxy(static_cast<void*>(native)) != nullptr)
-                << step.what << ": the mark agrees with the map";
+        EXPECT_EQ(first->hasScriptObject(), step.firstHasOne) << step.what;
+        EXPECT_EQ(second->hasScriptObject(), step.secondHasOne) << step.what;
+        for (engine::Ref* native : {static_cast<engine::Ref*>(first), static_cast<engine::Ref*>(second)}) {
+            js_proxy_t* held = jsb_get_native_proxy(native);
+            EXPECT_EQ(held, engine::ScriptObjectRecord::get(native)) << step.what;
+            EXPECT_EQ(jsb_get_plain_native_proxy(native), nullptr) << step.what << ": not in the native map";
+            if (held) {
+                EXPECT_EQ(held->ptr, native) << step.what;
+                ASSERT_NE(held->obj.get(), nullptr) << step.what;
+                EXPECT_EQ(jsb_get_js_proxy(held->obj), held) << step.what << ": its script object's record";
+            }
+        }
+        for (JSObject* jsobj : {a.get(), b.get()}) {
+            const js_proxy_t* bound = jsb_get_js_proxy(jsobj);
+            if (bound && bound->ptr) {
+                EXPECT_EQ(jsb_get_native_proxy(static_cast<engine::Ref*>(bound->ptr)), bound)
+                    << step.what << ": an object's record is the one its native holds";
+            }
+        }
     }
     EXPECT_EQ(first->getReferenceCount(), 1u) << "the hook released what it owed";
     EXPECT_EQ(jsb_get_native<scripttest::TestObject>(b.get()), nullptr) << "given up by the native side";
@@ -244,7 +259,8 @@ TEST_F(ProxyTest, ANativesMarkFollowsItsRecordWhereverTheRecordGoes)
     startRefCounting();
     core()->rootScriptObject(first);
     core()->rootScriptObject(second);
-    EXPECT_EQ(refCalls(), std::make_pair(1, 0)) << "only the marked native's script object is told";
+    EXPECT_EQ(refCalls(), std::make_pair(1, 0))
+        << "only the script object of the native with a record is told";
     JS::RootedValue told(cx());
     ASSERT_TRUE(eval("refCalls.added[0][1]", &told));
     EXPECT_EQ(&told.toObject(), a.get());
@@ -549,24 +565,44 @@ TEST_F(ProxyTest, TheCoreRootsAndUnrootsANativeObjectsRecord)
     object->release();
 }
 
+// A rooted record keeps its object, which nothing else holds, through the minor collection that
+// moves it out of the nursery and through compaction, and follows it: an object of a bound class
+// and a plain one (found through the script map) alike.
 TEST_F(ProxyTest, RootedObjectsFollowCompaction)
 {
-    auto* object = new scripttest::TestObject(5);
-    JS::RootedObject jsobj(cx(), js_get_or_create_jsobject<engine::Ref>(cx(), object));
-    JS::RootedValue marker(cx(), JS::Int32Value(77));
-    JS_SetProperty(cx(), jsobj, "marker", marker);
-    jsobj = nullptr;
-    for (int i = 0; i < 3; ++i)
-        forceCompaction();
-    js_proxy_t* proxy = jsb_get_native_proxy(object);
-    ASSERT_NE(proxy, nullptr);
-    JS::RootedObject found(cx(), proxy->obj);
-    EXPECT_EQ(jsb_get_js_proxy(found), proxy);
-    JS::RootedValue read(cx());
-    JS_GetProperty(cx(), found, "marker", &read);
-    EXPECT_EQ(read.toInt32(), 77);
-    object->release();
-    EXPECT_EQ(jsb_get_js_proxy(found), nullptr);
+    const struct {
+        const char* what;
+        bool plain;
+    } cases[] = {{"an object of a bound class", false}, {"a plain object", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* object = new scripttest::TestObject(5);
+        JS::RootedObject jsobj(cx());
+        if (c.plain) {
+            jsobj = JS_NewPlainObject(cx());
+            jsb_root_proxy(jsb_new_proxy(object, jsobj));
+        } else {
+            jsobj = js_get_or_create_jsobject<engine::Ref>(cx(), object);
+        }
+        ASSERT_TRUE(jsobj);
+        EXPECT_TRUE(js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(jsobj.get())))
+            << "bound while young";
+        JS::RootedValue marker(cx(), JS::Int32Value(c.plain ? 78 : 77));
+        JS_SetProperty(cx(), jsobj, "marker", marker);
+        jsobj = nullptr;
+        for (int i = 0; i < 3; ++i)
+            forceCompaction();
+        js_proxy_t* proxy = jsb_get_native_proxy(object);
+        ASSERT_NE(proxy, nullptr);
+        JS::RootedObject found(cx(), proxy->obj);
+        EXPECT_FALSE(js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(found.get())));
+        EXPECT_EQ(jsb_get_js_proxy(found), proxy);
+        JS::RootedValue read(cx());
+        JS_GetProperty(cx(), found, "marker", &read);
+        EXPECT_EQ(read.isInt32() ? read.toInt32() : -1, c.plain ? 78 : 77);
+        object->release();
+        EXPECT_EQ(jsb_get_js_proxy(found), nullptr);
+    }
 }
 
 // An object of a bound class keeps its record in its slot, off the script map: unrooted, the

@@ -483,7 +483,7 @@ bool ScriptingCore::handleTouchEvent(void* nativeObj, engine::EventTouch::EventC
     if (!_cx || !getGlobalObject())
         return false;
     bool ret = false;
-    js_proxy_t* proxy = jsb_get_native_proxy(nativeObj);
+    js_proxy_t* proxy = jsb_get_native_proxy(static_cast<engine::Ref*>(nativeObj));
     if (proxy && proxy->obj) {
         JSAutoRealm realm(_cx, getGlobalObject());
         JS::RootedObject target(_cx, proxy->obj);
@@ -531,7 +531,7 @@ bool ScriptingCore::handleTouchesEvent(void* nativeObj, engine::EventTouch::Even
                     break;
                 }
             }
-            js_proxy_t* proxy = jsb_get_native_proxy(nativeObj);
+            js_proxy_t* proxy = jsb_get_native_proxy(static_cast<engine::Ref*>(nativeObj));
             if (proxy && proxy->obj) {
                 JS::RootedObject target(_cx, proxy->obj);
                 JS::RootedValueArray<2> args(_cx);
@@ -563,7 +563,7 @@ bool ScriptingCore::handleMouseEvent(void* nativeObj, int type, engine::EventMou
 {
     if (!_cx || !getGlobalObject())
         return false;
-    js_proxy_t* proxy = jsb_get_native_proxy(nativeObj);
+    js_proxy_t* proxy = jsb_get_native_proxy(static_cast<engine::Ref*>(nativeObj));
     if (!proxy || !proxy->obj)
         return false;
     bool ret = false;
@@ -585,7 +585,7 @@ bool ScriptingCore::handleKeyboardEvent(void* nativeObj, int keyCode, bool isPre
 {
     if (!_cx || !getGlobalObject())
         return false;
-    js_proxy_t* proxy = jsb_get_native_proxy(nativeObj);
+    js_proxy_t* proxy = jsb_get_native_proxy(static_cast<engine::Ref*>(nativeObj));
     if (!proxy || !proxy->obj)
         return false;
     bool ret = false;
@@ -609,7 +609,7 @@ bool ScriptingCore::handleFocusEvent(void* nativeObj, engine::ui::Widget* widget
 {
     if (!_cx || !getGlobalObject())
         return false;
-    js_proxy_t* proxy = jsb_get_native_proxy(nativeObj);
+    js_proxy_t* proxy = jsb_get_native_proxy(static_cast<engine::Ref*>(nativeObj));
     if (!proxy || !proxy->obj)
         return false;
     JSAutoRealm realm(_cx, getGlobalObject());

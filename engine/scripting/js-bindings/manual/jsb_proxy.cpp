@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "foundation/base/Sanitizers.h"
+#include "jsb_context.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
 #include "jsb_roots.h"
@@ -43,8 +45,8 @@ std::unordered_map<void*, JS::Heap<JSObject*>>& jsbHandleTable()
     return table;
 }
 
-// Native -> record. Open addressing: every native call on a node's lifecycle and every object
-// made or destroyed asks it, and an entry costs no allocation of its own.
+// Native -> record, for natives that are not engine::Ref objects (a Ref holds its own record).
+// Open addressing: an entry costs no allocation of its own.
 using JsbNativeMap =
     mozilla::HashMap<void*, js_proxy_t*, mozilla::DefaultHasher<void*>, js::SystemAllocPolicy>;
 
@@ -113,6 +115,59 @@ struct JsbSpareRecords {
 };
 JsbSpareRecords s_jsbSpareRecords;
 
+// The records bound to objects in the nursery since the last minor collection (a dropped one
+// leaves a null behind). A minor collection calls no roots tracer, but it traces what persistent
+// roots hold: there it moves each of their objects out of the nursery and updates the record,
+// strongly, as the slot's post barrier would have had it do, and the list starts again empty.
+struct JsbYoungRecords {
+    std::vector<js_proxy_t*> records;
+
+    void trace(JSTracer* trc)
+    {
+        // Major collections see the records through the roots tracer and the sweep; they start
+        // with a minor collection, so nothing is young by then.
+        if (!JS::RuntimeHeapIsMinorCollecting())
+            return;
+        for (js_proxy_t* proxy : records) {
+            if (proxy) {
+                JS::TraceEdge(trc, &proxy->obj, "young jsb proxy");
+                proxy->youngIndex = -1;
+            }
+        }
+        records.clear();
+    }
+};
+
+// Made with the first young record of a runtime and dropped with the runtime's records. Never
+// destroyed itself: at exit the runtime whose list it would leave may be gone.
+std::optional<JS::PersistentRooted<JsbYoungRecords>>& jsbYoungRecords()
+{
+    static auto* young = new std::optional<JS::PersistentRooted<JsbYoungRecords>>();
+    return *young;
+}
+
+// Writes the new record's script object. One in the nursery goes on the young list in place of
+// the collector's post barrier; a tenured one needs no barrier at all.
+void jsbSetRecordObject(js_proxy_t* proxy, JSObject* jsobj)
+{
+    if (js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(jsobj))) {
+        auto& young = jsbYoungRecords();
+        if (!young) {
+            if (JSContext* cx = jsb_context())
+                young.emplace(cx);
+        }
+        if (!young) {
+            // No runtime to trace the list: the barrier it is.
+            proxy->obj = jsobj;
+            return;
+        }
+        std::vector<js_proxy_t*>& records = young->get().records;
+        proxy->youngIndex = static_cast<int32_t>(records.size());
+        records.push_back(proxy);
+    }
+    *proxy->obj.unsafeGet() = jsobj;
+}
+
 js_proxy_t* jsbNewRecord()
 {
     void* memory = nullptr;
@@ -132,6 +187,12 @@ js_proxy_t* jsbNewRecord()
 
 void jsbDeleteRecord(js_proxy_t* proxy)
 {
+    // A young record's slot was written without the barrier: it is cleared the same way, so that
+    // the slot's destructor finds nothing to take out of the collector's store buffer.
+    if (proxy->youngIndex >= 0) {
+        jsbYoungRecords()->get().records[static_cast<size_t>(proxy->youngIndex)] = nullptr;
+        *proxy->obj.unsafeGet() = nullptr;
+    }
     proxy->~js_proxy_t();
     if constexpr (kJsbSpareRecords > 0) {
         JsbSpareRecords& spare = s_jsbSpareRecords;
@@ -206,21 +267,25 @@ void jsbProxySetSlotCache(JSObject* jsobj, js_proxy_t* proxy)
         JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, proxy ? JS::PrivateValue(proxy) : JS::UndefinedValue());
 }
 
-// The mark of a Ref native follows its entry in the native map.
-void jsbProxyMarkNative(const js_proxy_t* proxy, bool marked)
+js_proxy_t* jsbRefRecord(const engine::Ref* ref)
 {
-    if (proxy->isRef && proxy->ptr)
-        engine::ScriptObjectMark::set(static_cast<engine::Ref*>(proxy->ptr), marked);
+    return static_cast<js_proxy_t*>(engine::ScriptObjectRecord::get(ref));
 }
 
-// Removes the record from the maps without touching its script object (for collector time).
+// Takes the record from its native object (the Ref's own record or the native map) without
+// touching its script object (for collector time).
 void jsbProxyUnlinkNative(js_proxy_t* proxy)
 {
+    if (proxy->isRef) {
+        auto* ref = static_cast<engine::Ref*>(proxy->ptr);
+        if (jsbRefRecord(ref) == proxy)
+            engine::ScriptObjectRecord::set(ref, nullptr);
+        return;
+    }
     auto& natives = jsbNativeMap();
     if (auto entry = natives.lookup(proxy->ptr); entry && entry->value() == proxy) {
         jsbVacateNative(entry);
         jsbForgetLastNative(proxy->ptr);
-        jsbProxyMarkNative(proxy, false);
     }
 }
 
@@ -242,6 +307,42 @@ JSClass* jsb_alloc_bound_class(const char* name)
 
 // ---- [PROXIES] ----------------------------------------------------------------------------------
 
+namespace {
+
+// Files the record under its script object (the object's slot and the list of slot records, or
+// the script map); false when memory runs out.
+bool jsbProxyLinkScript(js_proxy_t* proxy, JS::HandleObject jsobj)
+{
+    if (jsbIsBoundObject(jsobj)) {
+        jsbSlotRecordsAdd(proxy);
+        JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::PrivateValue(proxy));
+        return true;
+    }
+    return jsbScriptMap().put(jsobj.get(), proxy);
+}
+
+// The new record of a Ref native, held by the Ref itself.
+js_proxy_t* jsbNewRefProxy(engine::Ref* ref, const std::type_info* type, JS::HandleObject jsobj)
+{
+    if (js_proxy_t* old = jsbRefRecord(ref))
+        jsb_remove_proxy(old);
+    js_proxy_t* proxy = jsbNewRecord();
+    if (!proxy)
+        return nullptr;
+    proxy->ptr = ref;
+    jsbSetRecordObject(proxy, jsobj);
+    proxy->isRef = true;
+    proxy->type = type;
+    if (!jsbProxyLinkScript(proxy, jsobj)) {
+        jsbDeleteRecord(proxy);
+        return nullptr;
+    }
+    engine::ScriptObjectRecord::set(ref, proxy);
+    return proxy;
+}
+
+} // namespace
+
 js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info* type,
                                   JS::HandleObject jsobj)
 {
@@ -251,6 +352,8 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
         jsb_remove_proxy(old);
     // The older interface left a previous record of the native object reachable through its
     // script object; that record's pointer dangled once the native object died.
+    if (isRef)
+        return jsbNewRefProxy(static_cast<engine::Ref*>(native), type, jsobj);
     auto& natives = jsbNativeMap();
     auto entry = natives.lookupForAdd(native);
     if (entry && entry->value()) {
@@ -262,7 +365,7 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
     if (!proxy)
         return nullptr;
     proxy->ptr = native;
-    proxy->obj = jsobj;
+    jsbSetRecordObject(proxy, jsobj);
     proxy->isRef = isRef;
     proxy->type = type;
     jsbForgetLastNative(native);
@@ -273,16 +376,12 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
         jsbDeleteRecord(proxy);
         return nullptr;
     }
-    if (jsbIsBoundObject(jsobj)) {
-        jsbSlotRecordsAdd(proxy);
-    } else if (!jsbScriptMap().put(jsobj.get(), proxy)) {
+    if (!jsbProxyLinkScript(proxy, jsobj)) {
         if (auto added = natives.lookup(native))
             jsbVacateNative(added);
         jsbDeleteRecord(proxy);
         return nullptr;
     }
-    jsbProxyMarkNative(proxy, true);
-    jsbProxySetSlotCache(jsobj, proxy);
     return proxy;
 }
 
@@ -310,7 +409,7 @@ void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy)
     jsb_remove_proxy(nativeProxy ? nativeProxy : jsProxy);
 }
 
-js_proxy_t* jsb_get_native_proxy(void* native)
+js_proxy_t* jsb_get_plain_native_proxy(void* native)
 {
     if (native && native == s_jsbLastNative.native)
         return s_jsbLastNative.proxy;
@@ -351,9 +450,9 @@ js_proxy_t* jsb_make_pending_record(JSObject* jsobj)
     return nullptr;
 }
 
-void jsb_remove_native_object(JSContext*, void* native)
+void jsb_remove_native_record(js_proxy_t* proxy)
 {
-    if (js_proxy_t* proxy = jsb_get_native_proxy(native)) {
+    if (proxy) {
         jsb_unroot_proxy(proxy);
         jsb_remove_proxy(proxy);
     }
@@ -362,10 +461,6 @@ void jsb_remove_native_object(JSContext*, void* native)
 void jsb_remove_all_proxies()
 {
     auto& natives = jsbNativeMap();
-    for (auto iter = natives.iter(); !iter.done(); iter.next()) {
-        if (const js_proxy_t* proxy = iter.get().value())
-            jsbProxyMarkNative(proxy, false);
-    }
     natives.clearAndCompact();
     s_jsbVacantNatives = 0;
     s_jsbLastNative = JsbLastNative{};
@@ -374,6 +469,8 @@ void jsb_remove_all_proxies()
     auto& scripts = jsbScriptMap();
     for (auto iter = scripts.modIter(); !iter.done(); iter.next()) {
         js_proxy_t* proxy = iter.get().value();
+        if (proxy->isRef && proxy->ptr)
+            jsbProxyUnlinkNative(proxy);
         if (JSObject* jsobj = iter.get().key())
             jsbProxySetSlotCache(jsobj, nullptr);
         jsbDeleteRecord(proxy);
@@ -383,10 +480,14 @@ void jsb_remove_all_proxies()
     JsbSlotRecords& records = jsbSlotRecords();
     while (js_proxy_t* proxy = records.first) {
         jsbSlotRecordsRemove(proxy);
+        if (proxy->isRef && proxy->ptr)
+            jsbProxyUnlinkNative(proxy);
         if (JSObject* jsobj = proxy->obj)
             jsbProxySetSlotCache(jsobj, nullptr);
         jsbDeleteRecord(proxy);
     }
+    // Its runtime goes next: the list is rooted there.
+    jsbYoungRecords().reset();
 }
 
 size_t jsb_proxy_count()

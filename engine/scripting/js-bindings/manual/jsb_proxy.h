@@ -7,20 +7,23 @@
 // native engine::Ref is destroyed its destructor has the script core drop the record, and the
 // script object becomes ordinary garbage; natives called on it afterwards find no native object.
 //
-// Moving collector: records hold their script object in a JS::Heap slot. Rooted records are
-// traced by the core's roots tracer. An object of a bound class keeps its record in its reserved
-// slot, and the record is on a list the sweep walks; any other object's record is found through
-// the script map, keyed by JS::Heap<JSObject*> with a hasher that does not depend on addresses.
-// Both are swept and updated after every collection. A record whose script object dies while it
-// is not rooted is dropped by that sweep. (A map keyed by objects gives each of them a unique id,
-// a second table entry made and dropped with every object: the bound classes, which are nearly
-// all that scripts make, do without it.)
+// Moving collector: records hold their script object in a JS::Heap slot. Rooted records are traced
+// by the core's roots tracer at major collections (a minor collection calls no such tracer). A
+// record bound to an object in the nursery is written without the slot's post barrier and traced,
+// strongly, by the next minor collection, which moves the object out: what the barrier's entry
+// would do, without a hashed entry made and taken out with every record. An object of a bound class
+// keeps its record in its reserved slot, and the record is on a list the sweep walks; any other
+// object's record is found through the script map, keyed by JS::Heap<JSObject*> with a hasher that
+// does not depend on addresses. Both are swept and updated after every collection. A record whose
+// script object dies while it is not rooted is dropped by that sweep. (A map keyed by objects gives
+// each of them a unique id, a second table entry made and dropped with every object: the bound
+// classes, which are nearly all that scripts make, do without it.)
 //
-// Native pointers of engine::Ref objects are always keyed by the address of their Ref base, so
-// that the Ref destructor (which only knows a Ref*) finds the same record. While the native map
-// holds a Ref's record the Ref is marked (Ref::hasScriptObject); the engine and the typed lookups
-// read the mark before they ask the map, and the records set and clear it wherever one is made,
-// dropped, moved to another native object or given up by the native side.
+// Native pointers of engine::Ref objects are always the address of their Ref base, so that the Ref
+// destructor (which only knows a Ref*) finds the same record. A Ref holds its record itself
+// (Ref::hasScriptObject answers whether it has one): the records set and clear it wherever one
+// is made, dropped, moved to another native object or given up by the native side. The native
+// map holds the records of other natives.
 //
 // Main thread only. Sections: [PROXIES] [MAKERS] [TYPES] [FINALIZE HOOK] [HANDLES] [INTERNAL]
 #pragma once
@@ -44,6 +47,8 @@ struct js_proxy_t {
     bool rooted = false;
     // ptr is an engine::Ref; typed lookups then use dynamic_cast.
     bool isRef = false;
+    // Where the record stands among those whose script object was young when bound, or -1.
+    int32_t youngIndex = -1;
     // The native's exact type when it was bound (for a Ref made through the bindings' subclass
     // that only opens a protected constructor, the class it opens): every object recorded with a
     // type is of that type or derived from it. Typed lookups of non-Ref natives compare it; those
@@ -103,17 +108,21 @@ void jsb_remove_proxy(js_proxy_t* proxy);
 // Drops nativeProxy when it is not null, else jsProxy.
 void jsb_remove_proxy(js_proxy_t* nativeProxy, js_proxy_t* jsProxy);
 
-// The record of a native object, or null. An engine::Ref carries the mark of having one
-// (Ref::hasScriptObject), which the records keep: a Ref without it is answered without the map.
-// The untyped form cannot read the mark and always asks the map.
-js_proxy_t* jsb_get_native_proxy(void* native);
+// The record of a native object, or null. An engine::Ref holds its own; the native map has the
+// records of other natives. A void* names neither, and is refused: a caller that holds one says
+// which it is (a listener handed over as void* is a Ref).
+inline js_proxy_t* jsb_get_native_proxy(const engine::Ref* native)
+{
+    return native ? static_cast<js_proxy_t*>(engine::ScriptObjectRecord::get(native)) : nullptr;
+}
+js_proxy_t* jsb_get_plain_native_proxy(void* native);
 template <class T> js_proxy_t* jsb_get_native_proxy(T* native)
 {
-    if constexpr (std::is_base_of_v<engine::Ref, std::remove_cv_t<T>>) {
-        if (!native || !static_cast<const engine::Ref*>(native)->hasScriptObject())
-            return nullptr;
-    }
-    return jsb_get_native_proxy(jsb_native_key(native));
+    static_assert(!std::is_void_v<std::remove_cv_t<T>>, "a void* native may or may not be a Ref");
+    if constexpr (std::is_base_of_v<engine::Ref, std::remove_cv_t<T>>)
+        return jsb_get_native_proxy(static_cast<const engine::Ref*>(native));
+    else
+        return jsb_get_plain_native_proxy(jsb_native_key(native));
 }
 // The record of a script object, or null. The pointer is valid until the record is dropped:
 // never keep it across a call that may run scripts or collect. Every native asks it for its this
@@ -127,11 +136,12 @@ inline js_proxy_t* jsb_get_js_proxy(JSObject* jsobj)
     return jsb_find_js_proxy(jsobj);
 }
 
+// Unroots and drops the record when it is not null.
+void jsb_remove_native_record(js_proxy_t* proxy);
 // When the native object has a record: unroots and drops it.
-void jsb_remove_native_object(JSContext* cx, void* native);
-template <class T> void jsb_remove_native_object(JSContext* cx, T* native)
+template <class T> void jsb_remove_native_object(JSContext*, T* native)
 {
-    jsb_remove_native_object(cx, jsb_native_key(native));
+    jsb_remove_native_record(jsb_get_native_proxy(native));
 }
 
 // The named roots of the older interface became a flag: the name only labelled the root.

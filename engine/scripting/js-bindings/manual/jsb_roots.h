@@ -1,12 +1,13 @@
 // Script values held by native objects (callback wrappers, components, delegates, registries).
 //
 // The collector moves objects, so a native holder cannot keep a raw JSObject* or JS::Value: it
-// keeps a JSBRoot, a JS::Heap slot on one process-wide list that the script core traces as a
-// root on every collection (minor and major), which keeps the value alive and updates it when
-// its object moves. Unlike JS::PersistentRooted a JSBRoot needs no context to exist, so holders
-// can be made before the script runtime starts and outlive a restart: when the runtime is torn
-// down every JSBRoot is reset to its empty value, and a holder that survives the restart simply
-// holds nothing.
+// keeps a JSBRoot, a JS::Heap slot on one process-wide list that the script core traces as a root
+// at every major collection, which keeps the value alive and updates it when its object moves. A
+// minor collection calls no roots tracer: there the slot's post barrier (its entry in the
+// collector's store buffer) keeps a young value alive and moves it. Unlike JS::PersistentRooted a
+// JSBRoot needs no context to exist, so holders can be made before the script runtime starts and
+// outlive a restart: when the runtime is torn down every JSBRoot is reset to its empty value, and a
+// holder that survives the restart simply holds nothing.
 //
 // Main thread only.
 #pragma once
