@@ -163,6 +163,7 @@ public:
     int executeScriptFile(const char*) override { return 0; }
     int executeGlobalFunction(const char*) override { return 0; }
     int sendEvent(engine::ScriptEvent* event) override;
+    bool sendNodeEvent(engine::Node* node, int action, engine::NodeEventFlag flag) override;
     bool handleAssert(const char*) override { return false; }
     void setCalledFromScript(bool called) override { _callFromScript = called; }
     bool isCalledFromScript() override { return _callFromScript; }
@@ -173,6 +174,7 @@ public:
     // ---- [EVENTS] -------------------------------------------------------------------------------
     bool isFunctionOverridedInJS(JS::HandleObject obj, const char* name, JSNative native);
     bool handleNodeEvent(void* data);
+    bool handleNodeEvent(engine::Node* node, int action);
     bool handleComponentEvent(void* data);
     bool handleActionEvent(void* data);
     bool handleTouchEvent(void* nativeObj, engine::EventTouch::EventCode phase, engine::Touch* touch,
