@@ -287,38 +287,45 @@ bool ScriptingCore::handleNodeEvent(engine::Node* node, int action)
     JsbKeptFunction what = JsbKeptFunction::kNone;
     const bool told = jsb_kept_set_function(s_scoreNodeHandlers, proxy->obj.unbarrieredGet(), index, &what);
     bool ret = false;
-    if (!told || what == JsbKeptFunction::kOther) {
-        // Node events come inside the global's realm nearly always, and the node's object is made
-        // in it: entering either again costs.
-        JS::Realm* current = JS::GetCurrentRealmOrNull(_cx);
-        mozilla::Maybe<JSAutoRealm> realm;
-        if (!_globalRealm || _globalRealm != current) {
-            realm.emplace(_cx, getGlobalObject());
-            current = JS::GetCurrentRealmOrNull(_cx);
-        }
-        JS::RootedObject target(_cx, proxy->obj);
-        if (!told) {
-            mozilla::Maybe<JSAutoRealm> targetRealm;
-            if (scoreRealmOf(target) != current)
-                targetRealm.emplace(_cx, target);
-            if (!jsb_get_set_function(_cx, target, s_scoreNodeHandlers, index, &what)) {
-                jsb_report_pending_exception(_cx);
-                what = JsbKeptFunction::kNone;
-            }
-        }
-        if (what == JsbKeptFunction::kOther) {
-            JS::RootedValue targetVal(_cx, JS::ObjectValue(*target));
-            JS::RootedValueArray<1> args(_cx);
-            args[0].setInt32(1);
-            ret = executeFunctionWithOwner(targetVal, kScoreNodeHandlers[index].name, args);
-            // The override may have dropped the node's record.
-            proxy = jsb_get_native_proxy(node);
-        }
-    }
+    if (!told || what == JsbKeptFunction::kOther)
+        ret = runNodeEventOverride(node, proxy, index, told, what);
     if (action == engine::kNodeOnEnter)
         resumeSchedulesAndActions(proxy);
     else if (action == engine::kNodeOnExit)
         pauseSchedulesAndActions(proxy);
+    return ret;
+}
+
+// Out of line: the common event (no override, told by the kept entry) saves none of its registers.
+[[gnu::noinline]] bool ScriptingCore::runNodeEventOverride(engine::Node* node, js_proxy_t*& proxy,
+                                                           uint32_t index, bool told, JsbKeptFunction what)
+{
+    // Node events come inside the global's realm nearly always, and the node's object is made in
+    // it: entering either again costs.
+    JS::Realm* current = JS::GetCurrentRealmOrNull(_cx);
+    mozilla::Maybe<JSAutoRealm> realm;
+    if (!_globalRealm || _globalRealm != current) {
+        realm.emplace(_cx, getGlobalObject());
+        current = JS::GetCurrentRealmOrNull(_cx);
+    }
+    JS::RootedObject target(_cx, proxy->obj);
+    if (!told) {
+        mozilla::Maybe<JSAutoRealm> targetRealm;
+        if (scoreRealmOf(target) != current)
+            targetRealm.emplace(_cx, target);
+        if (!jsb_get_set_function(_cx, target, s_scoreNodeHandlers, index, &what)) {
+            jsb_report_pending_exception(_cx);
+            what = JsbKeptFunction::kNone;
+        }
+    }
+    if (what != JsbKeptFunction::kOther)
+        return false;
+    JS::RootedValue targetVal(_cx, JS::ObjectValue(*target));
+    JS::RootedValueArray<1> args(_cx);
+    args[0].setInt32(1);
+    const bool ret = executeFunctionWithOwner(targetVal, kScoreNodeHandlers[index].name, args);
+    // The override may have dropped the node's record.
+    proxy = jsb_get_native_proxy(node);
     return ret;
 }
 

@@ -241,25 +241,21 @@ struct JsbKeptMember {
     JsbKeptFunction kind = JsbKeptFunction::kNone;
 };
 
-// The prototypes a set's entry keeps on its first cache line; deeper ones follow the members.
-constexpr uint32_t kJsbKeptSetNear = 3;
-
-// A hit reads the first cache line (the header and the nearest prototypes, all a chain of the
-// bound classes has) and its member's line.
+// A hit reads the first cache line (the header and the first two prototypes, all that a chain of
+// the bound classes has) and its member's line.
 struct alignas(64) JsbKeptSet {
     const JsbFunctionSet* set = nullptr;
     const JS::shadow::Shape* shape = nullptr; // the object's
     unsigned generation = 0;
     unsigned epoch = 0;
-    // The levels every hit compares: the deepest kept member's. Level 0 is the object read.
+    // The levels every hit compares: the deepest kept member's. Level 0 is the object read; the
+    // prototypes from level 1 on are kept, level i at protos[i - 1].
     uint32_t depth = 0;
-    JsbKeptLevel near[kJsbKeptSetNear - 1]; // levels 1 and 2
+    JsbKeptLevel protos[kJsbKeptDepth - 1];
     JsbKeptMember members[kJsbFunctionSetMost];
-    JsbKeptLevel far[kJsbKeptDepth - kJsbKeptSetNear + 1]; // levels 3 and on
-
-    JsbKeptLevel& level(uint32_t i) { return i < kJsbKeptSetNear ? near[i - 1] : far[i - kJsbKeptSetNear]; }
 };
-static_assert(offsetof(JsbKeptSet, members) <= 64, "the header and the near levels share a line");
+static_assert(offsetof(JsbKeptSet, protos) + 2 * sizeof(JsbKeptLevel) <= 64,
+              "the header and the first two prototypes share a line");
 static_assert(sizeof(JsbKeptMember) == 16, "four members a line");
 
 constexpr size_t kJsbKeptSets = 64; // a power of two
@@ -280,8 +276,8 @@ JsbKeptSet* jsbCurrentSetOf(const JsbFunctionSet& set, JSObject* obj)
     if (entry.shape != shape || entry.set != &set || entry.epoch != s_jsbKeptEpoch ||
         entry.generation != jsb_context_generation())
         return nullptr;
-    for (uint32_t i = 1; i < entry.depth; ++i)
-        if (jsbShapeOf(entry.level(i).object) != entry.level(i).shape)
+    for (uint32_t i = 0; i + 1 < entry.depth; ++i)
+        if (jsbShapeOf(entry.protos[i].object) != entry.protos[i].shape)
             return nullptr;
     return &entry;
 }
@@ -344,12 +340,12 @@ bool jsbJoinMember(JsbKeptSet& entry, uint32_t index, const JsbKeptRead& read, c
     if (read.fixedSlots > UINT8_MAX)
         return false;
     for (uint32_t level = 1; level < read.depth; ++level) {
+        JsbKeptLevel& kept = entry.protos[level - 1];
         if (level < entry.depth) {
-            if (entry.level(level).shape != read.levels[level].shape ||
-                entry.level(level).object != read.levels[level].object)
+            if (kept.shape != read.levels[level].shape || kept.object != read.levels[level].object)
                 return false;
         } else {
-            entry.level(level) = read.levels[level];
+            kept = read.levels[level];
         }
     }
     if (read.depth > entry.depth)
@@ -394,7 +390,7 @@ void jsbKeepSet(JSContext* cx, JS::HandleObject obj, const JsbFunctionSet& set, 
         return;
     JSObject* check = js::GetStaticPrototype(obj);
     for (uint32_t i = 1; i < entry.depth; ++i) {
-        if (!check || check != entry.level(i).object || jsbShapeOf(check) != entry.level(i).shape)
+        if (!check || check != entry.protos[i - 1].object || jsbShapeOf(check) != entry.protos[i - 1].shape)
             return;
         check = js::GetStaticPrototype(check);
     }
@@ -412,7 +408,7 @@ bool jsb_kept_set_function(const JsbFunctionSet& set, JSObject* obj, uint32_t in
     if (!member.depth)
         return false;
     const auto* holder = reinterpret_cast<const JS::shadow::Object*>(
-        member.depth == 1 ? obj : entry->level(member.depth - 1).object);
+        member.depth == 1 ? obj : entry->protos[member.depth - 2].object);
     // Only looked at, never handed out: nothing here can collect.
     const JS::Value value = member.slot < member.fixedSlots ? holder->fixedSlots()[member.slot]
                                                             : holder->slots[member.slot - member.fixedSlots];
