@@ -8,14 +8,19 @@ namespace engine {
 
 namespace {
 ScriptEngineManager* s_scriptEngineManager = nullptr;
+} // namespace
 
-int sendNodeEvent(ScriptEngineProtocol* engine, Node* node, int action)
+bool ScriptEngineProtocol::sendNodeEvent(Node* node, int action, NodeEventFlag flag)
 {
+    if (flag != NodeEventFlag::kIgnore && isCalledFromScript()) {
+        if (flag == NodeEventFlag::kConsume)
+            setCalledFromScript(false);
+        return false;
+    }
     BasicScriptData data(node, &action);
     ScriptEvent event(kNodeEvent, &data);
-    return engine->sendEvent(&event);
+    return sendEvent(&event) != 0;
 }
-} // namespace
 
 ScriptEngineManager* ScriptEngineManager::getInstance()
 {
@@ -46,27 +51,19 @@ void ScriptEngineManager::setScriptEngine(ScriptEngineProtocol* engine)
 bool ScriptEngineManager::sendNodeEventToJS(Node* node, int action)
 {
     ScriptEngineProtocol* engine = getInstance()->getScriptEngine();
-    if (!engine)
-        return false;
-    if (engine->isCalledFromScript()) {
-        engine->setCalledFromScript(false);
-        return false;
-    }
-    return sendNodeEvent(engine, node, action) != 0;
+    return engine && engine->sendNodeEvent(node, action, NodeEventFlag::kConsume);
 }
 
 bool ScriptEngineManager::sendNodeEventToJSExtended(Node* node, int action)
 {
     ScriptEngineProtocol* engine = getInstance()->getScriptEngine();
-    if (!engine || engine->isCalledFromScript())
-        return false;
-    return sendNodeEvent(engine, node, action) != 0;
+    return engine && engine->sendNodeEvent(node, action, NodeEventFlag::kKeep);
 }
 
 bool ScriptEngineManager::sendNodeEventUnconditionally(Node* node, int action)
 {
     ScriptEngineProtocol* engine = getInstance()->getScriptEngine();
-    return engine && sendNodeEvent(engine, node, action) != 0;
+    return engine && engine->sendNodeEvent(node, action, NodeEventFlag::kIgnore);
 }
 
 bool ScriptEngineManager::sendActionEventToJS(Action* action, int eventType, void* param)

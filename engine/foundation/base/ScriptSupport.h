@@ -105,6 +105,11 @@ struct KeypadScriptData {
     KeypadScriptData(int key, void* object) : actionType(key), nativeObject(object) {}
 };
 
+// How a node event treats the called-from-script flag (setCalledFromScript), which a node's own
+// native sets before it runs the node's method: the event is dropped while the flag is set, and
+// kConsume clears it then.
+enum class NodeEventFlag { kConsume, kKeep, kIgnore };
+
 // The kind of configuration text handed to the scripts by parseConfig.
 enum class ConfigType { NONE = 0, STUDIO = 1 };
 
@@ -135,6 +140,9 @@ public:
 
     // Returns non-zero when the script handled the event.
     virtual int sendEvent(ScriptEvent* /*event*/) { return 0; }
+    // A node event (kNodeOnEnter ...): true when the script took the operation over. By default
+    // it goes through sendEvent as a kNodeEvent.
+    virtual bool sendNodeEvent(Node* node, int action, NodeEventFlag flag);
     virtual bool handleAssert(const char* /*msg*/) { return false; }
 
     // Set while a script call into native code is in progress.

@@ -546,6 +546,117 @@ testCase("each node event calls an override put after its nodes went through it,
     kept.forEach(function (n) { n.release(); });
 });
 
+testCase("an override put on by another override or a callback is called at the node's next event", function () {
+    var scene = runningScene();
+    var events = ["onEnter", "onEnterTransitionDidFinish", "onExitTransitionDidStart", "onExit", "cleanup"];
+    var natives = {};
+    events.forEach(function (e) { natives[e] = cc.Node.prototype[e]; });
+    var Walker = cc.Sprite.extend({});
+    // The target t sits under a parent with an earlier sibling s, and holds a child c:
+    // parent [s, t [c]]. Only t's overrides are counted.
+    var parent = new cc.Node(), s = new cc.Node(), t = new Walker(), c = new cc.Node();
+    parent.retain();
+    parent.addChild(s);
+    parent.addChild(t);
+    t.addChild(c);
+    var seen = [];
+    function overrideOf(e) {
+        return function () {
+            if (this === t)
+                seen.push(e);
+            natives[e].call(this);
+        };
+    }
+    // The events t's overrides were called at as the parent is added and removed with its cleanup.
+    function cycle() {
+        seen = [];
+        scene.addChild(parent);
+        parent.removeFromParent();
+        return seen;
+    }
+    // Where t's override of e goes, and how it comes off again.
+    var places = [
+        ["on the node", function (e) { t[e] = overrideOf(e); }, function (e) { delete t[e]; }],
+        ["on its script class", function (e) { Walker.prototype[e] = overrideOf(e); },
+         function (e) { delete Walker.prototype[e]; }],
+        ["on a bound prototype that had none", function (e) { cc.Sprite.prototype[e] = overrideOf(e); },
+         function (e) { delete cc.Sprite.prototype[e]; }],
+        ["where the native is held", function (e) { cc.Node.prototype[e] = overrideOf(e); },
+         function (e) { cc.Node.prototype[e] = natives[e]; }],
+    ];
+    // The event of another node that runs between t's events and puts the override on during the
+    // same add or remove: the sibling's same event just before t's, or the child's event inside
+    // t's event before (none for the first of an add or of a remove).
+    var before = {onEnterTransitionDidFinish: "onEnter", onExit: "onExitTransitionDidStart", cleanup: "onExit"};
+    var triggers = [
+        ["the sibling's override of the same event", function (e) { return [s, e]; }],
+        ["the child's override of the event inside t's last", function (e) { return before[e] ? [c, before[e]] : null; }],
+    ];
+    var tried = 0;
+    triggers.forEach(function (trigger) {
+        places.forEach(function (place) {
+            events.forEach(function (e) {
+                var at = trigger[1](e);
+                if (!at)
+                    return;
+                var what = trigger[0] + ", " + e + " " + place[0];
+                assertEq([cycle(), cycle()], [[], []], what + ": before");
+                var node = at[0], event = at[1], put = false;
+                node[event] = function () {
+                    if (!put) {
+                        put = true;
+                        place[1](e);
+                    }
+                    natives[event].call(this);
+                };
+                assertEq(cycle(), [e], what + ": called in the add or remove that put it on");
+                assertEq(cycle(), [e], what + ": and at the next");
+                place[2](e);
+                delete node[event];
+                assertEq(cycle(), [], what + ": taken off");
+                tried++;
+            });
+        });
+    });
+    assertEq(tried, 32);
+
+    // Put on from a callback of the running scene while t is out of it (after its events were
+    // known to have no override), or while t is in it, before its exit and cleanup.
+    var callbacks = [
+        ["a schedule", function (run) { scene.scheduleOnce(run); }],
+        ["an action", function (run) { scene.runAction(cc.CallFunc.create(run)); }],
+    ];
+    callbacks.forEach(function (callback) {
+        places.forEach(function (place) {
+            events.forEach(function (e, i) {
+                var what = callback[0] + ", " + e + " " + place[0];
+                var staged = i >= 2;
+                assertEq([cycle(), cycle()], [[], []], what + ": before");
+                if (staged)
+                    scene.addChild(parent);
+                var ran = false;
+                callback[1](function () {
+                    ran = true;
+                    place[1](e);
+                });
+                for (var frames = 0; !ran && frames < 10; frames++)
+                    test.step(1);
+                assertEq(ran, true, what + ": the callback ran");
+                seen = [];
+                if (staged)
+                    parent.removeFromParent();
+                else
+                    cycle();
+                assertEq(seen, [e], what + ": called at the next " + e);
+                place[2](e);
+                assertEq(cycle(), [], what + ": taken off");
+            });
+        });
+    });
+    events.forEach(function (e) { assertEq(cc.Node.prototype[e], natives[e], e + " is the native again"); });
+    parent.release();
+});
+
 testCase("setAdditionalTransform takes a matrix or an affine transform", function () {
     var node = new cc.Node();
     node.setAdditionalTransform([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1]);

@@ -23,6 +23,7 @@
 #include "foundation/events/EventTouch.h"
 #include "jsb_context.h"
 #include "jsb_js_api.h"
+#include "jsb_lookups.h"
 #include "jsb_memory_limit.h"
 #include "jsb_report.h"
 
@@ -163,6 +164,7 @@ public:
     int executeScriptFile(const char*) override { return 0; }
     int executeGlobalFunction(const char*) override { return 0; }
     int sendEvent(engine::ScriptEvent* event) override;
+    bool sendNodeEvent(engine::Node* node, int action, engine::NodeEventFlag flag) override;
     bool handleAssert(const char*) override { return false; }
     void setCalledFromScript(bool called) override { _callFromScript = called; }
     bool isCalledFromScript() override { return _callFromScript; }
@@ -173,6 +175,7 @@ public:
     // ---- [EVENTS] -------------------------------------------------------------------------------
     bool isFunctionOverridedInJS(JS::HandleObject obj, const char* name, JSNative native);
     bool handleNodeEvent(void* data);
+    bool handleNodeEvent(engine::Node* node, int action);
     bool handleComponentEvent(void* data);
     bool handleActionEvent(void* data);
     bool handleTouchEvent(void* nativeObj, engine::EventTouch::EventCode phase, engine::Touch* touch,
@@ -222,6 +225,10 @@ private:
     JSObject* jsbNamespace(JSContext* cx);
     bool callTouchFunction(JS::HandleObject target, const char* name, const JS::HandleValueArray& args,
                            JS::MutableHandleValue result);
+    // A node event's part that needs a realm: whether the handler is overridden, where the kept
+    // entry did not tell (`told` false), and the override's call. Updates proxy after a call.
+    bool runNodeEventOverride(engine::Node* node, js_proxy_t*& proxy, uint32_t index, bool told,
+                              JsbKeptFunction what);
 
     static void traceRoots(JSTracer* trc, void* data);
     static void sweepWeak(JSTracer* trc, void* data);

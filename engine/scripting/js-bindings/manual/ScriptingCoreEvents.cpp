@@ -6,6 +6,7 @@
 // script may have dropped or replaced them.
 //
 // Sections: [LIFETIME] [EVENTS] [INPUT] [SCHEDULES] [NODE LIFECYCLE]
+#include <iterator>
 #include <typeinfo>
 
 #include <js/shadow/Object.h>
@@ -219,35 +220,19 @@ JS::Realm* scoreRealmOf(JSObject* obj)
 }
 
 // The node events' handlers, by the event's code.
-struct ScoreNodeHandler {
-    const char* name;
-    JSNative native;
+const JsbFunctionName kScoreNodeHandlers[] = {
+    {"onEnter", js_engine_Node_onEnter},
+    {"onExit", js_engine_Node_onExit},
+    {"onEnterTransitionDidFinish", js_engine_Node_onEnterTransitionDidFinish},
+    {"onExitTransitionDidStart", js_engine_Node_onExitTransitionDidStart},
+    {"cleanup", js_engine_Node_cleanup},
 };
-
-const ScoreNodeHandler* scoreNodeHandler(int action)
-{
-    static const ScoreNodeHandler handlers[] = {
-        {"onEnter", js_engine_Node_onEnter},
-        {"onExit", js_engine_Node_onExit},
-        {"onEnterTransitionDidFinish", js_engine_Node_onEnterTransitionDidFinish},
-        {"onExitTransitionDidStart", js_engine_Node_onExitTransitionDidStart},
-        {"cleanup", js_engine_Node_cleanup},
-    };
-    switch (action) {
-    case engine::kNodeOnEnter:
-        return &handlers[0];
-    case engine::kNodeOnExit:
-        return &handlers[1];
-    case engine::kNodeOnEnterTransitionDidFinish:
-        return &handlers[2];
-    case engine::kNodeOnExitTransitionDidStart:
-        return &handlers[3];
-    case engine::kNodeOnCleanup:
-        return &handlers[4];
-    default:
-        return nullptr;
-    }
-}
+static_assert(engine::kNodeOnEnter == 0 && engine::kNodeOnExit == 1 &&
+                  engine::kNodeOnEnterTransitionDidFinish == 2 &&
+                  engine::kNodeOnExitTransitionDidStart == 3 && engine::kNodeOnCleanup == 4,
+              "the handlers are listed by the events' codes");
+// Asked about together: one kept entry tells all five for the objects of one shape.
+JsbFunctionSet s_scoreNodeHandlers{kScoreNodeHandlers, std::size(kScoreNodeHandlers)};
 
 } // namespace
 
@@ -266,22 +251,55 @@ bool ScriptingCore::isFunctionOverridedInJS(JS::HandleObject obj, const char* na
     return scoreOverrides(_cx, obj, key, native);
 }
 
+bool ScriptingCore::sendNodeEvent(engine::Node* node, int action, engine::NodeEventFlag flag)
+{
+    if (flag != engine::NodeEventFlag::kIgnore && _callFromScript) {
+        if (flag == engine::NodeEventFlag::kConsume)
+            _callFromScript = false;
+        return false;
+    }
+    return handleNodeEvent(node, action);
+}
+
 bool ScriptingCore::handleNodeEvent(void* data)
 {
     auto* scriptData = static_cast<engine::BasicScriptData*>(data);
-    if (!_cx || !scriptData || !scriptData->nativeObject || !scriptData->value)
+    if (!scriptData || !scriptData->value)
         return false;
-    auto* node = static_cast<engine::Node*>(scriptData->nativeObject);
-    const int action = *static_cast<int*>(scriptData->value);
-    const ScoreNodeHandler* handler = scoreNodeHandler(action);
+    return handleNodeEvent(static_cast<engine::Node*>(scriptData->nativeObject),
+                           *static_cast<int*>(scriptData->value));
+}
+
+bool ScriptingCore::handleNodeEvent(engine::Node* node, int action)
+{
+    if (!_cx || !node || action < 0 || action >= static_cast<int>(s_scoreNodeHandlers.count))
+        return false;
     js_proxy_t* proxy = jsb_get_native_proxy(node);
-    if (!handler || !proxy || !proxy->obj)
+    if (!proxy || !proxy->obj)
         return false;
 
     // The schedules' part comes first where the override may drop the record.
     if (action == engine::kNodeOnCleanup)
         cleanupSchedulesAndActions(proxy);
 
+    // Mostly told by the kept entry of the node's object, in no realm; the rest needs one.
+    const auto index = static_cast<uint32_t>(action);
+    JsbKeptFunction what = JsbKeptFunction::kNone;
+    const bool told = jsb_kept_set_function(s_scoreNodeHandlers, proxy->obj.unbarrieredGet(), index, &what);
+    bool ret = false;
+    if (!told || what == JsbKeptFunction::kOther)
+        ret = runNodeEventOverride(node, proxy, index, told, what);
+    if (action == engine::kNodeOnEnter)
+        resumeSchedulesAndActions(proxy);
+    else if (action == engine::kNodeOnExit)
+        pauseSchedulesAndActions(proxy);
+    return ret;
+}
+
+// Out of line: the common event (no override, told by the kept entry) saves none of its registers.
+[[gnu::noinline]] bool ScriptingCore::runNodeEventOverride(engine::Node* node, js_proxy_t*& proxy,
+                                                           uint32_t index, bool told, JsbKeptFunction what)
+{
     // Node events come inside the global's realm nearly always, and the node's object is made in
     // it: entering either again costs.
     JS::Realm* current = JS::GetCurrentRealmOrNull(_cx);
@@ -291,31 +309,23 @@ bool ScriptingCore::handleNodeEvent(void* data)
         current = JS::GetCurrentRealmOrNull(_cx);
     }
     JS::RootedObject target(_cx, proxy->obj);
-    bool overridden = false;
-    {
+    if (!told) {
         mozilla::Maybe<JSAutoRealm> targetRealm;
         if (scoreRealmOf(target) != current)
             targetRealm.emplace(_cx, target);
-        JS::RootedId key(_cx);
-        if (jsb_literal_name_key(_cx, handler->name, &key))
-            overridden = scoreOverrides(_cx, target, key, handler->native);
-        else
+        if (!jsb_get_set_function(_cx, target, s_scoreNodeHandlers, index, &what)) {
             jsb_report_pending_exception(_cx);
+            what = JsbKeptFunction::kNone;
+        }
     }
-    bool ret = false;
-    if (overridden) {
-        JS::RootedValue targetVal(_cx, JS::ObjectValue(*target));
-        JS::RootedValueArray<1> args(_cx);
-        args[0].setInt32(1);
-        ret = executeFunctionWithOwner(targetVal, handler->name, args);
-    }
-    // An override may have dropped the node's record: it is looked up again after one ran.
-    if (overridden)
-        proxy = jsb_get_native_proxy(node);
-    if (action == engine::kNodeOnEnter)
-        resumeSchedulesAndActions(proxy);
-    else if (action == engine::kNodeOnExit)
-        pauseSchedulesAndActions(proxy);
+    if (what != JsbKeptFunction::kOther)
+        return false;
+    JS::RootedValue targetVal(_cx, JS::ObjectValue(*target));
+    JS::RootedValueArray<1> args(_cx);
+    args[0].setInt32(1);
+    const bool ret = executeFunctionWithOwner(targetVal, kScoreNodeHandlers[index].name, args);
+    // The override may have dropped the node's record.
+    proxy = jsb_get_native_proxy(node);
     return ret;
 }
 

@@ -1,6 +1,7 @@
 // Kept property reads (see jsb_lookups.h).
 #include "jsb_lookups.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -226,51 +227,262 @@ JsbKeptFunction jsbFunctionKind(const JS::Value& value, JSNative native)
                                                                                   : JsbKeptFunction::kOther;
 }
 
+// ---- [FUNCTION SETS] ----------------------------------------------------------------------------
+
+// A member of a set as its entry keeps it: the read through levels [0, depth) and the holder's
+// slot, or nothing (depth 0) where the read is not kept.
+struct JsbKeptMember {
+    // What the tenured object last found in the slot is to the member's native: while the slot
+    // holds that object, it still is.
+    JSObject* function = nullptr;
+    uint32_t slot = 0;
+    uint8_t depth = 0;
+    uint8_t fixedSlots = 0; // the holder's, as its shape has them (at most 16)
+    JsbKeptFunction kind = JsbKeptFunction::kNone;
+};
+
+// A hit reads the first cache line (the header and the first two prototypes, all that a chain of
+// the bound classes has) and its member's line.
+struct alignas(64) JsbKeptSet {
+    const JsbFunctionSet* set = nullptr;
+    const JS::shadow::Shape* shape = nullptr; // the object's
+    unsigned generation = 0;
+    unsigned epoch = 0;
+    // The levels every hit compares: the deepest kept member's. Level 0 is the object read; the
+    // prototypes from level 1 on are kept, level i at protos[i - 1].
+    uint32_t depth = 0;
+    JsbKeptLevel protos[kJsbKeptDepth - 1];
+    JsbKeptMember members[kJsbFunctionSetMost];
+};
+static_assert(offsetof(JsbKeptSet, protos) + 2 * sizeof(JsbKeptLevel) <= 64,
+              "the header and the first two prototypes share a line");
+static_assert(sizeof(JsbKeptMember) == 16, "four members a line");
+
+constexpr size_t kJsbKeptSets = 64; // a power of two
+JsbKeptSet s_jsbKeptSets[kJsbKeptSets];
+
+JsbKeptSet& jsbKeptSetFor(const JS::shadow::Shape* shape, const JsbFunctionSet& set)
+{
+    auto bits = reinterpret_cast<uintptr_t>(shape) ^ (reinterpret_cast<uintptr_t>(&set) >> 4);
+    bits ^= bits >> 11;
+    return s_jsbKeptSets[(bits >> 3) & (kJsbKeptSets - 1)];
+}
+
+// The set's entry for obj while it is current and obj and its prototypes have its shapes.
+JsbKeptSet* jsbCurrentSetOf(const JsbFunctionSet& set, JSObject* obj)
+{
+    const JS::shadow::Shape* shape = jsbShapeOf(obj);
+    JsbKeptSet& entry = jsbKeptSetFor(shape, set);
+    if (entry.shape != shape || entry.set != &set || entry.epoch != s_jsbKeptEpoch ||
+        entry.generation != jsb_context_generation())
+        return nullptr;
+    for (uint32_t i = 0; i + 1 < entry.depth; ++i)
+        if (jsbShapeOf(entry.protos[i].object) != entry.protos[i].shape)
+            return nullptr;
+    return &entry;
+}
+
+// The names' keys, pinned: a set lives as long as the program and its names are few.
+bool jsbSetKeys(JSContext* cx, JsbFunctionSet& set)
+{
+    const unsigned generation = jsb_context_generation();
+    if (set.generation == generation)
+        return true;
+    for (uint32_t i = 0; i < set.count; ++i) {
+        JS::RootedString atom(cx, JS_AtomizeAndPinString(cx, set.names[i].name));
+        JS::RootedId key(cx);
+        if (!atom || !JS_StringToId(cx, atom, &key))
+            return false;
+        set.keys[i] = key.get();
+    }
+    set.generation = generation;
+    return true;
+}
+
+// The value of obj[key] where it is a data property found through plainly stored objects, read
+// without running anything; false where finding it could run a script or it is an accessor.
+bool jsbPeekDataProperty(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JS::MutableHandleValue value)
+{
+    JS::RootedObject at(cx, obj);
+    for (size_t depth = 0; at && depth < kJsbKeptDepth; ++depth) {
+        if (!jsbPlainlyStored(at))
+            return false;
+        bool own = false;
+        if (!JS_HasOwnPropertyById(cx, at, key, &own)) {
+            JS_ClearPendingException(cx);
+            return false;
+        }
+        if (own) {
+            JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> desc(cx);
+            if (!JS_GetOwnPropertyDescriptorById(cx, at, key, &desc)) {
+                JS_ClearPendingException(cx);
+                return false;
+            }
+            if (desc.isNothing() || !desc->isDataDescriptor())
+                return false;
+            value.set(desc->value());
+            return true;
+        }
+        at = js::GetStaticPrototype(at);
+    }
+    return false;
+}
+
+// A member's read joined to the entry: its levels must be the ones the entry has so far or go
+// on from them. False when it cannot be (the entry is then not kept at all).
+bool jsbJoinMember(JsbKeptSet& entry, uint32_t index, const JsbKeptRead& read, const JS::Value& value,
+                   JsbKeptFunction kind)
+{
+    JsbKeptMember& member = entry.members[index];
+    member = JsbKeptMember{};
+    if (!read.kept)
+        return true;
+    if (read.fixedSlots > UINT8_MAX)
+        return false;
+    for (uint32_t level = 1; level < read.depth; ++level) {
+        JsbKeptLevel& kept = entry.protos[level - 1];
+        if (level < entry.depth) {
+            if (kept.shape != read.levels[level].shape || kept.object != read.levels[level].object)
+                return false;
+        } else {
+            kept = read.levels[level];
+        }
+    }
+    if (read.depth > entry.depth)
+        entry.depth = read.depth;
+    member.depth = static_cast<uint8_t>(read.depth);
+    member.slot = read.slot;
+    member.fixedSlots = static_cast<uint8_t>(read.fixedSlots);
+    if (value.isObject() && !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&value.toObject()))) {
+        member.function = &value.toObject();
+        member.kind = kind;
+    }
+    return true;
+}
+
+// Keeps the entry of the set for obj, after obj[key of index] was read into `asked`: the other
+// members are peeked at, never read through a getter, so that no script runs for them.
+void jsbKeepSet(JSContext* cx, JS::HandleObject obj, const JsbFunctionSet& set, uint32_t index,
+                JS::HandleValue asked)
+{
+    JsbKeptSet entry;
+    entry.set = &set;
+    entry.shape = jsbShapeOf(obj);
+    entry.generation = jsb_context_generation();
+    entry.epoch = s_jsbKeptEpoch;
+    entry.depth = 1;
+    JS::RootedValue value(cx);
+    JS::RootedId key(cx);
+    for (uint32_t i = 0; i < set.count; ++i) {
+        key = set.keys[i];
+        if (i == index)
+            value = asked;
+        else if (!jsbPeekDataProperty(cx, obj, key, &value))
+            value.setUndefined();
+        const JsbKeptRead read = jsbKeepRead(cx, obj, key, value);
+        if (!read.depth)
+            return; // a prototype still in the nursery: tried again once it is tenured
+        if (!jsbJoinMember(entry, i, read, value, jsbFunctionKind(value, set.names[i].native)))
+            return;
+    }
+    // Keeping ran no script, but the shapes are read again in case it changed one.
+    if (jsbShapeOf(obj) != entry.shape)
+        return;
+    JSObject* check = js::GetStaticPrototype(obj);
+    for (uint32_t i = 1; i < entry.depth; ++i) {
+        if (!check || check != entry.protos[i - 1].object || jsbShapeOf(check) != entry.protos[i - 1].shape)
+            return;
+        check = js::GetStaticPrototype(check);
+    }
+    jsbKeptSetFor(entry.shape, set) = entry;
+}
+
 } // namespace
+
+bool jsb_kept_set_function(const JsbFunctionSet& set, JSObject* obj, uint32_t index, JsbKeptFunction* what)
+{
+    JsbKeptSet* entry = jsbCurrentSetOf(set, obj);
+    if (!entry || index >= set.count)
+        return false;
+    JsbKeptMember& member = entry->members[index];
+    if (!member.depth)
+        return false;
+    const auto* holder = reinterpret_cast<const JS::shadow::Object*>(
+        member.depth == 1 ? obj : entry->protos[member.depth - 2].object);
+    // Only looked at, never handed out: nothing here can collect.
+    const JS::Value value = member.slot < member.fixedSlots ? holder->fixedSlots()[member.slot]
+                                                            : holder->slots[member.slot - member.fixedSlots];
+    if (value.isObject() && &value.toObject() == member.function) {
+        *what = member.kind;
+        return true;
+    }
+    *what = jsbFunctionKind(value, set.names[index].native);
+    if (value.isObject() && !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&value.toObject()))) {
+        member.function = &value.toObject();
+        member.kind = *what;
+    }
+    return true;
+}
+
+bool jsb_get_set_function(JSContext* cx, JS::HandleObject obj, JsbFunctionSet& set, uint32_t index,
+                          JsbKeptFunction* what)
+{
+    if (jsb_kept_set_function(set, obj, index, what))
+        return true;
+    if (index >= set.count) {
+        *what = JsbKeptFunction::kNone;
+        return true;
+    }
+    if (!jsbSetKeys(cx, set))
+        return false;
+    JS::RootedId key(cx, set.keys[index]);
+    JS::RootedValue value(cx);
+    if (!JS_GetPropertyById(cx, obj, key, &value))
+        return false;
+    *what = jsbFunctionKind(value, set.names[index].native);
+    // A current entry that does not tell this member has it as a read not to keep.
+    if (!JS::IsIncrementalGCInProgress(cx) && !jsbCurrentSetOf(set, obj))
+        jsbKeepSet(cx, obj, set, index, value);
+    return true;
+}
 
 bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key,
                            JS::MutableHandleValue value)
 {
-    const bool collecting = JS::IsIncrementalGCInProgress(cx);
     bool unkept = false;
-    if (!collecting) {
-        if (const JsbKeptRead* read = jsbKeptReadOf(obj, key.get().asRawBits(), &unkept)) {
-            const JS::Value kept = jsbKeptValue(*read, obj);
-            JS::ExposeValueToActiveJS(kept);
-            value.set(kept);
-            return true;
-        }
+    if (const JsbKeptRead* read = jsbKeptReadOf(obj, key.get().asRawBits(), &unkept)) {
+        const JS::Value kept = jsbKeptValue(*read, obj);
+        JS::ExposeValueToActiveJS(kept);
+        value.set(kept);
+        return true;
     }
     if (unkept)
         return JS_GetPropertyById(cx, obj, key, value);
-    return jsbReadAndKeep(cx, obj, key, collecting, value);
+    return jsbReadAndKeep(cx, obj, key, JS::IsIncrementalGCInProgress(cx), value);
 }
 
 bool jsb_get_function_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JSNative native,
                            JsbKeptFunction* what)
 {
-    const bool collecting = JS::IsIncrementalGCInProgress(cx);
     bool unkept = false;
-    if (!collecting) {
-        if (JsbKeptRead* read = jsbKeptReadOf(obj, key.get().asRawBits(), &unkept)) {
-            // Only looked at, never handed out: nothing here can collect.
-            const JS::Value kept = jsbKeptValue(*read, obj);
-            if (kept.isObject() && &kept.toObject() == read->nativeFunction && read->native == native) {
-                *what = JsbKeptFunction::kNative;
-                return true;
-            }
-            *what = jsbFunctionKind(kept, native);
-            if (*what == JsbKeptFunction::kNative &&
-                !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&kept.toObject()))) {
-                read->nativeFunction = &kept.toObject();
-                read->native = native;
-            }
+    if (JsbKeptRead* read = jsbKeptReadOf(obj, key.get().asRawBits(), &unkept)) {
+        // Only looked at, never handed out: nothing here can collect.
+        const JS::Value kept = jsbKeptValue(*read, obj);
+        if (kept.isObject() && &kept.toObject() == read->nativeFunction && read->native == native) {
+            *what = JsbKeptFunction::kNative;
             return true;
         }
+        *what = jsbFunctionKind(kept, native);
+        if (*what == JsbKeptFunction::kNative &&
+            !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&kept.toObject()))) {
+            read->nativeFunction = &kept.toObject();
+            read->native = native;
+        }
+        return true;
     }
     JS::RootedValue value(cx);
     if (unkept ? !JS_GetPropertyById(cx, obj, key, &value)
-               : !jsbReadAndKeep(cx, obj, key, collecting, &value))
+               : !jsbReadAndKeep(cx, obj, key, JS::IsIncrementalGCInProgress(cx), &value))
         return false;
     *what = jsbFunctionKind(value, native);
     return true;

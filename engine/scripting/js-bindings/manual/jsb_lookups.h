@@ -11,11 +11,16 @@
 // them. A read is kept only through ordinary objects (no proxies, no class hooks that resolve or
 // look up properties themselves), only for a data property (a getter runs every time) and only
 // through tenured prototypes (a minor collection moves the others). Shapes are only compared,
-// never followed; every major collection, which may free or move them and the prototypes,
-// empties the cache, and none is used while a collection is in progress.
+// never followed. Every major collection may free or move them and the prototypes: the cache is
+// emptied before it sweeps anything, and no read is kept while a collection is in progress, so a
+// kept read is one made after the last sweep began and before the next one, whose objects are
+// where they were (a hit may be used while a collection marks).
 //
 // Main thread only, in the realm of the object that is read.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
 
 #include "jsb_js_api.h"
 
@@ -24,7 +29,7 @@ bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key
                            JS::MutableHandleValue value);
 
 // What obj[key] is to a caller that asks whether it is the native function `native`.
-enum class JsbKeptFunction {
+enum class JsbKeptFunction : uint8_t {
     kNone,   // no object: nothing, or a plain value
     kNative, // that native function
     kOther,  // any other object: a script's function, another native's, ...
@@ -35,6 +40,33 @@ enum class JsbKeptFunction {
 // by its address while the slot holds it. False, with an exception pending, when the read failed.
 bool jsb_get_function_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JSNative native,
                            JsbKeptFunction* what);
+
+// A few functions native code asks about together on the same objects (a node's event
+// handlers), each by its name (a string literal) and the native the engine binds under it. The
+// set's keys are made once for each context, and what each of its functions is on objects of one
+// shape is kept in one entry, found by one look-up.
+struct JsbFunctionName {
+    const char* name;
+    JSNative native;
+};
+constexpr size_t kJsbFunctionSetMost = 8;
+struct JsbFunctionSet {
+    const JsbFunctionName* names; // `count` of them, of static storage
+    uint32_t count;               // at most kJsbFunctionSetMost
+    // The names' keys, made for the context of `generation` (0: none yet).
+    unsigned generation = 0;
+    JS::PropertyKey keys[kJsbFunctionSetMost] = {};
+};
+
+// What obj[the set's function `index`] is to its native, as jsb_get_function_kept tells it, told
+// by the set's entry for obj's shape alone: no realm is entered, no script runs and nothing can
+// collect. False when the entry does not tell it (none kept yet, a shape changed, a read not to
+// keep ...): jsb_get_set_function does then.
+bool jsb_kept_set_function(const JsbFunctionSet& set, JSObject* obj, uint32_t index, JsbKeptFunction* what);
+// The same, read and kept where the entry does not tell it. Called in obj's realm. False, with
+// an exception pending, when a read failed.
+bool jsb_get_set_function(JSContext* cx, JS::HandleObject obj, JsbFunctionSet& set, uint32_t index,
+                          JsbKeptFunction* what);
 
 // Forgets every kept read; the runtime's weak sweep calls it on every major collection.
 void jsb_lookups_forget();
