@@ -461,6 +461,16 @@ bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key
     return jsbReadAndKeep(cx, obj, key, JS::IsIncrementalGCInProgress(cx), value);
 }
 
+bool jsb_peek_property_kept(JSObject* obj, JS::PropertyKey key, JS::Value* value)
+{
+    bool unkept = false;
+    const JsbKeptRead* read = jsbKeptReadOf(obj, key.asRawBits(), &unkept);
+    if (!read)
+        return false;
+    *value = jsbKeptValue(*read, obj);
+    return true;
+}
+
 bool jsb_get_function_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JSNative native,
                            JsbKeptFunction* what)
 {

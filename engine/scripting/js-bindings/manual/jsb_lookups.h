@@ -28,6 +28,10 @@
 bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key,
                            JS::MutableHandleValue value);
 
+// obj[key] where a kept read tells it, without reading it, else false: a value only to compare
+// (it is not exposed to the running script, so it is neither handed to script nor kept).
+bool jsb_peek_property_kept(JSObject* obj, JS::PropertyKey key, JS::Value* value);
+
 // What obj[key] is to a caller that asks whether it is the native function `native`.
 enum class JsbKeptFunction : uint8_t {
     kNone,   // no object: nothing, or a plain value
