@@ -45,6 +45,10 @@ enum class JsbKeptFunction : uint8_t {
 bool jsb_get_function_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JSNative native,
                            JsbKeptFunction* what);
 
+// What obj[key] is to `native` where a kept read tells it, without reading anything (no getter
+// runs, nothing collects); false where none tells it.
+bool jsb_kept_function(JSObject* obj, JS::PropertyKey key, JSNative native, JsbKeptFunction* what);
+
 // A few functions native code asks about together on the same objects (a node's event
 // handlers), each by its name (a string literal) and the native the engine binds under it. The
 // set's keys are made once for each context, and what each of its functions is on objects of one
