@@ -427,6 +427,9 @@ bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArg
 // exception pending when the read failed), and the call of one that is not undefined.
 bool jsb_read_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::MutableHandleValue ctor);
 bool jsb_run_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::HandleValue ctor, const JS::CallArgs& args);
+// The object's `_ctor` where a kept read tells it without reading anything, else false: only to
+// compare (with jsb_ctor_runs_own_form), never to call or keep.
+bool jsb_peek_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::Value* ctor);
 
 // A constructor native's own doing of the form the boot script gives its class's `new` (one that
 // the boot script marks as the native's to do, jsb_script_half.js's set with native true), for
@@ -497,13 +500,24 @@ bool jsb_construct_deferred(JSContext* cx, const JS::CallArgs& args, const char*
     args.rval().setObject(*jsobj);
     JsbPendingObject pending{cx, jsobj, &jsb_detail::jsbMakeConstructed<T>, jsb_pending_objects};
     jsb_pending_objects = &pending;
+    // Where the form is the native's to do, `_ctor` is only compared with the form's, and read
+    // for a call only when the native does not do it.
     JS::RootedValue ctor(cx);
-    bool ok = jsb_read_ctor_hook(cx, jsobj, &ctor);
+    bool ok = true;
+    bool read = false;
     bool done = false;
-    if (ok && ownForm && jsb_ctor_runs_own_form(typeClass->proto.unbarrieredGet(), ctor))
-        ok = ownForm(cx, args, jsobj, &done);
+    if (ownForm) {
+        JS::Value seen;
+        if (!jsb_peek_ctor_hook(cx, jsobj, &seen)) {
+            ok = jsb_read_ctor_hook(cx, jsobj, &ctor);
+            read = true;
+            seen = ctor;
+        }
+        if (ok && jsb_ctor_runs_own_form(typeClass->proto.unbarrieredGet(), seen))
+            ok = ownForm(cx, args, jsobj, &done);
+    }
     if (ok && !done)
-        ok = jsb_run_ctor_hook(cx, jsobj, ctor, args);
+        ok = (read || jsb_read_ctor_hook(cx, jsobj, &ctor)) && jsb_run_ctor_hook(cx, jsobj, ctor, args);
     jsb_pending_objects = pending.outer;
     if (!jsb_get_js_proxy(jsobj) && !jsb_detail::jsbMakeConstructed<T>(cx, jsobj))
         return ok ? jsb_fail_alloc(cx, nativeName) : false;

@@ -461,25 +461,44 @@ bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key
     return jsbReadAndKeep(cx, obj, key, JS::IsIncrementalGCInProgress(cx), value);
 }
 
+bool jsb_peek_property_kept(JSObject* obj, JS::PropertyKey key, JS::Value* value)
+{
+    bool unkept = false;
+    const JsbKeptRead* read = jsbKeptReadOf(obj, key.asRawBits(), &unkept);
+    if (!read)
+        return false;
+    *value = jsbKeptValue(*read, obj);
+    return true;
+}
+
+bool jsb_kept_function(JSObject* obj, JS::PropertyKey key, JSNative native, JsbKeptFunction* what)
+{
+    bool unkept = false;
+    JsbKeptRead* read = jsbKeptReadOf(obj, key.asRawBits(), &unkept);
+    if (!read)
+        return false;
+    // Only looked at, never handed out: nothing here can collect.
+    const JS::Value kept = jsbKeptValue(*read, obj);
+    if (kept.isObject() && &kept.toObject() == read->nativeFunction && read->native == native) {
+        *what = JsbKeptFunction::kNative;
+        return true;
+    }
+    *what = jsbFunctionKind(kept, native);
+    if (*what == JsbKeptFunction::kNative &&
+        !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&kept.toObject()))) {
+        read->nativeFunction = &kept.toObject();
+        read->native = native;
+    }
+    return true;
+}
+
 bool jsb_get_function_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JSNative native,
                            JsbKeptFunction* what)
 {
-    bool unkept = false;
-    if (JsbKeptRead* read = jsbKeptReadOf(obj, key.get().asRawBits(), &unkept)) {
-        // Only looked at, never handed out: nothing here can collect.
-        const JS::Value kept = jsbKeptValue(*read, obj);
-        if (kept.isObject() && &kept.toObject() == read->nativeFunction && read->native == native) {
-            *what = JsbKeptFunction::kNative;
-            return true;
-        }
-        *what = jsbFunctionKind(kept, native);
-        if (*what == JsbKeptFunction::kNative &&
-            !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&kept.toObject()))) {
-            read->nativeFunction = &kept.toObject();
-            read->native = native;
-        }
+    if (jsb_kept_function(obj, key, native, what))
         return true;
-    }
+    bool unkept = false;
+    jsbKeptReadOf(obj, key.get().asRawBits(), &unkept);
     JS::RootedValue value(cx);
     if (unkept ? !JS_GetPropertyById(cx, obj, key, &value)
                : !jsbReadAndKeep(cx, obj, key, JS::IsIncrementalGCInProgress(cx), &value))

@@ -28,6 +28,10 @@
 bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key,
                            JS::MutableHandleValue value);
 
+// obj[key] where a kept read tells it, without reading it, else false: a value only to compare
+// (it is not exposed to the running script, so it is neither handed to script nor kept).
+bool jsb_peek_property_kept(JSObject* obj, JS::PropertyKey key, JS::Value* value);
+
 // What obj[key] is to a caller that asks whether it is the native function `native`.
 enum class JsbKeptFunction : uint8_t {
     kNone,   // no object: nothing, or a plain value
@@ -40,6 +44,10 @@ enum class JsbKeptFunction : uint8_t {
 // by its address while the slot holds it. False, with an exception pending, when the read failed.
 bool jsb_get_function_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JSNative native,
                            JsbKeptFunction* what);
+
+// What obj[key] is to `native` where a kept read tells it, without reading anything (no getter
+// runs, nothing collects); false where none tells it.
+bool jsb_kept_function(JSObject* obj, JS::PropertyKey key, JSNative native, JsbKeptFunction* what);
 
 // A few functions native code asks about together on the same objects (a node's event
 // handlers), each by its name (a string literal) and the native the engine binds under it. The

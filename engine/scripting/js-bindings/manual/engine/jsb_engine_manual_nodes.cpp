@@ -530,9 +530,21 @@ bool nodesCallInit(JSContext* cx, JS::HandleObject obj, const char* name, JSNati
                    JS::RootedValueArray<N>& call, unsigned argc, JS::MutableHandleValue result)
 {
     JS::RootedId key(cx);
-    if (!jsb_literal_name_key(cx, name, &key) || !jsb_get_property_kept(cx, obj, key, call[0]))
+    if (!jsb_literal_name_key(cx, name, &key))
         return false;
     call[1].setObject(*obj);
+    JsbKeptFunction what = JsbKeptFunction::kNone;
+    if (jsb_kept_function(obj, key, native, &what) && what == JsbKeptFunction::kNative) {
+        // The table's natives never read their callee: the function is only told, not handed out.
+        call[0].setUndefined();
+        if (!native(cx, argc, call.begin()))
+            return false;
+        result.set(call[0]);
+        return true;
+    }
+    // Anything else is read for the call (once: a getter runs once, as in the form).
+    if (!jsb_get_property_kept(cx, obj, key, call[0]))
+        return false;
     if (call[0].isObject() && JS_IsNativeFunction(&call[0].toObject(), native)) {
         if (!native(cx, argc, call.begin()))
             return false;
