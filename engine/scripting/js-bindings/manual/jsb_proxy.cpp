@@ -168,7 +168,8 @@ void jsbSetRecordObject(js_proxy_t* proxy, JSObject* jsobj)
     *proxy->obj.unsafeGet() = jsobj;
 }
 
-js_proxy_t* jsbNewRecord()
+// A new record of (native, jsobj), not yet in either map; null when memory runs out.
+js_proxy_t* jsbNewRecord(void* native, bool isRef, const std::type_info* type, JSObject* jsobj)
 {
     void* memory = nullptr;
     JsbSpareRecords& spare = s_jsbSpareRecords;
@@ -182,7 +183,12 @@ js_proxy_t* jsbNewRecord()
         if (!memory)
             return nullptr;
     }
-    return new (memory) js_proxy_t();
+    auto* proxy = new (memory) js_proxy_t();
+    proxy->ptr = native;
+    jsbSetRecordObject(proxy, jsobj);
+    proxy->isRef = isRef;
+    proxy->type = type;
+    return proxy;
 }
 
 void jsbDeleteRecord(js_proxy_t* proxy)
@@ -326,13 +332,9 @@ js_proxy_t* jsbNewRefProxy(engine::Ref* ref, const std::type_info* type, JS::Han
 {
     if (js_proxy_t* old = jsbRefRecord(ref))
         jsb_remove_proxy(old);
-    js_proxy_t* proxy = jsbNewRecord();
+    js_proxy_t* proxy = jsbNewRecord(ref, true, type, jsobj);
     if (!proxy)
         return nullptr;
-    proxy->ptr = ref;
-    jsbSetRecordObject(proxy, jsobj);
-    proxy->isRef = true;
-    proxy->type = type;
     if (!jsbProxyLinkScript(proxy, jsobj)) {
         jsbDeleteRecord(proxy);
         return nullptr;
@@ -361,13 +363,9 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
         entry = natives.lookupForAdd(native);
     }
 
-    js_proxy_t* proxy = jsbNewRecord();
+    js_proxy_t* proxy = jsbNewRecord(native, isRef, type, jsobj);
     if (!proxy)
         return nullptr;
-    proxy->ptr = native;
-    jsbSetRecordObject(proxy, jsobj);
-    proxy->isRef = isRef;
-    proxy->type = type;
     jsbForgetLastNative(native);
     if (entry) {
         entry->value() = proxy;
