@@ -195,13 +195,18 @@ JsbKeptRead* jsbKeptReadOf(JSObject* obj, uint64_t key, bool* unkept)
     return &read;
 }
 
+// Slot `slot` of a holder that has the shape a read was kept with, whose slots therefore lie as
+// they did then: `fixedSlots` of them in the object, the rest in its slots array.
+JS::Value jsbKeptSlot(const JSObject* obj, uint32_t slot, uint32_t fixedSlots)
+{
+    const auto* holder = reinterpret_cast<const JS::shadow::Object*>(obj);
+    return slot < fixedSlots ? holder->fixedSlots()[slot] : holder->slots[slot - fixedSlots];
+}
+
 JS::Value jsbKeptValue(const JsbKeptRead& read, JSObject* obj)
 {
-    // The holder has the shape the read was kept with, so its slots lie as they did then.
-    const auto* holder = reinterpret_cast<const JS::shadow::Object*>(
-        read.depth == 1 ? obj : read.levels[read.depth - 1].object);
-    return read.slot < read.fixedSlots ? holder->fixedSlots()[read.slot]
-                                       : holder->slots[read.slot - read.fixedSlots];
+    return jsbKeptSlot(read.depth == 1 ? obj : read.levels[read.depth - 1].object, read.slot,
+                       read.fixedSlots);
 }
 
 // obj[key] read by the engine, and kept for the next read where its objects allow it.
@@ -407,11 +412,9 @@ bool jsb_kept_set_function(const JsbFunctionSet& set, JSObject* obj, uint32_t in
     JsbKeptMember& member = entry->members[index];
     if (!member.depth)
         return false;
-    const auto* holder = reinterpret_cast<const JS::shadow::Object*>(
-        member.depth == 1 ? obj : entry->protos[member.depth - 2].object);
     // Only looked at, never handed out: nothing here can collect.
-    const JS::Value value = member.slot < member.fixedSlots ? holder->fixedSlots()[member.slot]
-                                                            : holder->slots[member.slot - member.fixedSlots];
+    const JS::Value value = jsbKeptSlot(member.depth == 1 ? obj : entry->protos[member.depth - 2].object,
+                                        member.slot, member.fixedSlots);
     if (value.isObject() && &value.toObject() == member.function) {
         *what = member.kind;
         return true;
@@ -471,10 +474,12 @@ bool jsb_peek_property_kept(JSObject* obj, JS::PropertyKey key, JS::Value* value
     return true;
 }
 
-bool jsb_kept_function(JSObject* obj, JS::PropertyKey key, JSNative native, JsbKeptFunction* what)
+namespace {
+
+// jsb_kept_function, with *unkept set where obj's shape has a read not to keep.
+bool jsbKeptFunction(JSObject* obj, JS::PropertyKey key, JSNative native, JsbKeptFunction* what, bool* unkept)
 {
-    bool unkept = false;
-    JsbKeptRead* read = jsbKeptReadOf(obj, key.asRawBits(), &unkept);
+    JsbKeptRead* read = jsbKeptReadOf(obj, key.asRawBits(), unkept);
     if (!read)
         return false;
     // Only looked at, never handed out: nothing here can collect.
@@ -492,13 +497,20 @@ bool jsb_kept_function(JSObject* obj, JS::PropertyKey key, JSNative native, JsbK
     return true;
 }
 
+} // namespace
+
+bool jsb_kept_function(JSObject* obj, JS::PropertyKey key, JSNative native, JsbKeptFunction* what)
+{
+    bool unkept = false;
+    return jsbKeptFunction(obj, key, native, what, &unkept);
+}
+
 bool jsb_get_function_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key, JSNative native,
                            JsbKeptFunction* what)
 {
-    if (jsb_kept_function(obj, key, native, what))
-        return true;
     bool unkept = false;
-    jsbKeptReadOf(obj, key.get().asRawBits(), &unkept);
+    if (jsbKeptFunction(obj, key, native, what, &unkept))
+        return true;
     JS::RootedValue value(cx);
     if (unkept ? !JS_GetPropertyById(cx, obj, key, &value)
                : !jsbReadAndKeep(cx, obj, key, JS::IsIncrementalGCInProgress(cx), &value))
