@@ -534,18 +534,17 @@ bool nodesCallInit(JSContext* cx, JS::HandleObject obj, const char* name, JSNati
         return false;
     call[1].setObject(*obj);
     JsbKeptFunction what = JsbKeptFunction::kNone;
-    if (jsb_kept_function(obj, key, native, &what) && what == JsbKeptFunction::kNative) {
+    bool isNative = jsb_kept_function(obj, key, native, &what) && what == JsbKeptFunction::kNative;
+    if (isNative) {
         // The table's natives never read their callee: the function is only told, not handed out.
         call[0].setUndefined();
-        if (!native(cx, argc, call.begin()))
+    } else {
+        // Anything else is read for the call (once: a getter runs once, as in the form).
+        if (!jsb_get_property_kept(cx, obj, key, call[0]))
             return false;
-        result.set(call[0]);
-        return true;
+        isNative = call[0].isObject() && JS_IsNativeFunction(&call[0].toObject(), native);
     }
-    // Anything else is read for the call (once: a getter runs once, as in the form).
-    if (!jsb_get_property_kept(cx, obj, key, call[0]))
-        return false;
-    if (call[0].isObject() && JS_IsNativeFunction(&call[0].toObject(), native)) {
+    if (isNative) {
         if (!native(cx, argc, call.begin()))
             return false;
         result.set(call[0]);
