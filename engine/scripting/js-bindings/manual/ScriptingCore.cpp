@@ -335,6 +335,16 @@ void ScriptingCore::createGlobalContext()
     // default. The options are process-wide.
     JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_ION_ENABLE, 1);
     JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
+    // The scripts are the game's own and reach the files, the network and the engine through
+    // their natives: the compilers' guards against a script reading this process's memory on a
+    // mispredicted path (a barrier after each call into native code, masked indices and values,
+    // checked object and string reads) would keep nothing from them, and cost a call into a
+    // native about half its time.
+    JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_SPECTRE_JIT_TO_CXX_CALLS, 0);
+    JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_SPECTRE_INDEX_MASKING, 0);
+    JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_SPECTRE_OBJECT_MITIGATIONS, 0);
+    JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_SPECTRE_STRING_MITIGATIONS, 0);
+    JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_SPECTRE_VALUE_MASKING, 0);
     JS::SetWarningReporter(_cx, scoreWarningReporter);
     if (!JS::InitSelfHostedCode(_cx)) {
         engine::log("ScriptingCore: the script engine's self-hosted code could not be initialised");
