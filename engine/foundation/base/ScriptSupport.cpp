@@ -10,6 +10,8 @@ namespace {
 ScriptEngineManager* s_scriptEngineManager = nullptr;
 } // namespace
 
+ScriptEngineProtocol* ScriptEngineManager::s_installedEngine = nullptr;
+
 bool ScriptEngineProtocol::sendNodeEvent(Node* node, int action, NodeEventFlag flag)
 {
     if (flag != NodeEventFlag::kIgnore && isCalledFromScript()) {
@@ -38,32 +40,17 @@ void ScriptEngineManager::destroyInstance()
 ScriptEngineManager::~ScriptEngineManager()
 {
     delete _scriptEngine;
+    s_installedEngine = nullptr;
 }
 
 void ScriptEngineManager::setScriptEngine(ScriptEngineProtocol* engine)
 {
     if (_scriptEngine == engine)
         return;
+    // Events sent while the old engine is deleted still go to it, as its manager holds it.
     delete _scriptEngine;
     _scriptEngine = engine;
-}
-
-bool ScriptEngineManager::sendNodeEventToJS(Node* node, int action)
-{
-    ScriptEngineProtocol* engine = getInstance()->getScriptEngine();
-    return engine && engine->sendNodeEvent(node, action, NodeEventFlag::kConsume);
-}
-
-bool ScriptEngineManager::sendNodeEventToJSExtended(Node* node, int action)
-{
-    ScriptEngineProtocol* engine = getInstance()->getScriptEngine();
-    return engine && engine->sendNodeEvent(node, action, NodeEventFlag::kKeep);
-}
-
-bool ScriptEngineManager::sendNodeEventUnconditionally(Node* node, int action)
-{
-    ScriptEngineProtocol* engine = getInstance()->getScriptEngine();
-    return engine && engine->sendNodeEvent(node, action, NodeEventFlag::kIgnore);
+    s_installedEngine = engine;
 }
 
 bool ScriptEngineManager::sendActionEventToJS(Action* action, int eventType, void* param)

@@ -167,10 +167,19 @@ public:
     void setScriptEngine(ScriptEngineProtocol* engine);
 
     // Drops the event and clears the called-from-script flag when the call came from script.
-    static bool sendNodeEventToJS(Node* node, int action);
+    static bool sendNodeEventToJS(Node* node, int action)
+    {
+        return s_installedEngine && s_installedEngine->sendNodeEvent(node, action, NodeEventFlag::kConsume);
+    }
     // Drops the event and leaves the flag set when the call came from script.
-    static bool sendNodeEventToJSExtended(Node* node, int action);
-    static bool sendNodeEventUnconditionally(Node* node, int action);
+    static bool sendNodeEventToJSExtended(Node* node, int action)
+    {
+        return s_installedEngine && s_installedEngine->sendNodeEvent(node, action, NodeEventFlag::kKeep);
+    }
+    static bool sendNodeEventUnconditionally(Node* node, int action)
+    {
+        return s_installedEngine && s_installedEngine->sendNodeEvent(node, action, NodeEventFlag::kIgnore);
+    }
     static bool sendActionEventToJS(Action* action, int eventType, void* param);
 
 private:
@@ -178,6 +187,9 @@ private:
     ~ScriptEngineManager();
 
     ScriptEngineProtocol* _scriptEngine = nullptr;
+    // The one manager's engine, read by the node events (every node entering or leaving the
+    // scene) without going through the manager.
+    static ScriptEngineProtocol* s_installedEngine;
 };
 
 } // namespace engine

@@ -226,9 +226,11 @@ private:
     bool callTouchFunction(JS::HandleObject target, const char* name, const JS::HandleValueArray& args,
                            JS::MutableHandleValue result);
     // A node event's part that needs a realm: whether the handler is overridden, where the kept
-    // entry did not tell (`told` false), and the override's call. Updates proxy after a call.
-    bool runNodeEventOverride(engine::Node* node, js_proxy_t*& proxy, uint32_t index, bool told,
+    // entry did not tell (`told` false), the override's call, and then the schedules.
+    bool runNodeEventOverride(engine::Node* node, js_proxy_t* proxy, uint32_t index, bool told,
                               JsbKeptFunction what);
+    // The schedules' part of a node event after its handler: resumed on enter, paused on exit.
+    void tellNodeEventSchedules(js_proxy_t* proxy, int action);
 
     static void traceRoots(JSTracer* trc, void* data);
     static void sweepWeak(JSTracer* trc, void* data);

@@ -169,6 +169,13 @@ void ScriptingCore::unrootObject(engine::Ref* object)
 
 // ---- [EVENTS] -----------------------------------------------------------------------------------
 
+namespace {
+
+// What the schedule natives do with a node's schedules at its events (see [SCHEDULES]).
+ScriptNodeSchedules s_scoreNodeSchedules = {};
+
+} // namespace
+
 int ScriptingCore::sendEvent(engine::ScriptEvent* event)
 {
     if (!event)
@@ -253,7 +260,7 @@ bool ScriptingCore::isFunctionOverridedInJS(JS::HandleObject obj, const char* na
 
 bool ScriptingCore::sendNodeEvent(engine::Node* node, int action, engine::NodeEventFlag flag)
 {
-    if (flag != engine::NodeEventFlag::kIgnore && _callFromScript) {
+    if (_callFromScript && flag != engine::NodeEventFlag::kIgnore) {
         if (flag == engine::NodeEventFlag::kConsume)
             _callFromScript = false;
         return false;
@@ -272,32 +279,35 @@ bool ScriptingCore::handleNodeEvent(void* data)
 
 bool ScriptingCore::handleNodeEvent(engine::Node* node, int action)
 {
-    if (!_cx || !node || action < 0 || action >= static_cast<int>(s_scoreNodeHandlers.count))
-        return false;
+    const auto index = static_cast<uint32_t>(action);
     js_proxy_t* proxy = jsb_get_native_proxy(node);
-    if (!proxy || !proxy->obj)
+    if (!proxy || !proxy->obj || !_cx || index >= std::size(kScoreNodeHandlers))
         return false;
 
     // The schedules' part comes first where the override may drop the record.
     if (action == engine::kNodeOnCleanup)
         cleanupSchedulesAndActions(proxy);
 
-    // Mostly told by the kept entry of the node's object, in no realm; the rest needs one.
-    const auto index = static_cast<uint32_t>(action);
+    // Nearly always told by the kept entry of the node's object, in no realm, to be the native:
+    // then only the schedules are told. The rest needs a realm.
     JsbKeptFunction what = JsbKeptFunction::kNone;
     const bool told = jsb_kept_set_function(s_scoreNodeHandlers, proxy->obj.unbarrieredGet(), index, &what);
-    bool ret = false;
     if (!told || what == JsbKeptFunction::kOther)
-        ret = runNodeEventOverride(node, proxy, index, told, what);
+        return runNodeEventOverride(node, proxy, index, told, what);
+    tellNodeEventSchedules(proxy, action);
+    return false;
+}
+
+void ScriptingCore::tellNodeEventSchedules(js_proxy_t* proxy, int action)
+{
     if (action == engine::kNodeOnEnter)
         resumeSchedulesAndActions(proxy);
     else if (action == engine::kNodeOnExit)
         pauseSchedulesAndActions(proxy);
-    return ret;
 }
 
 // Out of line: the common event (no override, told by the kept entry) saves none of its registers.
-[[gnu::noinline]] bool ScriptingCore::runNodeEventOverride(engine::Node* node, js_proxy_t*& proxy,
+[[gnu::noinline]] bool ScriptingCore::runNodeEventOverride(engine::Node* node, js_proxy_t* proxy,
                                                            uint32_t index, bool told, JsbKeptFunction what)
 {
     // Node events come inside the global's realm nearly always, and the node's object is made in
@@ -318,14 +328,16 @@ bool ScriptingCore::handleNodeEvent(engine::Node* node, int action)
             what = JsbKeptFunction::kNone;
         }
     }
-    if (what != JsbKeptFunction::kOther)
-        return false;
-    JS::RootedValue targetVal(_cx, JS::ObjectValue(*target));
-    JS::RootedValueArray<1> args(_cx);
-    args[0].setInt32(1);
-    const bool ret = executeFunctionWithOwner(targetVal, kScoreNodeHandlers[index].name, args);
-    // The override may have dropped the node's record.
-    proxy = jsb_get_native_proxy(node);
+    bool ret = false;
+    if (what == JsbKeptFunction::kOther) {
+        JS::RootedValue targetVal(_cx, JS::ObjectValue(*target));
+        JS::RootedValueArray<1> args(_cx);
+        args[0].setInt32(1);
+        ret = executeFunctionWithOwner(targetVal, kScoreNodeHandlers[index].name, args);
+        // The override may have dropped the node's record.
+        proxy = jsb_get_native_proxy(node);
+    }
+    tellNodeEventSchedules(proxy, static_cast<int>(index));
     return ret;
 }
 
@@ -690,12 +702,6 @@ bool ScriptingCore::executeCustomTouchesEvent(engine::EventTouch::EventCode phas
 }
 
 // ---- [SCHEDULES] --------------------------------------------------------------------------------
-
-namespace {
-
-ScriptNodeSchedules s_scoreNodeSchedules = {};
-
-} // namespace
 
 void jsb_set_node_schedules(const ScriptNodeSchedules& schedules)
 {

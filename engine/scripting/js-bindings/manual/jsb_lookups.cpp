@@ -234,34 +234,9 @@ JsbKeptFunction jsbFunctionKind(const JS::Value& value, JSNative native)
 
 // ---- [FUNCTION SETS] ----------------------------------------------------------------------------
 
-// A member of a set as its entry keeps it: the read through levels [0, depth) and the holder's
-// slot, or nothing (depth 0) where the read is not kept.
-struct JsbKeptMember {
-    // What the tenured object last found in the slot is to the member's native: while the slot
-    // holds that object, it still is.
-    JSObject* function = nullptr;
-    uint32_t slot = 0;
-    uint8_t depth = 0;
-    uint8_t fixedSlots = 0; // the holder's, as its shape has them (at most 16)
-    JsbKeptFunction kind = JsbKeptFunction::kNone;
-};
-
-// A hit reads the first cache line (the header and the first two prototypes, all that a chain of
-// the bound classes has) and its member's line.
-struct alignas(64) JsbKeptSet {
-    const JsbFunctionSet* set = nullptr;
-    const JS::shadow::Shape* shape = nullptr; // the object's
-    unsigned generation = 0;
-    unsigned epoch = 0;
-    // The levels every hit compares: the deepest kept member's. Level 0 is the object read; the
-    // prototypes from level 1 on are kept, level i at protos[i - 1].
-    uint32_t depth = 0;
-    JsbKeptLevel protos[kJsbKeptDepth - 1];
-    JsbKeptMember members[kJsbFunctionSetMost];
-};
-static_assert(offsetof(JsbKeptSet, protos) + 2 * sizeof(JsbKeptLevel) <= 64,
+static_assert(kJsbKeptSetDepth == kJsbKeptDepth, "a set's entry keeps the chains a read keeps");
+static_assert(offsetof(JsbKeptSet, protos) + 2 * sizeof(JsbKeptSetLevel) <= 64,
               "the header and the first two prototypes share a line");
-static_assert(sizeof(JsbKeptMember) == 16, "four members a line");
 
 constexpr size_t kJsbKeptSets = 64; // a power of two
 JsbKeptSet s_jsbKeptSets[kJsbKeptSets];
@@ -278,7 +253,7 @@ JsbKeptSet* jsbCurrentSetOf(const JsbFunctionSet& set, JSObject* obj)
 {
     const JS::shadow::Shape* shape = jsbShapeOf(obj);
     JsbKeptSet& entry = jsbKeptSetFor(shape, set);
-    if (entry.shape != shape || entry.set != &set || entry.epoch != s_jsbKeptEpoch ||
+    if (entry.shape != shape || entry.set != &set || entry.epoch != jsb_kept_sets_epoch ||
         entry.generation != jsb_context_generation())
         return nullptr;
     for (uint32_t i = 0; i + 1 < entry.depth; ++i)
@@ -345,12 +320,13 @@ bool jsbJoinMember(JsbKeptSet& entry, uint32_t index, const JsbKeptRead& read, c
     if (read.fixedSlots > UINT8_MAX)
         return false;
     for (uint32_t level = 1; level < read.depth; ++level) {
-        JsbKeptLevel& kept = entry.protos[level - 1];
+        JsbKeptSetLevel& kept = entry.protos[level - 1];
         if (level < entry.depth) {
             if (kept.shape != read.levels[level].shape || kept.object != read.levels[level].object)
                 return false;
         } else {
-            kept = read.levels[level];
+            kept.shape = read.levels[level].shape;
+            kept.object = read.levels[level].object;
         }
     }
     if (read.depth > entry.depth)
@@ -358,6 +334,8 @@ bool jsbJoinMember(JsbKeptSet& entry, uint32_t index, const JsbKeptRead& read, c
     member.depth = static_cast<uint8_t>(read.depth);
     member.slot = read.slot;
     member.fixedSlots = static_cast<uint8_t>(read.fixedSlots);
+    if (read.depth > 1)
+        member.holder = read.levels[read.depth - 1].object;
     if (value.isObject() && !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&value.toObject()))) {
         member.function = &value.toObject();
         member.kind = kind;
@@ -374,7 +352,7 @@ void jsbKeepSet(JSContext* cx, JS::HandleObject obj, const JsbFunctionSet& set, 
     entry.set = &set;
     entry.shape = jsbShapeOf(obj);
     entry.generation = jsb_context_generation();
-    entry.epoch = s_jsbKeptEpoch;
+    entry.epoch = jsb_kept_sets_epoch;
     entry.depth = 1;
     JS::RootedValue value(cx);
     JS::RootedId key(cx);
@@ -404,27 +382,27 @@ void jsbKeepSet(JSContext* cx, JS::HandleObject obj, const JsbFunctionSet& set, 
 
 } // namespace
 
-bool jsb_kept_set_function(const JsbFunctionSet& set, JSObject* obj, uint32_t index, JsbKeptFunction* what)
+unsigned jsb_kept_sets_epoch = 1;
+
+[[gnu::noinline]] JsbKeptSet* jsb_kept_set_find(JsbFunctionSet& set, const JS::shadow::Shape* shape)
 {
-    JsbKeptSet* entry = jsbCurrentSetOf(set, obj);
-    if (!entry || index >= set.count)
-        return false;
-    JsbKeptMember& member = entry->members[index];
-    if (!member.depth)
-        return false;
-    // Only looked at, never handed out: nothing here can collect.
-    const JS::Value value = jsbKeptSlot(member.depth == 1 ? obj : entry->protos[member.depth - 2].object,
-                                        member.slot, member.fixedSlots);
-    if (value.isObject() && &value.toObject() == member.function) {
-        *what = member.kind;
-        return true;
-    }
-    *what = jsbFunctionKind(value, set.names[index].native);
+    JsbKeptSet& entry = jsbKeptSetFor(shape, set);
+    if (entry.shape != shape || entry.set != &set)
+        return nullptr;
+    set.last = &entry;
+    return &entry;
+}
+
+// Out of line: the answers that need it are few, and the inline one then saves no registers.
+[[gnu::noinline]] JsbKeptFunction jsb_kept_set_learn(JsbFunctionSet& set, JsbKeptMember& member,
+                                                     uint32_t index, JS::Value value)
+{
+    const JsbKeptFunction what = jsbFunctionKind(value, set.names[index].native);
     if (value.isObject() && !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&value.toObject()))) {
         member.function = &value.toObject();
-        member.kind = *what;
+        member.kind = what;
     }
-    return true;
+    return what;
 }
 
 bool jsb_get_set_function(JSContext* cx, JS::HandleObject obj, JsbFunctionSet& set, uint32_t index,
@@ -522,4 +500,5 @@ bool jsb_get_function_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key
 void jsb_lookups_forget()
 {
     ++s_jsbKeptEpoch;
+    ++jsb_kept_sets_epoch;
 }

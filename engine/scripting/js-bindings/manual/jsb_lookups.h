@@ -22,7 +22,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <js/shadow/Object.h>
+
 #include "jsb_js_api.h"
+#include "jsb_jsc.h"
 
 // obj[key] into value. False, with an exception pending, when the read failed.
 bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key,
@@ -58,23 +61,109 @@ struct JsbFunctionName {
     JSNative native;
 };
 constexpr size_t kJsbFunctionSetMost = 8;
+// Prototype chains are short; a read that goes further is not kept.
+constexpr size_t kJsbKeptSetDepth = 8;
+struct JsbKeptSet;
 struct JsbFunctionSet {
     const JsbFunctionName* names; // `count` of them, of static storage
     uint32_t count;               // at most kJsbFunctionSetMost
     // The names' keys, made for the context of `generation` (0: none yet).
     unsigned generation = 0;
     JS::PropertyKey keys[kJsbFunctionSetMost] = {};
+    // The entry last found for the set: objects of one shape come in runs (a game makes many of
+    // one kind), and one of that shape is answered without the look-up. Only a hint: it is
+    // checked as every entry is.
+    JsbKeptSet* last = nullptr;
 };
 
 // What obj[the set's function `index`] is to its native, as jsb_get_function_kept tells it, told
 // by the set's entry for obj's shape alone: no realm is entered, no script runs and nothing can
 // collect. False when the entry does not tell it (none kept yet, a shape changed, a read not to
 // keep ...): jsb_get_set_function does then.
-bool jsb_kept_set_function(const JsbFunctionSet& set, JSObject* obj, uint32_t index, JsbKeptFunction* what);
+inline bool jsb_kept_set_function(JsbFunctionSet& set, JSObject* obj, uint32_t index, JsbKeptFunction* what);
 // The same, read and kept where the entry does not tell it. Called in obj's realm. False, with
 // an exception pending, when a read failed.
 bool jsb_get_set_function(JSContext* cx, JS::HandleObject obj, JsbFunctionSet& set, uint32_t index,
                           JsbKeptFunction* what);
+
+// The kept entries, for the inline answer above (nothing else reads them).
+
+// An object the read went through, beyond the object read: a tenured prototype, with the shape
+// it had (the object read's shape fixes its prototype, and so on up, so that the prototypes are
+// compared by their shapes, never looked up).
+struct JsbKeptSetLevel {
+    const JS::shadow::Shape* shape = nullptr;
+    JSObject* object = nullptr;
+};
+
+// A member of a set as its entry keeps it: the read through levels [0, depth) and the holder's
+// slot, or nothing (depth 0) where the read is not kept.
+struct JsbKeptMember {
+    // What the tenured object last found in the slot is to the member's native: while the slot
+    // holds that object, it still is.
+    JSObject* function = nullptr;
+    // The kept prototype that holds the slot (levels[depth - 1]), or null where the object read
+    // holds it itself.
+    JSObject* holder = nullptr;
+    uint32_t slot = 0;
+    uint8_t depth = 0;
+    uint8_t fixedSlots = 0; // the holder's, as its shape has them (at most 16)
+    JsbKeptFunction kind = JsbKeptFunction::kNone;
+};
+
+// A hit reads the first cache line (the header and the first two prototypes, all that a chain of
+// the bound classes has) and its member's.
+struct alignas(64) JsbKeptSet {
+    const JsbFunctionSet* set = nullptr;
+    const JS::shadow::Shape* shape = nullptr; // the object's
+    unsigned generation = 0;
+    unsigned epoch = 0;
+    // The levels every hit compares: the deepest kept member's. Level 0 is the object read; the
+    // prototypes from level 1 on are kept, level i at protos[i - 1].
+    uint32_t depth = 0;
+    JsbKeptSetLevel protos[kJsbKeptSetDepth - 1];
+    JsbKeptMember members[kJsbFunctionSetMost];
+};
+
+// Raised by every major collection (jsb_lookups_forget): an entry kept before it is stale.
+extern unsigned jsb_kept_sets_epoch;
+// The set's entry for shape from its table, and what a member's slot holds now that the entry
+// did not know (kept for the next answer).
+JsbKeptSet* jsb_kept_set_find(JsbFunctionSet& set, const JS::shadow::Shape* shape);
+JsbKeptFunction jsb_kept_set_learn(JsbFunctionSet& set, JsbKeptMember& member, uint32_t index,
+                                   JS::Value value);
+
+inline bool jsb_kept_set_function(JsbFunctionSet& set, JSObject* obj, uint32_t index, JsbKeptFunction* what)
+{
+    const auto* object = reinterpret_cast<const JS::shadow::Object*>(obj);
+    const JS::shadow::Shape* shape = object->shape;
+    JsbKeptSet* entry = set.last;
+    if (!entry || entry->shape != shape) {
+        entry = jsb_kept_set_find(set, shape);
+        if (!entry)
+            return false;
+    }
+    if (entry->set != &set || entry->epoch != jsb_kept_sets_epoch ||
+        entry->generation != jsb_context_generation() || index >= set.count)
+        return false;
+    for (uint32_t i = 0; i + 1 < entry->depth; ++i)
+        if (reinterpret_cast<const JS::shadow::Object*>(entry->protos[i].object)->shape !=
+            entry->protos[i].shape)
+            return false;
+    JsbKeptMember& member = entry->members[index];
+    if (!member.depth)
+        return false;
+    // Only looked at, never handed out: nothing here can collect.
+    const auto* holder = member.holder ? reinterpret_cast<const JS::shadow::Object*>(member.holder) : object;
+    const JS::Value value = member.slot < member.fixedSlots ? holder->fixedSlots()[member.slot]
+                                                            : holder->slots[member.slot - member.fixedSlots];
+    if (value.isObject() && &value.toObject() == member.function) {
+        *what = member.kind;
+        return true;
+    }
+    *what = jsb_kept_set_learn(set, member, index, value);
+    return true;
+}
 
 // Forgets every kept read; the runtime's weak sweep calls it on every major collection.
 void jsb_lookups_forget();
