@@ -464,16 +464,6 @@ bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key
     return jsbReadAndKeep(cx, obj, key, JS::IsIncrementalGCInProgress(cx), value);
 }
 
-bool jsb_peek_property_kept(JSObject* obj, JS::PropertyKey key, JS::Value* value)
-{
-    bool unkept = false;
-    const JsbKeptRead* read = jsbKeptReadOf(obj, key.asRawBits(), &unkept);
-    if (!read)
-        return false;
-    *value = jsbKeptValue(*read, obj);
-    return true;
-}
-
 namespace {
 
 // jsb_kept_function, with *unkept set where obj's shape has a read not to keep.
@@ -517,6 +507,35 @@ bool jsb_get_function_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key
         return false;
     *what = jsbFunctionKind(value, native);
     return true;
+}
+
+// ---- [SET VALUES] -------------------------------------------------------------------------------
+
+bool jsb_peek_set_values(const JsbFunctionSet& set, JSObject* obj, JS::Value* values)
+{
+    const JsbKeptSet* entry = jsbCurrentSetOf(set, obj);
+    if (!entry)
+        return false;
+    for (uint32_t i = 0; i < set.count; ++i) {
+        const JsbKeptMember& member = entry->members[i];
+        if (!member.depth)
+            return false;
+        values[i] = jsbKeptSlot(member.depth == 1 ? obj : entry->protos[member.depth - 2].object, member.slot,
+                                member.fixedSlots);
+    }
+    return true;
+}
+
+void jsb_keep_set_read(JSContext* cx, JS::HandleObject obj, JsbFunctionSet& set, uint32_t index,
+                       JS::HandleValue value)
+{
+    if (index >= set.count || JS::IsIncrementalGCInProgress(cx) || jsbCurrentSetOf(set, obj))
+        return;
+    if (!jsbSetKeys(cx, set)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    jsbKeepSet(cx, obj, set, index, value);
 }
 
 void jsb_lookups_forget()

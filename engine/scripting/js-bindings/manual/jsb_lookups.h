@@ -28,10 +28,6 @@
 bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key,
                            JS::MutableHandleValue value);
 
-// obj[key] where a kept read tells it, without reading it, else false: a value only to compare
-// (it is not exposed to the running script, so it is neither handed to script nor kept).
-bool jsb_peek_property_kept(JSObject* obj, JS::PropertyKey key, JS::Value* value);
-
 // What obj[key] is to a caller that asks whether it is the native function `native`.
 enum class JsbKeptFunction : uint8_t {
     kNone,   // no object: nothing, or a plain value
@@ -75,6 +71,17 @@ bool jsb_kept_set_function(const JsbFunctionSet& set, JSObject* obj, uint32_t in
 // an exception pending, when a read failed.
 bool jsb_get_set_function(JSContext* cx, JS::HandleObject obj, JsbFunctionSet& set, uint32_t index,
                           JsbKeptFunction* what);
+
+// obj[each of the set's functions] into values (set.count of them) where the set's entry for
+// obj's shape tells every one, without reading anything (no getter runs, nothing collects); false
+// where it does not tell them all. Values only to compare: they are not exposed to the running
+// script, so they are neither handed to script nor kept.
+bool jsb_peek_set_values(const JsbFunctionSet& set, JSObject* obj, JS::Value* values);
+// Keeps the set's entry for obj after the caller read obj[the set's function `index`] into value
+// itself (once, as a script would), where no current entry has it: the other functions are looked
+// at without a getter running. Called in obj's realm; a failure only leaves the entry unkept.
+void jsb_keep_set_read(JSContext* cx, JS::HandleObject obj, JsbFunctionSet& set, uint32_t index,
+                       JS::HandleValue value);
 
 // Forgets every kept read; the runtime's weak sweep calls it on every major collection.
 void jsb_lookups_forget();
