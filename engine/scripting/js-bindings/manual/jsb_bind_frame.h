@@ -508,7 +508,7 @@ template <class T>
 bool jsb_construct_deferred(JSContext* cx, const JS::CallArgs& args, const char* nativeName,
                             const JsbOwnForm* ownForm = nullptr)
 {
-    js_type_class_t* typeClass = jsb_find_type_class(typeid(T).name());
+    js_type_class_t* typeClass = jsb_find_type_class_of<T>();
     JS::RootedObject jsobj(cx, jsb_new_bound_class_object(cx, typeClass));
     if (!jsobj) {
         args.rval().setNull();
