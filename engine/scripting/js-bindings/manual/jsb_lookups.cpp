@@ -526,10 +526,42 @@ bool jsb_peek_set_values(const JsbFunctionSet& set, JSObject* obj, JS::Value* va
     return true;
 }
 
+namespace {
+
+// How many times an entry was kept for a set and a shape since the last sweep, a few shapes at a
+// time. Two sets asked about objects of one shape may hash to the same entry, each then dropping
+// the other's: after more keeps than a game's changes to a prototype would take, the set kept
+// here is left unkept for that shape until the next sweep, so that the other's entry stays and
+// this set's reads go as they would without one.
+struct JsbSetKeeps {
+    const JsbFunctionSet* set = nullptr;
+    const JS::shadow::Shape* shape = nullptr;
+    unsigned epoch = 0;
+    unsigned generation = 0;
+    unsigned count = 0;
+};
+constexpr unsigned kJsbSetKeepsMost = 16;
+constexpr size_t kJsbSetKeepsShapes = 16; // a power of two
+JsbSetKeeps s_jsbSetKeeps[kJsbSetKeepsShapes];
+
+bool jsbMayKeepSet(const JsbFunctionSet& set, JSObject* obj)
+{
+    const JS::shadow::Shape* shape = jsbShapeOf(obj);
+    const auto bits = reinterpret_cast<uintptr_t>(shape);
+    JsbSetKeeps& keeps = s_jsbSetKeeps[((bits >> 3) ^ (bits >> 9)) & (kJsbSetKeepsShapes - 1)];
+    if (keeps.set != &set || keeps.shape != shape || keeps.epoch != s_jsbKeptEpoch ||
+        keeps.generation != jsb_context_generation())
+        keeps = JsbSetKeeps{&set, shape, s_jsbKeptEpoch, jsb_context_generation(), 0};
+    return ++keeps.count <= kJsbSetKeepsMost;
+}
+
+} // namespace
+
 void jsb_keep_set_read(JSContext* cx, JS::HandleObject obj, JsbFunctionSet& set, uint32_t index,
                        JS::HandleValue value)
 {
-    if (index >= set.count || JS::IsIncrementalGCInProgress(cx) || jsbCurrentSetOf(set, obj))
+    if (index >= set.count || JS::IsIncrementalGCInProgress(cx) || jsbCurrentSetOf(set, obj) ||
+        !jsbMayKeepSet(set, obj))
         return;
     if (!jsbSetKeys(cx, set)) {
         JS_ClearPendingException(cx);
