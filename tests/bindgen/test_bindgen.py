@@ -109,7 +109,7 @@ class TableFaults(BindgenCase):
             ('"constructor": "silent", "constructor_forms": [{"args": []}, {"args": ["int a"]}]',
              "constructor_forms replace constructor_args"),
             ('"constructor_forms": [{"args": []}, {"args": ["int a = 1"]}]', "plain arguments without defaults"),
-            ('"new_form": "not a name"', "new_form names a function"),
+            ('"new_form": "not a name"', "new_form names a hand-written form"),
             ('"new_form": "js_t_new", "constructor_args": ["int a"]',
              "new_form goes with a \"native\" constructor without arguments of its own"),
             ('"new_form": "js_t_new", "constructor": "silent"',
@@ -589,12 +589,11 @@ class HandWritten(BindgenCase):
         with open(os.path.join(self.out, "jsb_t_auto_things.cpp")) as f:
             source = f.read()
         self.assertIn('return jsb_construct_deferred<n::Thing>(cx, args, "js_t_Thing_constructor", '
-                      'js_t_new_form);', source)
-        self.assertNotIn("bool js_t_new_form(", source, "the hand-written body is not generated")
+                      '&js_t_new_form);', source)
+        self.assertNotIn("JsbOwnForm js_t_new_form", source, "the hand-written form is not generated")
         with open(os.path.join(self.out, "jsb_t_auto.h")) as f:
             header = f.read()
-        self.assertEqual(header.count("bool js_t_new_form(JSContext* cx, const JS::CallArgs& args, "
-                                      "JS::HandleObject obj, bool* done);"), 1)
+        self.assertEqual(header.count("extern const JsbOwnForm js_t_new_form;"), 1)
 
     def test_the_manifest_names_the_argument_kinds_of_every_form(self):
         self.order("Thing")

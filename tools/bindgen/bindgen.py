@@ -601,7 +601,7 @@ class Module:
         c.new_by_create = bool(spec.get("new_by_create", True))
         c.new_form = spec.get("new_form")
         if c.new_form is not None and (not isinstance(c.new_form, str) or not re.match(r"^\w+$", c.new_form)):
-            raise BindgenError("%s: new_form names a function" % where)
+            raise BindgenError("%s: new_form names a hand-written form" % where)
         if c.constructor == "weak" and c.is_ref:
             raise BindgenError("%s: the weak constructor is for classes not derived from engine::Ref" % where)
         if c.constructor == "native" and not c.is_ref:
@@ -1664,7 +1664,7 @@ def emit_constructor(e, c):
     names = emit_constructor_args(e, c, name)
     if not names and c.constructor != "weak":
         # The engine object waits for _ctor, whose create may make the one new gives.
-        own = ", " + c.new_form if c.new_form else ""
+        own = ", &" + c.new_form if c.new_form else ""
         e("    return jsb_construct_deferred<%s>(cx, args, \"%s\"%s);" % (c.native, name, own))
         e("}")
         e()
@@ -1870,6 +1870,9 @@ def generate_header(m, root):
         e("namespace engine {")
         e("class ActionInterval;")
         e("}")
+    if any(c.new_form for c in m.registered):
+        e()
+        e("struct JsbOwnForm;")
     e()
     declared = set()
     for c in m.registered:
@@ -1878,7 +1881,7 @@ def generate_header(m, root):
         e("extern JS::Heap<JSObject*> %s;" % prototype_global(c))
         e("void js_register_%s_%s(JSContext* cx, JS::HandleObject ns);" % (m.name, c.cls))
         if c.new_form:
-            e("bool %s(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, bool* done);" % c.new_form)
+            e("extern const JsbOwnForm %s;" % c.new_form)
         for fn in c.functions + c.static_functions:
             # A hand-written native may serve several classes; it is declared once, where it first appears.
             if native_name(c, fn) in declared:

@@ -586,6 +586,23 @@ testCase("new cc.Sprite: the forms its constructor does itself, and what a game 
                 delete object[name];
         };
     }
+    // `name` on `object` as a getter that gives `value`, for one row.
+    function getter(object, name, value) {
+        var had = Object.getOwnPropertyDescriptor(object, name);
+        Object.defineProperty(object, name, {
+            get: function () {
+                seen.push("get " + name);
+                return value;
+            },
+            configurable: true,
+        });
+        return function () {
+            if (had)
+                Object.defineProperty(object, name, had);
+            else
+                delete object[name];
+        };
+    }
     function wrapped(name, answer) {
         var native = proto[name];
         return replace(proto, name, function () {
@@ -640,6 +657,14 @@ testCase("new cc.Sprite: the forms its constructor does itself, and what a game 
             table.set(proto, form);
             return function () { table.set(proto, form, true); };
         }, function () { return new cc.Sprite(texture); }, 1, [16, 12], [], PLAIN],
+        // A getter runs once for each new, as the form reads each property once: the second new
+        // finds what the first one's look-up kept.
+        ["the root's _ctor given by a getter on the class's prototype", function () {
+            return getter(proto, "_ctor", rootCtor);
+        }, function () { new cc.Sprite(texture); return new cc.Sprite(texture); }, 2, [16, 12],
+         ["get _ctor", "get _ctor"], PLAIN],
+        ["init given by a getter on the class's prototype", function () { return getter(proto, "init", proto.init); },
+         function () { new cc.Sprite(); return new cc.Sprite(); }, 2, [0, 0], ["get init", "get init"], PLAIN],
     ];
     rows.forEach(function (row) {
         var what = "new cc.Sprite, " + row[0];
@@ -672,6 +697,12 @@ testCase("new cc.Sprite: the forms its constructor does itself, and what a game 
     }
     assert(thrown === boom, "new throws what the _ctor threw");
     assertEq(size(new cc.Sprite(texture)), [16, 12], "then new cc.Sprite(texture) is the boot form's");
+    // A texture whose engine object is gone: new refuses it as initWithTexture does.
+    var gone = new cc.Texture2D();
+    test.step(1);
+    var byInit = failure(function () { new cc.Sprite().initWithTexture(gone); });
+    assert(byInit !== null, "initWithTexture refuses a texture without its engine object");
+    assertEq(failure(function () { new cc.Sprite(gone); }), byInit, "new cc.Sprite refuses it alike");
     assert(table.get(proto) === form && root._ctor === rootCtor, "the rows put back what they changed");
 });
 

@@ -70,16 +70,6 @@ bool jsb_read_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::MutableHandle
     return jsb_literal_name_key(cx, "_ctor", &key) && jsb_get_property_kept(cx, jsobj, key, ctor);
 }
 
-bool jsb_peek_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::Value* ctor)
-{
-    JS::RootedId key(cx);
-    if (!jsb_literal_name_key(cx, "_ctor", &key)) {
-        JS_ClearPendingException(cx);
-        return false;
-    }
-    return jsb_peek_property_kept(jsobj, key, ctor);
-}
-
 bool jsb_run_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::HandleValue ctor, const JS::CallArgs& args)
 {
     // None, or one that is undefined: nothing is called.

@@ -35,6 +35,7 @@
 #include "jsb_context.h"
 #include "jsb_failures.h"
 #include "jsb_frame.h"
+#include "jsb_lookups.h"
 #include "jsb_object_registry.h"
 #include "jsb_templates.h"
 
@@ -427,16 +428,21 @@ bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArg
 // exception pending when the read failed), and the call of one that is not undefined.
 bool jsb_read_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::MutableHandleValue ctor);
 bool jsb_run_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::HandleValue ctor, const JS::CallArgs& args);
-// The object's `_ctor` where a kept read tells it without reading anything, else false: only to
-// compare (with jsb_ctor_runs_own_form), never to call or keep.
-bool jsb_peek_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::Value* ctor);
 
 // A constructor native's own doing of the form the boot script gives its class's `new` (one that
 // the boot script marks as the native's to do, jsb_script_half.js's set with native true), for
-// the arguments it knows: *done true when it has done it (false with an exception pending where
-// the form would have thrown), *done false, and nothing done, for arguments it leaves to the form.
-// It runs while the object waits for its engine object (JsbPendingObject), as the form would.
-using JsbOwnForm = bool (*)(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, bool* done);
+// the arguments it knows. `set` names `_ctor` first (under no native), then the init natives the
+// form calls: one kept look-up tells them all. `run` does the form: *done true when it has done it
+// (false with an exception pending where the form would have thrown), *done false, and nothing
+// done, for arguments it leaves to the form. `told` holds what the set's functions are on the
+// object (only to compare), or is null where the look-up did not tell them (the form then reads
+// what it calls, once). It runs while the object waits for its engine object (JsbPendingObject),
+// as the form would.
+struct JsbOwnForm {
+    JsbFunctionSet* set;
+    bool (*run)(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, const JS::Value* told,
+                bool* done);
+};
 // Whether ctor, the `_ctor` an object of the prototype found, is the root's _ctor that runs the
 // boot script's form marked for the native to do.
 bool jsb_ctor_runs_own_form(JSObject* proto, const JS::Value& ctor);
@@ -480,6 +486,17 @@ template <class T> js_proxy_t* jsbMakeConstructed(JSContext* cx, JS::HandleObjec
 
 } // namespace jsb_detail
 
+// The engine object of T for a script object that waits for it (JsbPendingObject), made now as a
+// native called on the object makes it; the one it has where it has one. Null when memory runs
+// out (a native would fail then).
+template <class T> T* jsb_make_pending_native(JSContext* cx, JS::HandleObject jsobj)
+{
+    js_proxy_t* proxy = jsb_get_js_proxy(jsobj);
+    if (!proxy)
+        proxy = jsb_detail::jsbMakeConstructed<T>(cx, jsobj);
+    return jsb_native_cast<T>(proxy);
+}
+
 // The constructor native of a class whose engine constructor takes no arguments: a new script
 // object of T's record, then `_ctor`, while the object waits for its engine object
 // (JsbPendingObject). A _ctor whose create made one gives it to the object, so that new makes a
@@ -489,9 +506,9 @@ template <class T> js_proxy_t* jsbMakeConstructed(JSContext* cx, JS::HandleObjec
 // knows. The new object is the result.
 template <class T>
 bool jsb_construct_deferred(JSContext* cx, const JS::CallArgs& args, const char* nativeName,
-                            JsbOwnForm ownForm = nullptr)
+                            const JsbOwnForm* ownForm = nullptr)
 {
-    js_type_class_t* typeClass = jsb_find_type_class(typeid(T).name());
+    js_type_class_t* typeClass = jsb_find_type_class_of<T>();
     JS::RootedObject jsobj(cx, jsb_new_bound_class_object(cx, typeClass));
     if (!jsobj) {
         args.rval().setNull();
@@ -507,14 +524,18 @@ bool jsb_construct_deferred(JSContext* cx, const JS::CallArgs& args, const char*
     bool read = false;
     bool done = false;
     if (ownForm) {
-        JS::Value seen;
-        if (!jsb_peek_ctor_hook(cx, jsobj, &seen)) {
+        JS::Value told[kJsbFunctionSetMost];
+        const bool peeked = jsb_peek_set_values(*ownForm->set, jsobj, told);
+        if (!peeked) {
+            // Read once, as the form reads it; what the look-up keeps is only looked at.
             ok = jsb_read_ctor_hook(cx, jsobj, &ctor);
             read = true;
-            seen = ctor;
+            if (ok)
+                jsb_keep_set_read(cx, jsobj, *ownForm->set, 0, ctor);
+            told[0] = ctor;
         }
-        if (ok && jsb_ctor_runs_own_form(typeClass->proto.unbarrieredGet(), seen))
-            ok = ownForm(cx, args, jsobj, &done);
+        if (ok && jsb_ctor_runs_own_form(typeClass->proto.unbarrieredGet(), told[0]))
+            ok = ownForm->run(cx, args, jsobj, peeked ? told : nullptr, &done);
     }
     if (ok && !done)
         ok = (read || jsb_read_ctor_hook(cx, jsobj, &ctor)) && jsb_run_ctor_hook(cx, jsobj, ctor, args);

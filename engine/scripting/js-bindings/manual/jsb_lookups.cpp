@@ -243,10 +243,12 @@ JsbKeptSet s_jsbKeptSets[kJsbKeptSets];
 
 JsbKeptSet& jsbKeptSetFor(const JS::shadow::Shape* shape, const JsbFunctionSet& set)
 {
-    auto bits = reinterpret_cast<uintptr_t>(shape) ^ (reinterpret_cast<uintptr_t>(&set) >> 4);
+    auto bits = reinterpret_cast<uintptr_t>(shape);
     bits ^= bits >> 11;
-    return s_jsbKeptSets[(bits >> 3) & (kJsbKeptSets - 1)];
+    return s_jsbKeptSets[((bits >> 3) ^ set.salt) & (kJsbKeptSets - 1)];
 }
+
+uint32_t s_jsbSetSalts = 0;
 
 // The set's entry for obj while it is current and obj and its prototypes have its shapes.
 JsbKeptSet* jsbCurrentSetOf(const JsbFunctionSet& set, JSObject* obj)
@@ -268,6 +270,8 @@ bool jsbSetKeys(JSContext* cx, JsbFunctionSet& set)
     const unsigned generation = jsb_context_generation();
     if (set.generation == generation)
         return true;
+    if (!set.salt)
+        set.salt = ++s_jsbSetSalts;
     for (uint32_t i = 0; i < set.count; ++i) {
         JS::RootedString atom(cx, JS_AtomizeAndPinString(cx, set.names[i].name));
         JS::RootedId key(cx);
@@ -343,11 +347,40 @@ bool jsbJoinMember(JsbKeptSet& entry, uint32_t index, const JsbKeptRead& read, c
     return true;
 }
 
+// How many times an entry was kept for a set and a shape since the last sweep, a few at a time.
+// Objects of two shapes asked about in turn may hash to the same entry, each then dropping the
+// other's: after more keeps than a game's changes to a prototype would take, the set is left
+// unkept for that shape until the next sweep, so that the other's entry stays and this shape's
+// reads go as they would without one.
+struct JsbSetKeeps {
+    const JsbFunctionSet* set = nullptr;
+    const JS::shadow::Shape* shape = nullptr;
+    unsigned epoch = 0;
+    unsigned generation = 0;
+    unsigned count = 0;
+};
+constexpr unsigned kJsbSetKeepsMost = 16;
+constexpr size_t kJsbSetKeepsShapes = 16; // a power of two
+JsbSetKeeps s_jsbSetKeeps[kJsbSetKeepsShapes];
+
+bool jsbMayKeepSet(const JsbFunctionSet& set, JSObject* obj)
+{
+    const JS::shadow::Shape* shape = jsbShapeOf(obj);
+    const auto bits = reinterpret_cast<uintptr_t>(shape);
+    JsbSetKeeps& keeps = s_jsbSetKeeps[((bits >> 3) ^ (bits >> 9) ^ set.salt) & (kJsbSetKeepsShapes - 1)];
+    if (keeps.set != &set || keeps.shape != shape || keeps.epoch != s_jsbKeptEpoch ||
+        keeps.generation != jsb_context_generation())
+        keeps = JsbSetKeeps{&set, shape, s_jsbKeptEpoch, jsb_context_generation(), 0};
+    return ++keeps.count <= kJsbSetKeepsMost;
+}
+
 // Keeps the entry of the set for obj, after obj[key of index] was read into `asked`: the other
 // members are peeked at, never read through a getter, so that no script runs for them.
 void jsbKeepSet(JSContext* cx, JS::HandleObject obj, const JsbFunctionSet& set, uint32_t index,
                 JS::HandleValue asked)
 {
+    if (!jsbMayKeepSet(set, obj))
+        return;
     JsbKeptSet entry;
     entry.set = &set;
     entry.shape = jsbShapeOf(obj);
@@ -442,16 +475,6 @@ bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key
     return jsbReadAndKeep(cx, obj, key, JS::IsIncrementalGCInProgress(cx), value);
 }
 
-bool jsb_peek_property_kept(JSObject* obj, JS::PropertyKey key, JS::Value* value)
-{
-    bool unkept = false;
-    const JsbKeptRead* read = jsbKeptReadOf(obj, key.asRawBits(), &unkept);
-    if (!read)
-        return false;
-    *value = jsbKeptValue(*read, obj);
-    return true;
-}
-
 namespace {
 
 // jsb_kept_function, with *unkept set where obj's shape has a read not to keep.
@@ -495,6 +518,34 @@ bool jsb_get_function_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key
         return false;
     *what = jsbFunctionKind(value, native);
     return true;
+}
+
+// ---- [SET VALUES] -------------------------------------------------------------------------------
+
+bool jsb_peek_set_values(const JsbFunctionSet& set, JSObject* obj, JS::Value* values)
+{
+    const JsbKeptSet* entry = jsbCurrentSetOf(set, obj);
+    if (!entry)
+        return false;
+    for (uint32_t i = 0; i < set.count; ++i) {
+        const JsbKeptMember& member = entry->members[i];
+        if (!member.depth)
+            return false;
+        values[i] = jsb_kept_member_value(member, reinterpret_cast<const JS::shadow::Object*>(obj));
+    }
+    return true;
+}
+
+void jsb_keep_set_read(JSContext* cx, JS::HandleObject obj, JsbFunctionSet& set, uint32_t index,
+                       JS::HandleValue value)
+{
+    if (index >= set.count || JS::IsIncrementalGCInProgress(cx) || jsbCurrentSetOf(set, obj))
+        return;
+    if (!jsbSetKeys(cx, set)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    jsbKeepSet(cx, obj, set, index, value);
 }
 
 void jsb_lookups_forget()

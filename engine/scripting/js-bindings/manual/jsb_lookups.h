@@ -31,10 +31,6 @@
 bool jsb_get_property_kept(JSContext* cx, JS::HandleObject obj, JS::HandleId key,
                            JS::MutableHandleValue value);
 
-// obj[key] where a kept read tells it, without reading it, else false: a value only to compare
-// (it is not exposed to the running script, so it is neither handed to script nor kept).
-bool jsb_peek_property_kept(JSObject* obj, JS::PropertyKey key, JS::Value* value);
-
 // What obj[key] is to a caller that asks whether it is the native function `native`.
 enum class JsbKeptFunction : uint8_t {
     kNone,   // no object: nothing, or a plain value
@@ -74,6 +70,9 @@ struct JsbFunctionSet {
     // one kind), and one of that shape is answered without the look-up. Only a hint: it is
     // checked as every entry is.
     JsbKeptSet* last = nullptr;
+    // The set's own number, given with its first keys: it is mixed into where the set's entries
+    // go, so that the entries of two sets for one shape never take each other's place.
+    uint32_t salt = 0;
 };
 
 // What obj[the set's function `index`] is to its native, as jsb_get_function_kept tells it, told
@@ -133,6 +132,15 @@ JsbKeptSet* jsb_kept_set_find(JsbFunctionSet& set, const JS::shadow::Shape* shap
 JsbKeptFunction jsb_kept_set_learn(JsbFunctionSet& set, JsbKeptMember& member, uint32_t index,
                                    JS::Value value);
 
+// What a kept member's slot holds now, for an object of the entry's shape whose prototypes have
+// the entry's shapes.
+inline JS::Value jsb_kept_member_value(const JsbKeptMember& member, const JS::shadow::Object* object)
+{
+    const auto* holder = member.holder ? reinterpret_cast<const JS::shadow::Object*>(member.holder) : object;
+    return member.slot < member.fixedSlots ? holder->fixedSlots()[member.slot]
+                                           : holder->slots[member.slot - member.fixedSlots];
+}
+
 inline bool jsb_kept_set_function(JsbFunctionSet& set, JSObject* obj, uint32_t index, JsbKeptFunction* what)
 {
     const auto* object = reinterpret_cast<const JS::shadow::Object*>(obj);
@@ -154,9 +162,7 @@ inline bool jsb_kept_set_function(JsbFunctionSet& set, JSObject* obj, uint32_t i
     if (!member.depth)
         return false;
     // Only looked at, never handed out: nothing here can collect.
-    const auto* holder = member.holder ? reinterpret_cast<const JS::shadow::Object*>(member.holder) : object;
-    const JS::Value value = member.slot < member.fixedSlots ? holder->fixedSlots()[member.slot]
-                                                            : holder->slots[member.slot - member.fixedSlots];
+    const JS::Value value = jsb_kept_member_value(member, object);
     if (value.isObject() && &value.toObject() == member.function) {
         *what = member.kind;
         return true;
@@ -164,6 +170,17 @@ inline bool jsb_kept_set_function(JsbFunctionSet& set, JSObject* obj, uint32_t i
     *what = jsb_kept_set_learn(set, member, index, value);
     return true;
 }
+
+// obj[each of the set's functions] into values (set.count of them) where the set's entry for
+// obj's shape tells every one, without reading anything (no getter runs, nothing collects); false
+// where it does not tell them all. Values only to compare: they are not exposed to the running
+// script, so they are neither handed to script nor kept.
+bool jsb_peek_set_values(const JsbFunctionSet& set, JSObject* obj, JS::Value* values);
+// Keeps the set's entry for obj after the caller read obj[the set's function `index`] into value
+// itself (once, as a script would), where no current entry has it: the other functions are looked
+// at without a getter running. Called in obj's realm; a failure only leaves the entry unkept.
+void jsb_keep_set_read(JSContext* cx, JS::HandleObject obj, JsbFunctionSet& set, uint32_t index,
+                       JS::HandleValue value);
 
 // Forgets every kept read; the runtime's weak sweep calls it on every major collection.
 void jsb_lookups_forget();

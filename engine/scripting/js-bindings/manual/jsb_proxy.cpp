@@ -578,6 +578,8 @@ js_proxy_t* jsb_ref_rebind(JSContext*, JS::HandleObject jsobj, js_proxy_t* proxy
 
 // ---- [TYPES] ------------------------------------------------------------------------------------
 
+unsigned jsb_type_registry_generation = 1;
+
 namespace {
 
 std::unordered_map<std::string, js_type_class_t*>& jsbTypeRegistry()
@@ -605,6 +607,7 @@ JsbTypeCacheEntry* jsbTypeCache()
 
 void jsbTypeCacheClear()
 {
+    ++jsb_type_registry_generation;
     for (size_t i = 0; i < kJsbTypeCacheSize; ++i)
         jsbTypeCache()[i] = JsbTypeCacheEntry{};
 }

@@ -286,6 +286,20 @@ struct js_type_class_t {
 
 // The record registered under a type name ("N6engine4NodeE"), or null.
 js_type_class_t* jsb_find_type_class(const char* typeName);
+// Raised whenever the registry changes: an answer kept from an earlier one is stale.
+extern unsigned jsb_type_registry_generation;
+// The record of T (jsb_find_type_class of its type's name), kept for T while the registry stays
+// as it is: every object a constructor native makes asks it.
+template <class T> js_type_class_t* jsb_find_type_class_of()
+{
+    static unsigned s_generation = 0;
+    static js_type_class_t* s_record = nullptr;
+    if (s_generation != jsb_type_registry_generation) {
+        s_record = jsb_find_type_class(typeid(T).name());
+        s_generation = jsb_type_registry_generation;
+    }
+    return s_record;
+}
 // A new record under the name, or null (and nothing else changed) when the name is registered.
 // Either way the registry owns the class record from now on: a class registered a second time
 // has objects of its own (its prototype at least), so its record lives until the cleanup too.

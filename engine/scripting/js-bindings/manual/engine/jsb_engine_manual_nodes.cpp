@@ -11,10 +11,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <jsfriendapi.h>
 
 #include "director/Director.h"
 #include "engine_specifics.h"
@@ -555,18 +558,41 @@ bool nodesCallInit(JSContext* cx, JS::HandleObject obj, const char* name, JSNati
     return JS::Call(cx, self, method, JS::HandleValueArray::subarray(call, 2, argc), result);
 }
 
-} // namespace
+// The functions new cc.Sprite's form asks about: its `_ctor`, then the two inits it calls.
+constexpr JsbFunctionName kSpriteNewFormNames[] = {
+    {"_ctor", nullptr},
+    {"init", js_engine_Node_init},
+    {"initWithTexture", js_engine_Sprite_initWithTexture},
+};
+enum : uint32_t { kSpriteNewCtor, kSpriteNewInit, kSpriteNewInitWithTexture };
+JsbFunctionSet s_spriteNewFormSet{kSpriteNewFormNames, static_cast<uint32_t>(std::size(kSpriteNewFormNames))};
+
+bool spriteNewFormIsNative(const JS::Value* told, uint32_t index)
+{
+    return told && told[index].isObject() &&
+           JS_IsNativeFunction(&told[index].toObject(), kSpriteNewFormNames[index].native);
+}
 
 // new cc.Sprite() and new cc.Sprite(texture) (trailing undefined arguments aside), as the boot
 // script's form does them: init() for the first, initWithTexture(texture) for the second, with
-// the form's log line where that makes nothing. Every other form is the script's.
-bool jsb_engine_Sprite_new_form(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, bool* done)
+// the form's log line where that makes nothing. Every other form is the script's. Where the
+// object has the table's init native, its engine object is made and inited here, as that native
+// would make and init it, without the call. What the look-up told is looked at before anything
+// can collect.
+bool spriteNewForm(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, const JS::Value* told,
+                   bool* done)
 {
     *done = false;
-    JS::RootedValueArray<3> call(cx);
-    JS::RootedValue result(cx);
     if (args.length() == 0 || args[0].isUndefined()) {
         *done = true;
+        if (spriteNewFormIsNative(told, kSpriteNewInit)) {
+            if (engine::Sprite* sprite = jsb_make_pending_native<engine::Sprite>(cx, obj)) {
+                sprite->init();
+                return true;
+            }
+        }
+        JS::RootedValueArray<3> call(cx);
+        JS::RootedValue result(cx);
         return nodesCallInit(cx, obj, "init", js_engine_Node_init, call, 0, &result);
     }
     for (unsigned i = 1; i < args.length(); ++i) {
@@ -574,21 +600,33 @@ bool jsb_engine_Sprite_new_form(JSContext* cx, const JS::CallArgs& args, JS::Han
             return true;
     }
     // An object of the bound texture class, of its own prototype: neither a string, nor a sprite
-    // frame, nor a polygon, whatever the script half tests it for.
+    // frame, nor a polygon, whatever the script half tests it for. The bound classes are ordinary
+    // objects, whose prototype is the one their shape holds.
     if (!args[0].isObject() || !jsb_engine_Texture2D_class ||
         JS::GetClass(&args[0].toObject()) != jsb_engine_Texture2D_class)
         return true;
-    JS::RootedObject texture(cx, &args[0].toObject());
-    JS::RootedObject proto(cx);
-    if (!JS_GetPrototype(cx, texture, &proto))
-        return false;
-    if (!proto || proto != jsb_engine_Texture2D_prototype)
+    JSObject* proto = js::GetStaticPrototype(&args[0].toObject());
+    if (!proto || proto != jsb_engine_Texture2D_prototype.unbarrieredGet())
         return true;
     *done = true;
-    call[2].setObject(*texture);
-    if (!nodesCallInit(cx, obj, "initWithTexture", js_engine_Sprite_initWithTexture, call, 1, &result))
-        return false;
-    if (!result.isFalse())
+    bool made = true;
+    engine::Texture2D* texture = nullptr;
+    engine::Sprite* sprite = nullptr;
+    // A texture without its engine object, or memory run out, fails as the native fails.
+    if (spriteNewFormIsNative(told, kSpriteNewInitWithTexture) &&
+        jsb_to_object(args[0], &texture) == JsbObjectArg::ok && texture)
+        sprite = jsb_make_pending_native<engine::Sprite>(cx, obj);
+    if (sprite) {
+        made = sprite->initWithTexture(texture);
+    } else {
+        JS::RootedValueArray<3> call(cx);
+        JS::RootedValue result(cx);
+        call[2].set(args[0]);
+        if (!nodesCallInit(cx, obj, "initWithTexture", js_engine_Sprite_initWithTexture, call, 1, &result))
+            return false;
+        made = !result.isFalse();
+    }
+    if (made)
         return true;
     std::string given = "an object";
     for (unsigned i = 1; i < args.length() && i < 8; ++i)
@@ -599,6 +637,10 @@ bool jsb_engine_Sprite_new_form(JSContext* cx, const JS::CallArgs& args, JS::Han
            given.c_str());
     return true;
 }
+
+} // namespace
+
+const JsbOwnForm jsb_engine_Sprite_new_form{&s_spriteNewFormSet, &spriteNewForm};
 
 // ---- [LABELS] -----------------------------------------------------------------------------------
 
