@@ -250,6 +250,9 @@ void EventDispatcher::noteNodeMoved(Node* node)
 void EventDispatcher::forgetNode(Node* node)
 {
     for (EventDispatcher* dispatcher : dispatcherRegistry()) {
+        // No record knows an order: none notes moved nodes or a root.
+        if (!dispatcher->_someOrderKnown)
+            continue;
         for (auto& entry : dispatcher->_listenersById) {
             EventListenerVector* record = entry.second.get();
             std::vector<Node*>& moved = record->movedNodes;
@@ -266,20 +269,25 @@ void EventDispatcher::forgetNode(Node* node)
 
 void EventDispatcher::noteMoved(Node* node)
 {
+    // Nothing is noted while no record knows an order a move could change.
+    if (!_someOrderKnown)
+        return;
+    bool known = false;
     for (auto& entry : _listenersById) {
         EventListenerVector* record = entry.second.get();
         if (!record->sortedOrderKnown)
             continue;
         std::vector<Node*>& moved = record->movedNodes;
-        if (!moved.empty() && moved.back() == node)
-            continue;
-        if (moved.size() >= kDispatcherMovedLimit) {
+        if (moved.size() >= kDispatcherMovedLimit && moved.back() != node) {
             record->sortedOrderKnown = false;
             moved.clear();
             continue;
         }
-        moved.push_back(node);
+        known = true;
+        if (moved.empty() || moved.back() != node)
+            moved.push_back(node);
     }
+    _someOrderKnown = known;
 }
 
 void EventDispatcher::updateDirtyFlagForSceneGraph()
@@ -368,6 +376,7 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener
     for (size_t i = 0; i < ranked.size(); ++i)
         list[i] = ranked[i].second;
     record->sortedOrderKnown = true;
+    _someOrderKnown = true;
     record->sortedRoot = rootNode;
     record->movedNodes.clear();
 }
@@ -973,12 +982,13 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
             removeEventListener(listener);
     }
 
-    dropPendingAdditions([target](EventListener* l) {
-        if (l->getAssociatedNode() != target)
-            return false;
-        l->setAssociatedNode(nullptr);
-        return true;
-    });
+    if (!_pendingAdditions.empty())
+        dropPendingAdditions([target](EventListener* l) {
+            if (l->getAssociatedNode() != target)
+                return false;
+            l->setAssociatedNode(nullptr);
+            return true;
+        });
 
     if (recursive) {
         if (const EventSceneGraph* graph = EventSceneGraph::current())
