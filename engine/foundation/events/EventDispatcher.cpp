@@ -972,8 +972,11 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
 {
     if (!target)
         return;
-    _nodePriorities.erase(target);
-    _dirtyNodes.erase(target);
+    // Most nodes have no listener, and most dispatchers no rank or mark for any node.
+    if (!_nodePriorities.empty())
+        _nodePriorities.erase(target);
+    if (!_dirtyNodes.empty())
+        _dirtyNodes.erase(target);
 
     auto found = _listenersByNode.find(target);
     if (found != _listenersByNode.end()) {
@@ -1117,7 +1120,8 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
         if (listener->getAssociatedNode() == target)
             listener->setPaused(false);
     }
-    setDirtyForNode(target);
+    if (!_listenersByNode.empty())
+        setDirtyForNode(target);
     if (recursive) {
         if (const EventSceneGraph* graph = EventSceneGraph::current())
             for (size_t i = 0, count = graph->getChildrenCount(target); i < count; ++i)
