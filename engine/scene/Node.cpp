@@ -378,8 +378,11 @@ bool Node::canAdoptChild(const Node* child, const char* caller) const
         ENGINE_FAIL_IF(ancestor == child, false, "%s: a node cannot be added below itself", caller);
         ++depth;
     }
-    ENGINE_FAIL_IF(depth + subtreeHeight(child, MAX_TREE_DEPTH - depth + 1) > MAX_TREE_DEPTH, false,
-                   "%s: the tree would be deeper than %d levels", caller, MAX_TREE_DEPTH);
+    // A child without children of its own (most are) adds one level: no walk of its subtree.
+    const Vector<Node*>* own = child->getOwnChildList();
+    const bool leaf = child->_children.empty() && (!own || own->empty());
+    ENGINE_FAIL_IF(depth + (leaf ? 0 : subtreeHeight(child, MAX_TREE_DEPTH - depth + 1)) > MAX_TREE_DEPTH,
+                   false, "%s: the tree would be deeper than %d levels", caller, MAX_TREE_DEPTH);
     return true;
 }
 
