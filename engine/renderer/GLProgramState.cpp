@@ -827,6 +827,9 @@ void GLProgramState::applyAutoBinding(const std::string& uniformName, const std:
 void GLProgramState::setNodeBinding(Node* node)
 {
     _nodeBinding = node;
+    // The shared state of a plain sprite has none: every sprite made and dropped sets it twice.
+    if (_autoBindings.empty())
+        return;
     // A copy: a resolver may add bindings while it runs.
     const std::unordered_map<std::string, std::string> bindings = _autoBindings;
     for (const auto& binding : bindings)

@@ -9,11 +9,14 @@
 #include "scene/Node.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <regex>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "foundation/base/BlockCache.h"
 #include "foundation/base/FrameServices.h"
 #include "foundation/base/Log.h"
 #include "foundation/base/ScriptSupport.h"
@@ -76,6 +79,30 @@ bool nodeComparisonLess(Node* n1, Node* n2)
 }
 
 // ---- [Construction and destruction] -------------------------------------------------------------
+
+void* Node::operator new(size_t size)
+{
+    void* block = takeCachedBlock(size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void* Node::operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    return takeCachedBlock(size);
+}
+
+void Node::operator delete(void* block, size_t size) noexcept
+{
+    keepCachedBlock(block, size);
+}
+
+// Every block came from the allocator: without its size it goes back there.
+void Node::operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
 
 Node::Node()
 {
@@ -351,8 +378,11 @@ bool Node::canAdoptChild(const Node* child, const char* caller) const
         ENGINE_FAIL_IF(ancestor == child, false, "%s: a node cannot be added below itself", caller);
         ++depth;
     }
-    ENGINE_FAIL_IF(depth + subtreeHeight(child, MAX_TREE_DEPTH - depth + 1) > MAX_TREE_DEPTH, false,
-                   "%s: the tree would be deeper than %d levels", caller, MAX_TREE_DEPTH);
+    // A child without children of its own (most are) adds one level: no walk of its subtree.
+    const Vector<Node*>* own = child->getOwnChildList();
+    const bool leaf = child->_children.empty() && (!own || own->empty());
+    ENGINE_FAIL_IF(depth + (leaf ? 0 : subtreeHeight(child, MAX_TREE_DEPTH - depth + 1)) > MAX_TREE_DEPTH,
+                   false, "%s: the tree would be deeper than %d levels", caller, MAX_TREE_DEPTH);
     return true;
 }
 

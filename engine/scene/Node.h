@@ -70,6 +70,14 @@ public:
 
     static Node* create();
 
+    // Nodes come and go by the thousand in a frame: a freed node's block is kept for the next node
+    // of its size (foundation/base/BlockCache.h).
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, size_t size) noexcept;
+    // A constructor that failed after the non-throwing new.
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
+
     // ---- [Description and z order] --------------------------------------------------------------
     virtual std::string getDescription() const;
 

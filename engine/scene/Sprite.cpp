@@ -135,9 +135,11 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect)
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 {
     Node::init();
+    // Out of any batch from the start, so that the rect below writes the quad's positions too.
     _batchNode = nullptr;
+    _textureAtlas = nullptr;
+    _atlasIndex = -1;
     _recursiveDirty = false;
-    setDirty(false);
     _opacityModifyRGB = true;
     _blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     _flippedX = false;
@@ -153,7 +155,6 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 
     setTexture(texture);
     setTextureRect(rect, rotated, rect.size);
-    setBatchNode(nullptr);
 
     _recursiveDirty = true;
     setDirty(true);
@@ -236,14 +237,16 @@ void Sprite::setTexture(const std::string& filename)
 void Sprite::setTexture(Texture2D* texture)
 {
     if (!texture) {
+        // The key made into a string once: it is longer than a string holds without a block.
+        static const std::string whiteKey = CC_2x2_WHITE_IMAGE_KEY;
         TextureCache* cache = spriteTextureCache();
-        texture = cache ? cache->getTextureForKey(CC_2x2_WHITE_IMAGE_KEY) : nullptr;
+        texture = cache ? cache->getTextureForKey(whiteKey) : nullptr;
         if (!texture && cache) {
             unsigned char white[16];
             std::fill(std::begin(white), std::end(white), static_cast<unsigned char>(0xFF));
             auto image = RefPtr<Image>::adopt(new (std::nothrow) Image());
             if (image && image->initWithRawData(white, sizeof(white), 2, 2, 8, false))
-                texture = cache->addImage(image, CC_2x2_WHITE_IMAGE_KEY);
+                texture = cache->addImage(image, whiteKey);
         }
     }
     if (_batchNode || _texture == texture)

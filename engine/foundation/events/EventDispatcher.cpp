@@ -250,6 +250,9 @@ void EventDispatcher::noteNodeMoved(Node* node)
 void EventDispatcher::forgetNode(Node* node)
 {
     for (EventDispatcher* dispatcher : dispatcherRegistry()) {
+        // No record knows an order: none notes moved nodes or a root.
+        if (!dispatcher->_someOrderKnown)
+            continue;
         for (auto& entry : dispatcher->_listenersById) {
             EventListenerVector* record = entry.second.get();
             std::vector<Node*>& moved = record->movedNodes;
@@ -266,20 +269,25 @@ void EventDispatcher::forgetNode(Node* node)
 
 void EventDispatcher::noteMoved(Node* node)
 {
+    // Nothing is noted while no record knows an order a move could change.
+    if (!_someOrderKnown)
+        return;
+    bool known = false;
     for (auto& entry : _listenersById) {
         EventListenerVector* record = entry.second.get();
         if (!record->sortedOrderKnown)
             continue;
         std::vector<Node*>& moved = record->movedNodes;
-        if (!moved.empty() && moved.back() == node)
-            continue;
-        if (moved.size() >= kDispatcherMovedLimit) {
+        if (moved.size() >= kDispatcherMovedLimit && moved.back() != node) {
             record->sortedOrderKnown = false;
             moved.clear();
             continue;
         }
-        moved.push_back(node);
+        known = true;
+        if (moved.empty() || moved.back() != node)
+            moved.push_back(node);
     }
+    _someOrderKnown = known;
 }
 
 void EventDispatcher::updateDirtyFlagForSceneGraph()
@@ -368,6 +376,7 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener
     for (size_t i = 0; i < ranked.size(); ++i)
         list[i] = ranked[i].second;
     record->sortedOrderKnown = true;
+    _someOrderKnown = true;
     record->sortedRoot = rootNode;
     record->movedNodes.clear();
 }
@@ -963,8 +972,11 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
 {
     if (!target)
         return;
-    _nodePriorities.erase(target);
-    _dirtyNodes.erase(target);
+    // Most nodes have no listener, and most dispatchers no rank or mark for any node.
+    if (!_nodePriorities.empty())
+        _nodePriorities.erase(target);
+    if (!_dirtyNodes.empty())
+        _dirtyNodes.erase(target);
 
     auto found = _listenersByNode.find(target);
     if (found != _listenersByNode.end()) {
@@ -973,12 +985,13 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
             removeEventListener(listener);
     }
 
-    dropPendingAdditions([target](EventListener* l) {
-        if (l->getAssociatedNode() != target)
-            return false;
-        l->setAssociatedNode(nullptr);
-        return true;
-    });
+    if (!_pendingAdditions.empty())
+        dropPendingAdditions([target](EventListener* l) {
+            if (l->getAssociatedNode() != target)
+                return false;
+            l->setAssociatedNode(nullptr);
+            return true;
+        });
 
     if (recursive) {
         if (const EventSceneGraph* graph = EventSceneGraph::current())
@@ -1107,7 +1120,8 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
         if (listener->getAssociatedNode() == target)
             listener->setPaused(false);
     }
-    setDirtyForNode(target);
+    if (!_listenersByNode.empty())
+        setDirtyForNode(target);
     if (recursive) {
         if (const EventSceneGraph* graph = EventSceneGraph::current())
             for (size_t i = 0, count = graph->getChildrenCount(target); i < count; ++i)

@@ -152,6 +152,10 @@ protected:
     ListenerList _pendingAdditions;
     ListenerList _pendingRemovals;
     std::set<Node*> _dirtyNodes;
+    // Whether some record may know its sorted order (sortedOrderKnown): while none does, a moved
+    // or destroyed node has nothing to be noted in. Set by a sort, cleared by the next move noted
+    // once no record knows one.
+    bool _someOrderKnown = false;
     // Off: every scene-graph sort walks the whole scene (the reference the tests compare with).
     bool _resortMovedOnly = true;
     // dispatchEvent calls now running; only the outermost one cleans up.

@@ -195,6 +195,9 @@ Scheduler::~Scheduler()
 
 Scheduler::TimerElement* Scheduler::findTimerElement(void* target) const
 {
+    // Most frames have no timers at all: every node's enter, exit and cleanup asks.
+    if (_hashForTimers.empty())
+        return nullptr;
     auto it = _hashForTimers.find(target);
     return it == _hashForTimers.end() ? nullptr : it->second;
 }
@@ -375,27 +378,34 @@ void Scheduler::unscheduleAllForTarget(void* target)
     if (!target)
         return;
     if (TimerElement* element = findTimerElement(target)) {
-        const RefPtr<Scheduler> hold = holdDuringCall(this);
-        Timer* current = element->currentTimer;
-        if (current && !element->currentTimerSalvaged) {
-            for (Timer* timer : element->timers) {
-                if (timer == current) {
-                    current->retain();
-                    element->currentTimerSalvaged = true;
-                    break;
-                }
-            }
-        }
-        std::vector<Timer*> timers;
-        timers.swap(element->timers);
-        if (_currentTarget == element)
-            _currentTargetSalvaged = true;
-        else
-            removeTimerElement(element);
-        releaseSchedulerTimers(timers);
-        unscheduleUpdate(target);
+        unscheduleTimersAndUpdate(element, target);
         return;
     }
+    unscheduleUpdate(target);
+}
+
+// Out of line, so that a target without timers (most nodes, at each cleanup and destruction)
+// does not pay for the hold and the swap set up here.
+[[gnu::noinline]] void Scheduler::unscheduleTimersAndUpdate(TimerElement* element, void* target)
+{
+    const RefPtr<Scheduler> hold = holdDuringCall(this);
+    Timer* current = element->currentTimer;
+    if (current && !element->currentTimerSalvaged) {
+        for (Timer* timer : element->timers) {
+            if (timer == current) {
+                current->retain();
+                element->currentTimerSalvaged = true;
+                break;
+            }
+        }
+    }
+    std::vector<Timer*> timers;
+    timers.swap(element->timers);
+    if (_currentTarget == element)
+        _currentTargetSalvaged = true;
+    else
+        removeTimerElement(element);
+    releaseSchedulerTimers(timers);
     unscheduleUpdate(target);
 }
 

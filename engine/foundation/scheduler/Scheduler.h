@@ -175,6 +175,8 @@ private:
     void removeTimerAt(TimerElement* element, size_t index);
     void removeTimerElement(TimerElement* element);
     static void releaseSchedulerTimers(std::vector<Timer*>& timers);
+    // unscheduleAllForTarget for a target that has timers.
+    void unscheduleTimersAndUpdate(TimerElement* element, void* target);
     void removeUpdateFromHash(UpdateEntry* entry);
     void removeMarkedUpdates(UpdateList& list);
 
