@@ -561,6 +561,26 @@ protected:
     static int s_globalOrderOfArrival;
 
 private:
+    // What the node-to-parent transform made of the node's own properties starts from: the
+    // translation before the anchor's move back, the anchor in points scaled, and whether the
+    // node turns or skews.
+    struct TransformBase {
+        float tx;
+        float ty;
+        float z;
+        Vec2 scaledAnchor;
+        bool anchorIsZero;
+        bool needsSkew;
+        bool turns;
+        // Whether the rotation is the identity and nothing is skewed, with a finite translation:
+        // the transform is then that translation alone, before the scale.
+        bool isTranslation() const;
+        Vec3 translation() const;
+    };
+    TransformBase transformBase() const;
+    // Sets the model-view transform to `parentTransform` times the node-to-parent transform.
+    void updateModelViewTransform(const Mat4& parentTransform);
+
     void noteSiblingOrderSetInPlace();
     void noteChildToPlace(Node* child);
     // Sorts `_children` by merging the children to place into the others; false (with nothing
