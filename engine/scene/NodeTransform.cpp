@@ -403,7 +403,8 @@ void Node::setCameraMask(unsigned short mask, bool applyChildren)
 
 // ---- [Transforms and point conversions] ---------------------------------------------------------
 
-Node::TransformBase Node::transformBase() const
+// Inline: each of its two callers is a step of every moved node's visit.
+[[gnu::always_inline]] inline Node::TransformBase Node::transformBase() const
 {
     TransformBase base;
     float x = _position.x;
@@ -431,13 +432,13 @@ Node::TransformBase Node::transformBase() const
     return base;
 }
 
-bool Node::TransformBase::isTranslation() const
+inline bool Node::TransformBase::isTranslation() const
 {
     // A translation that is not finite takes the products, where a zero times it is no zero.
     return !turns && !needsSkew && std::isfinite(tx) && std::isfinite(ty) && std::isfinite(z);
 }
 
-Vec3 Node::TransformBase::translation() const
+inline Vec3 Node::TransformBase::translation() const
 {
     // The products with the identity rotation and with the anchor's move back leave only these
     // sums, made as the products make them, to the bit.
