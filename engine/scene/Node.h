@@ -480,10 +480,14 @@ protected:
     unsigned short _cameraMask = 1;
     bool _visible = true;
     bool _reorderChildDirty = false;
-    bool _transformUpdated = true;
+    // What a move writes: the flags it marks and the position, in one aligned block of 16 bytes,
+    // which no line boundary splits wherever the allocator puts the node.
+    alignas(16) bool _transformUpdated = true;
     mutable bool _transformDirty = true;
-    bool _contentSizeDirty = true;
+    mutable bool _inverseDirty = true;
     bool _usingNormalizedPosition = false;
+    Vec2 _position;
+    bool _contentSizeDirty = true;
     bool _normalizedPositionDirty = false;
     bool _useAdditionalTransform = false;
     bool _ignoreAnchorPointForPosition = false;
@@ -492,9 +496,8 @@ protected:
     bool _childrenPrefetchDeeper = false;
     Mat4 _modelViewTransform;
 
-    // The node-to-parent transform, then what it is made of.
+    // The node-to-parent transform, then the rest of what it is made of.
     mutable Mat4 _transform;
-    Vec2 _position;
     float _positionZ = 0.0f;
     Quaternion _rotationQuat;
     float _scaleX = 1.0f;
@@ -509,11 +512,10 @@ protected:
     float _rotationZ_Y = 0.0f; // rotationSkewY
     Vec2 _anchorPoint;
     Size _contentSize;
-    // What a move marks beside the flags above, and what a draw reads of order, program, colour
-    // and the walk up to the world: the last of the fields a visit reads (prefetchVisitLines).
-    mutable bool _inverseDirty = true;
-    // Cleared by a class whose getNodeToParentTransform gives what the node's own properties do
-    // not (see reportsTransformChanges).
+    // What a draw reads of order, program, colour and the walk up to the world: the last of the
+    // fields a visit reads (prefetchVisitLines). The first is cleared by a class whose
+    // getNodeToParentTransform gives what the node's own properties do not (see
+    // reportsTransformChanges).
     bool _reportsTransformChanges = true;
     uint8_t _displayedOpacity = 255;
     uint8_t _realOpacity = 255;
@@ -569,6 +571,26 @@ protected:
     static int s_globalOrderOfArrival;
 
 private:
+    // What the node-to-parent transform made of the node's own properties starts from: the
+    // translation before the anchor's move back, the anchor in points scaled, and whether the
+    // node turns or skews.
+    struct TransformBase {
+        float tx;
+        float ty;
+        float z;
+        Vec2 scaledAnchor;
+        bool anchorIsZero;
+        bool needsSkew;
+        bool turns;
+        // Whether the rotation is the identity and nothing is skewed, with a finite translation:
+        // the transform is then that translation alone, before the scale.
+        bool isTranslation() const;
+        Vec3 translation() const;
+    };
+    TransformBase transformBase() const;
+    // Sets the model-view transform to `parentTransform` times the node-to-parent transform.
+    void updateModelViewTransform(const Mat4& parentTransform);
+
     void noteSiblingOrderSetInPlace();
     void noteChildToPlace(Node* child);
     // Sorts `_children` by merging the children to place into the others; false (with nothing

@@ -5,6 +5,7 @@
 //
 // Sections: [Transform properties] [Transforms and point conversions]
 #include <cmath>
+#include <cstring>
 
 #include "foundation/events/Touch.h"
 #include "scene/Camera.h"
@@ -402,47 +403,69 @@ void Node::setCameraMask(unsigned short mask, bool applyChildren)
 
 // ---- [Transforms and point conversions] ---------------------------------------------------------
 
-const Mat4& Node::getNodeToParentTransform() const
+// Inline: each of its two callers is a step of every moved node's visit.
+[[gnu::always_inline]] inline Node::TransformBase Node::transformBase() const
 {
-    if (!_transformDirty)
-        return _transform;
-
+    TransformBase base;
     float x = _position.x;
     float y = _position.y;
-    float z = _positionZ;
+    base.z = _positionZ;
     if (_ignoreAnchorPointForPosition) {
         x += _anchorPointInPoints.x;
         y += _anchorPointInPoints.y;
     }
 
-    bool needsSkew = (_skewX != 0.0f || _skewY != 0.0f);
-    bool anchorIsZero = _anchorPointInPoints.isZero();
+    base.needsSkew = (_skewX != 0.0f || _skewY != 0.0f);
+    base.anchorIsZero = _anchorPointInPoints.isZero();
 
-    // With a skew the anchor is taken out after the skew matrix (below).
-    Vec2 anchorPoint(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
-    if (!needsSkew && !anchorIsZero) {
-        x -= anchorPoint.x;
-        y -= anchorPoint.y;
+    // With a skew the anchor is taken out after the skew matrix (getNodeToParentTransform).
+    base.scaledAnchor = Vec2(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
+    if (!base.needsSkew && !base.anchorIsZero) {
+        x -= base.scaledAnchor.x;
+        y -= base.scaledAnchor.y;
     }
 
-    const float tx = x + anchorPoint.x;
-    const float ty = y + anchorPoint.y;
-    // Most 2D nodes neither turn nor skew: the rotation is then the identity, and the products
-    // with it and with the anchor's move back leave only the translation's sums, made here as
-    // the products make them, to the bit. A translation that is not finite takes the products,
-    // where a zero times it is no zero.
-    const bool turns = _rotationZ_X != _rotationZ_Y || _rotationQuat.x != 0.0f || _rotationQuat.y != 0.0f ||
-                       _rotationQuat.z != 0.0f || _rotationQuat.w != 1.0f;
-    if (!turns && !needsSkew && std::isfinite(tx) && std::isfinite(ty) && std::isfinite(z)) {
+    base.tx = x + base.scaledAnchor.x;
+    base.ty = y + base.scaledAnchor.y;
+    base.turns = _rotationZ_X != _rotationZ_Y || _rotationQuat.x != 0.0f || _rotationQuat.y != 0.0f ||
+                 _rotationQuat.z != 0.0f || _rotationQuat.w != 1.0f;
+    return base;
+}
+
+inline bool Node::TransformBase::isTranslation() const
+{
+    // A translation that is not finite takes the products, where a zero times it is no zero.
+    return !turns && !needsSkew && std::isfinite(tx) && std::isfinite(ty) && std::isfinite(z);
+}
+
+inline Vec3 Node::TransformBase::translation() const
+{
+    // The products with the identity rotation and with the anchor's move back leave only these
+    // sums, made as the products make them, to the bit.
+    return Vec3(anchorIsZero ? tx : tx - scaledAnchor.x, anchorIsZero ? ty : ty - scaledAnchor.y, z);
+}
+
+const Mat4& Node::getNodeToParentTransform() const
+{
+    if (!_transformDirty)
+        return _transform;
+
+    const TransformBase base = transformBase();
+    const bool needsSkew = base.needsSkew;
+    const bool anchorIsZero = base.anchorIsZero;
+    const Vec2& anchorPoint = base.scaledAnchor;
+    // Most 2D nodes neither turn nor skew: the transform is then a translation and a scale.
+    if (base.isTranslation()) {
+        const Vec3 translation = base.translation();
         _transform = Mat4::IDENTITY;
-        _transform.m[12] = anchorIsZero ? tx : tx - anchorPoint.x;
-        _transform.m[13] = anchorIsZero ? ty : ty - anchorPoint.y;
-        _transform.m[14] = z;
+        _transform.m[12] = translation.x;
+        _transform.m[13] = translation.y;
+        _transform.m[14] = translation.z;
     } else {
         Mat4 translation;
-        translation.m[12] = tx;
-        translation.m[13] = ty;
-        translation.m[14] = z;
+        translation.m[12] = base.tx;
+        translation.m[13] = base.ty;
+        translation.m[14] = base.z;
         Mat4::createRotation(_rotationQuat, &_transform);
 
         if (_rotationZ_X != _rotationZ_Y) {
@@ -500,6 +523,36 @@ const Mat4& Node::getNodeToParentTransform() const
 
     _transformDirty = false;
     return _transform;
+}
+
+void Node::updateModelViewTransform(const Mat4& parentTransform)
+{
+    // A node that moved and only moves (its own transform, to be made anew, a translation with
+    // no scale): its transform is that translation, and the product with the parent's is the
+    // parent's with its last column moved, the sums made in the order of the full product, to
+    // the bit for a finite parent.
+    if (_transformDirty && _reportsTransformChanges && !_useAdditionalTransform && _scaleX == 1.0f &&
+        _scaleY == 1.0f && _scaleZ == 1.0f) {
+        const TransformBase base = transformBase();
+        if (base.isTranslation()) {
+            const Vec3 t = base.translation();
+            _transform = Mat4::IDENTITY;
+            _transform.m[12] = t.x;
+            _transform.m[13] = t.y;
+            _transform.m[14] = t.z;
+            _transformDirty = false;
+            const float* p = parentTransform.m;
+            float* out = _modelViewTransform.m;
+            float column[4];
+            for (int i = 0; i < 4; ++i)
+                column[i] = p[i] * t.x + p[4 + i] * t.y + p[8 + i] * t.z + p[12 + i];
+            if (out != p)
+                std::memcpy(out, p, sizeof(float) * 12);
+            std::memcpy(out + 12, column, sizeof(column));
+            return;
+        }
+    }
+    Mat4::multiply(parentTransform, getNodeToParentTransform(), &_modelViewTransform);
 }
 
 void Node::setNodeToParentTransform(const Mat4& transform)

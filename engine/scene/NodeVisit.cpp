@@ -77,7 +77,7 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     flags |= (_contentSizeDirty ? FLAGS_CONTENT_SIZE_DIRTY : 0);
 
     if (flags & FLAGS_DIRTY_MASK)
-        Mat4::multiply(parentTransform, getNodeToParentTransform(), &_modelViewTransform);
+        updateModelViewTransform(parentTransform);
 
     _transformUpdated = false;
     _contentSizeDirty = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -296,6 +297,64 @@ TEST(NodeTransform, VisitFlagsAndCachedModelView)
     parent->setContentSize(Size(3, 3));
     parent->visit(nullptr, Mat4::IDENTITY, 0);
     EXPECT_EQ(child->lastDrawFlags, static_cast<uint32_t>(engine::FLAGS_DIRTY_MASK));
+}
+
+TEST(NodeTransform, AMovedChildDrawsAtItsParentsMatrixTimesItsOwn)
+{
+    // A child that only moves may be placed without the full product; under a parent that turns,
+    // scales unevenly or skews, beneath a turned root, it must still get the product's values.
+    struct Case {
+        const char* name;
+        std::function<void(Node*)> parent;
+        std::function<void(Node*)> child;
+    };
+    const Case cases[] = {
+        {"turned parent", [](Node* p) { p->setRotation(30.0f); },
+         [](Node* c) { c->setPosition(Vec2(5.0f, 2.0f)); }},
+        {"unevenly scaled parent, anchored child",
+         [](Node* p) {
+             p->setScaleX(2.0f);
+             p->setScaleY(-0.5f);
+         },
+         [](Node* c) {
+             c->setContentSize(Size(10, 4));
+             c->setAnchorPoint(Vec2(0.25f, 0.75f));
+             c->setPosition(Vec2(-3.0f, 9.0f));
+         }},
+        {"skewed parent, child off the plane", [](Node* p) { p->setSkewX(20.0f); },
+         [](Node* c) {
+             c->setPosition(Vec2(1.5f, 4.0f));
+             c->setPositionZ(2.0f);
+         }},
+        {"child placed by its corner", [](Node* p) { p->setRotation(-45.0f); },
+         [](Node* c) {
+             c->setContentSize(Size(6, 8));
+             c->setAnchorPoint(Vec2(0.5f, 0.5f));
+             c->ignoreAnchorPointForPosition(true);
+             c->setPosition(Vec2(0.3f, -7.0f));
+         }},
+    };
+    Mat4 root;
+    Mat4::createRotation(Vec3(0.0f, 0.0f, 1.0f), 0.3f, &root);
+    root.m[12] = 11.0f;
+    root.m[13] = -4.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JournalNode* parent = JournalNode::create("parent");
+        JournalNode* child = JournalNode::create("child");
+        parent->addChild(child);
+        parent->setPosition(Vec2(7.0f, -3.0f));
+        c.parent(parent);
+        c.child(child);
+        parent->visit(nullptr, root, 0);
+
+        Mat4 parentModelView;
+        Mat4::multiply(root, parent->getNodeToParentTransform(), &parentModelView);
+        Mat4 expected;
+        Mat4::multiply(parentModelView, child->getNodeToParentTransform(), &expected);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(child->lastDrawTransform.m[i], expected.m[i]) << "element " << i;
+    }
 }
 
 TEST(NodeTransform, ConversionsAndAncestorTransforms)

@@ -69,6 +69,12 @@ public:
                 LAYOUT_FIELD(_displayedColor),
                 LAYOUT_FIELD(_parent)};
     }
+    // What a move (setPosition) writes of the node.
+    static std::vector<Field> moveFields()
+    {
+        return {LAYOUT_FIELD(_transformUpdated), LAYOUT_FIELD(_transformDirty), LAYOUT_FIELD(_inverseDirty),
+                LAYOUT_FIELD(_usingNormalizedPosition), LAYOUT_FIELD(_position)};
+    }
     // The end of what Node::prefetchVisitLines asks for.
     static size_t visitLinesEnd()
     {
@@ -110,6 +116,19 @@ TEST_F(SpriteLayoutTest, AVisitAndAMoveReadTheFirstLinesOfANode)
     EXPECT_LE(linesAtMost(LayoutSprite::visitLinesEnd()), 7u);
     EXPECT_LT(LayoutSprite::visitLinesEnd() - end, kLine)
         << "prefetchVisitLines asks for a line nothing reads";
+}
+
+TEST_F(SpriteLayoutTest, AMoveWritesOneLineOfANode)
+{
+    // A node starts on a multiple of 16 bytes, so a block of 16 there lies in one line.
+    EXPECT_EQ(alignof(engine::Node) % 16, 0u);
+    size_t first = SIZE_MAX;
+    size_t end = 0;
+    for (const LayoutSprite::Field& field : LayoutSprite::moveFields()) {
+        first = std::min(first, field.offset);
+        end = std::max(end, field.offset + field.size);
+    }
+    EXPECT_EQ(first / 16, (end - 1) / 16) << "a move writes bytes " << first << " to " << end;
 }
 
 TEST_F(SpriteLayoutTest, ASpriteDrawsFromOneRunOfItsFields)
