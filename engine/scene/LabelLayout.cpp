@@ -246,7 +246,74 @@ bool Label::multilineTextWrap(bool byWord, int fromIndex)
         info.valid = false;
     };
 
-    for (int index = fromIndex; index < textLen;) {
+    // Breaking by character, every unit is a token of its own (a surrogate pair one of two
+    // units), so the line's state is the token's: this loop is the word loop below with tokens of
+    // one letter, its state kept in fewer registers.
+    for (int index = byWord ? textLen : fromIndex; index < textLen;) {
+        placements[index].start =
+            WrapState{penX, penY, lineRight, longestLine, widestPen, highestY, lowestY, lineIndex, advances};
+        const char16_t character = text[index];
+        if (character == u'\n') {
+            breakLine();
+            placeholder(index, character);
+            index++;
+            continue;
+        }
+        int units = 1;
+        char32_t code = character;
+        if (character >= 0xD800 && character <= 0xDBFF &&
+            UnicodeUtils::unitsOfCharacterAt(_utf16Text, static_cast<size_t>(index)) == 2) {
+            units = 2;
+            code = UnicodeUtils::codePointAt(_utf16Text, static_cast<size_t>(index));
+            placeholder(index + 1, text[index + 1]);
+        }
+        // A backspace keeps the next letter at the same pen position.
+        if (character == u'\r' || character == u'\b') {
+            advances = advances && character != u'\b';
+            placeholder(index, character);
+            index += units;
+            continue;
+        }
+        const LetterDefinition* found = _fontAtlas->findLetterDefinition(code);
+        if (!found || !found->validDefinition) {
+            placeholder(index, code);
+            index += units;
+            continue;
+        }
+        const LetterDefinition& letterDef = *found;
+        const float letterX = labelLayoutToPoints(penX + letterDef.offsetX * bmfontScale, contentScaleFactor);
+        if (maxLineWidth > 0.0f && penX > 0.0f && letterX + letterDef.width * bmfontScale > maxLineWidth &&
+            !UnicodeUtils::isSpace(character) && advances) {
+            breakLine();
+            continue; // the same unit again, on the next line
+        }
+        const float letterY = labelLayoutToPoints(penY - letterDef.offsetY * bmfontScale, contentScaleFactor);
+        LetterPlacement& info = placements[index];
+        info.lineIndex = lineIndex;
+        info.code = code;
+        info.valid = true;
+        info.positionX = letterX;
+        info.positionY = letterY;
+        info.atlasIndex = -1;
+        if (advances) {
+            float newLetterWidth = 0.0f;
+            if (index + units < kerningUnits)
+                newLetterWidth = static_cast<float>(kernings[index + units]);
+            newLetterWidth += static_cast<float>(letterDef.xAdvance) * bmfontScale + additionalKerning;
+            penX += newLetterWidth;
+            lineRight = letterX + letterDef.width * bmfontScale;
+        }
+        advances = true;
+        if (highestY < letterY)
+            highestY = letterY;
+        if (lowestY > letterY - letterDef.height * bmfontScale)
+            lowestY = letterY - letterDef.height * bmfontScale;
+        if (longestLine < lineRight)
+            longestLine = lineRight;
+        index += units;
+    }
+
+    for (int index = byWord ? fromIndex : textLen; index < textLen;) {
         placements[index].start =
             WrapState{penX, penY, lineRight, longestLine, widestPen, highestY, lowestY, lineIndex, advances};
         char16_t character = text[index];
