@@ -115,8 +115,8 @@ bool Label::alignText()
     if (_atlasQuadsEdited)
         writeAtlasQuads();
     updateLetterSprites();
-    // Letters handed out or let go of may change how the quads are to be coloured.
-    if (canBatchText() != _quadsCarryTextColor)
+    // Letters let go of may change how the quads are to be coloured.
+    if (_atlasQuadsEdited && canBatchText() != _quadsCarryTextColor)
         updateColor();
     // Glyphs the atlas held back come at the next layout, the label staying dirty until then.
     return !_fontAtlas->hasGlyphsToCome();
@@ -497,20 +497,27 @@ bool Label::updateQuads(int fromLetter)
     LabelLayoutPageSide pageWide(1);
     LabelLayoutPageSide pageHigh(1);
 
+    // What every letter reads, in locals: the placements written through would otherwise have
+    // the label's fields read again for each.
     const int letters = std::min(_lengthOfString, static_cast<int>(_lettersInfo.size()));
+    LetterPlacement* placements = _lettersInfo.data();
+    const FontAtlas* fontAtlas = _fontAtlas;
+    const float* linesOffsetX = _linesOffsetX.data();
+    const size_t lineCount = _linesOffsetX.size();
+    const float letterOffsetY = _letterOffsetY;
     for (int ctr = fromLetter; ctr < letters; ++ctr) {
-        LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
+        LetterPlacement& info = placements[ctr];
         if (!info.valid)
             continue;
-        const LetterDefinition* found = _fontAtlas->findLetterDefinition(info.code);
+        const LetterDefinition* found = fontAtlas->findLetterDefinition(info.code);
         if (!found)
             continue;
         const LetterDefinition& letterDef = *found;
         const auto line = static_cast<size_t>(info.lineIndex);
-        const float lineOffset = line < _linesOffsetX.size() ? _linesOffsetX[line] : 0.0f;
+        const float lineOffset = line < lineCount ? linesOffsetX[line] : 0.0f;
 
         Rect rect(letterDef.U, letterDef.V, letterDef.width, letterDef.height);
-        float py = info.positionY + _letterOffsetY;
+        float py = info.positionY + letterOffsetY;
         if (clipsHeight) {
             if (py > _tailoredTopY) {
                 const float clipTop = py - _tailoredTopY;
@@ -558,7 +565,7 @@ bool Label::updateQuads(int fromLetter)
         info.atlasIndex = static_cast<int>(quads->size());
 
         // The glyph's top-left corner at (left, py), its rect shown at the letter's scale.
-        LetterQuad& quad = quads->emplace_back();
+        LetterQuad quad;
         quad.left = info.positionX + lineOffset;
         quad.top = py;
         quad.right = quad.left + rect.size.width * scale;
@@ -567,6 +574,7 @@ bool Label::updateQuads(int fromLetter)
         quad.u1 = pageWide(rect.origin.x * csf + rect.size.width * csf);
         quad.v0 = pageHigh(rect.origin.y * csf);
         quad.v1 = pageHigh(rect.origin.y * csf + rect.size.height * csf);
+        quads->push_back(quad);
     }
     return ret;
 }
