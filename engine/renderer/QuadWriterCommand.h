@@ -28,10 +28,12 @@ public:
     void init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, const BlendFunc& blendType,
               WriteQuads write, const void* source, ssize_t quadCount, const Mat4& mv, uint32_t flags);
 
-    // Writes the command's quads to `out` (room for getVertexCount() vertices).
+    // Writes the command's quads to `out` (room for getVertexCount() vertices); a command made
+    // without a writer or a source has none.
     void writeQuads(PosColorTexVertex* out) const
     {
-        _write(_source, getVertexCount() / 4, getModelView(), reinterpret_cast<VertexQuad*>(out));
+        if (_write && _source)
+            _write(_source, getVertexCount() / 4, getModelView(), reinterpret_cast<VertexQuad*>(out));
     }
 
 private:
