@@ -27,6 +27,7 @@
 #include "renderer/Pass.h"
 #include "renderer/PrimitiveCommand.h"
 #include "renderer/QuadCommand.h"
+#include "renderer/QuadWriterCommand.h"
 #include "renderer/RenderDefaultState.h"
 #include "renderer/RenderView.h"
 #include "renderer/TrianglesCommand.h"
@@ -656,7 +657,10 @@ int Renderer::writeBatch(PosColorTexVertex* out)
         }
 
         const auto vertexCount = static_cast<size_t>(command->getVertexCount());
-        rendererWriteVertices(command->getVertices(), vertexCount, command->getModelView().m, out);
+        if (command->writesOwnVertices())
+            static_cast<const QuadWriterCommand*>(command)->writeQuads(out);
+        else
+            rendererWriteVertices(command->getVertices(), vertexCount, command->getModelView().m, out);
         out += vertexCount;
 
         if (batch + 1 >= _triBatchesToDrawCapacity) {

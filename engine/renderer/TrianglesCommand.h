@@ -48,6 +48,8 @@ public:
     GLProgramState* getGLProgramState() const { return _glProgramState; }
     BlendFunc getBlendType() const { return _blendType; }
     const Mat4& getModelView() const { return _mv; }
+    // Whether the command writes its vertices into the batch itself (a QuadWriterCommand).
+    bool writesOwnVertices() const { return _writesOwnVertices; }
 
 protected:
     void generateMaterialID();
@@ -57,6 +59,7 @@ protected:
     GLProgramState* _glProgramState = nullptr;
     GLProgram* _glProgram = nullptr;
     BlendFunc _blendType = BlendFunc::DISABLE;
+    bool _writesOwnVertices = false;
     Triangles _triangles;
     Mat4 _mv;
 };

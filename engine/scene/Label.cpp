@@ -258,6 +258,7 @@ Label::Label(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
             }
             _batchNodes.clear();
             _pageAtlases.clear();
+            _pageQuads.clear();
             FontAtlasCache::releaseFontAtlas(_fontAtlas);
         });
     _resetTextureListener =
@@ -288,6 +289,7 @@ Label::~Label()
         // handed out were children, already let go of: they may be gone.)
         _batchNodes.clear();
         _pageAtlases.clear();
+        _pageQuads.clear();
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
         _fontAtlas = nullptr;
     }
@@ -306,6 +308,7 @@ void Label::reset()
     _letters.clear();
     _batchNodes.clear();
     _pageAtlases.clear();
+    _pageQuads.clear();
     _lettersInfo.clear();
     _resumableUnits = 0;
     if (_fontAtlas) {
@@ -396,6 +399,7 @@ void Label::releaseFontAtlas()
         entry.second->setTextureAtlas(nullptr);
     _batchNodes.clear();
     _pageAtlases.clear();
+    _pageQuads.clear();
     FontAtlasCache::releaseFontAtlas(_fontAtlas);
     _fontAtlas = nullptr;
 }
@@ -831,9 +835,12 @@ Sprite* Label::getLetter(int letterIndex)
         letterDef = *definition;
 
     // From now on the label draws on its own (a letter's colour is its own): the quads lose the
-    // text colour a batched draw gave them, which the label's program multiplies in again.
+    // text colour a batched draw gave them, which the label's program multiplies in again. The
+    // letter edits its quad in the page's atlas, which is drawn from now on.
     if (_quadsCarryTextColor)
         writeQuadColor(quadColor(false), false);
+    writeAtlasQuads();
+    _atlasQuadsEdited = true;
 
     LabelLetter* letter = nullptr;
     if (letterDef.width <= 0.0f || letterDef.height <= 0.0f ||

@@ -1,9 +1,10 @@
 // engine::Label: the engine's one text node. It draws TrueType text (glyphs rendered on demand
 // into shared pages), bitmap-font text (.fnt), character-map text, and system-font text (the
 // whole string rendered by the platform into one texture shown by a child sprite). For the first
-// three it lays the text out itself, one letter definition per UTF-16 unit, and writes one quad
-// per visible letter into a sprite batch per glyph page; effects (outline, glow, shadow, bold,
-// italics, underline, strikethrough) change the program and add drawing passes.
+// three it lays the text out itself, one letter definition per UTF-16 unit, and lays one quad
+// out per visible letter for each glyph page, which the page's command writes into the frame's
+// vertex data (into the page's sprite batch where the label draws on its own); effects (outline, glow,
+// shadow, bold, italics, underline, strikethrough) change the program and add drawing passes.
 //
 // A label holds one reference on its font atlas, taken from FontAtlasCache and given back to it.
 // Changes only mark the label dirty; the layout runs once at the next visit or size query.
@@ -28,6 +29,7 @@
 #include "platform/Device.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/QuadCommand.h"
+#include "renderer/QuadWriterCommand.h"
 #include "renderer/RenderTypes.h"
 #include "scene/FontAtlasCache.h"
 #include "scene/LabelProtocol.h"
@@ -116,6 +118,18 @@ public:
         // The breaking as it came to this unit (every unit breaking by character starts at,
         // but the second of a surrogate pair).
         WrapState start;
+    };
+
+    // A letter's quad as the layout leaves it: its edges in label space and in its page's texture.
+    struct LetterQuad {
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+        float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
+    };
+    // The quads of one glyph page, in the order of the page's atlas, and the colour of their
+    // vertices as the page's command last drew them.
+    struct PageQuads {
+        std::vector<LetterQuad> quads;
+        Color4B color;
     };
 
     // ---- [Creation (autoreleased; null when the font cannot be had)] ----------------------------
@@ -326,8 +340,8 @@ protected:
     void computeAlignmentOffset();
     // The kernings of the text, from unit `fromIndex` on (those before it kept).
     bool computeHorizontalKernings(int fromIndex = 0);
-    // Writes the quads of the letters from `fromLetter` on, after the quads of those before it
-    // (0: every quad).
+    // Writes the quads of the letters from `fromLetter` on into the pages' quads, after the quads
+    // of those before it (0: every quad).
     bool updateQuads(int fromLetter = 0);
 
     // ---- [Rendering (LabelRendering.cpp)] -------------------------------------------------------
@@ -342,9 +356,15 @@ protected:
     // reads the colour from the vertices alone.
     Color4B quadColor(bool withTextColor) const;
     void writeQuadColor(const Color4B& color, bool withTextColor);
-    // The quad commands of every glyph page, drawn with `programState`.
+    // The quad commands of every glyph page, drawn with `programState`: each page's quads written
+    // by its command straight into the frame's vertex data, or, while letters handed out edit
+    // them, copied from the page's atlas.
     void addPageQuadCommands(Renderer* renderer, const Mat4& transform, uint32_t flags,
                              GLProgramState* programState);
+    // Writes the quads of the last layout into the pages' atlases (which the label's own draw and
+    // the letters handed out use), coloured as the quads were last coloured; nothing when they
+    // hold them already.
+    void writeAtlasQuads();
     virtual void selectShaderProgram();
     virtual void updateShaderProgram() { selectShaderProgram(); }
     void updateColor() override;
@@ -404,6 +424,13 @@ protected:
     std::vector<RefPtr<SpriteBatchNode>> _batchNodes;
     // Each page's batch node's atlas, which a layout and a draw reach without the node.
     std::vector<TextureAtlas*> _pageAtlases;
+    // Each page's quads as the last layout left them (see PageQuads).
+    std::vector<PageQuads> _pageQuads;
+    // Whether the pages' atlases hold the quads of the last layout (writeAtlasQuads), and whether
+    // letters handed out since that layout may have edited them: the atlases are then what is
+    // drawn.
+    bool _atlasQuadsWritten = false;
+    bool _atlasQuadsEdited = false;
     std::vector<LetterPlacement> _lettersInfo;
     // The units of the last layout whose placements' wrap states hold (0: it broke by word).
     int _resumableUnits = 0;
@@ -437,6 +464,8 @@ protected:
     QuadCommand _quadCommand;
     // The commands of glyph pages after the first (bitmap fonts with several page images).
     std::vector<QuadCommand> _pageQuadCommands;
+    // The commands of the pages whose quads are written into the frame's vertex data.
+    std::vector<QuadWriterCommand> _pageWriterCommands;
     CustomCommand _customCommand;
     Mat4 _shadowTransform;
     GLint _uniformEffectColor = -1;

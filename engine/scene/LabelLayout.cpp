@@ -1,6 +1,6 @@
 // The text formatter of engine::Label for atlas fonts: letter placement, line breaking by word
 // or by character, alignment offsets, clamping and shrinking to the label's box, and the quads
-// written into the glyph pages' batches.
+// laid out for the glyph pages.
 //
 // Sections: [ENTRY] [WRAP] [ALIGNMENT] [QUADS] [SHRINK]
 #include <algorithm>
@@ -80,6 +80,7 @@ bool Label::alignText()
         batchNode->setPosition(Vec2::ZERO);
         _batchNodes.emplace_back(batchNode);
         _pageAtlases.push_back(batchNode->getTextureAtlas());
+        _pageQuads.emplace_back();
     }
     if (_batchNodes.empty())
         return true;
@@ -93,20 +94,29 @@ bool Label::alignText()
         shrinkLabelToContentSize(&Label::isVerticalClamped);
 
     // The quads of the letters before fromIndex stay where they are when nothing moves them: the
-    // lines start at the left, nothing is clipped, the text block's top did not move, one page
-    // holds them and they are coloured as the next draw wants.
+    // lines start at the left, nothing is clipped, the text block's top did not move and one page
+    // holds them. (Their colour is the draw's.)
     const bool keepQuads = fromIndex > 0 && _hAlignment == HorizontalAlignment::LEFT && _labelWidth <= 0.0f &&
                            _labelHeight <= 0.0f && _letterOffsetY == letterOffsetBefore &&
-                           _batchNodes.size() == 1 && _quadsCarryTextColor == canBatchText() &&
-                           _quadColor == quadColor(_quadsCarryTextColor);
-    if (!updateQuads(keepQuads ? fromIndex : 0)) {
+                           _batchNodes.size() == 1;
+    const bool laidOut = updateQuads(keepQuads ? fromIndex : 0);
+    // The quads are coloured as the next draw wants them (see updateColor). The atlases hold
+    // them only once written again, which the letters handed out need: they edit them.
+    const bool batched = canBatchText();
+    _quadColor = quadColor(batched);
+    _quadsCarryTextColor = batched;
+    _atlasQuadsWritten = false;
+    _atlasQuadsEdited = !_letters.empty();
+    if (!laidOut) {
         if (_overflow == Overflow::SHRINK)
             shrinkLabelToContentSize(&Label::isHorizontalClamped);
         return false;
     }
+    if (_atlasQuadsEdited)
+        writeAtlasQuads();
     updateLetterSprites();
-    // Letters handed out or let go of may change how the quads are to be coloured.
-    if (canBatchText() != _quadsCarryTextColor)
+    // Letters let go of may change how the quads are to be coloured.
+    if (_atlasQuadsEdited && canBatchText() != _quadsCarryTextColor)
         updateColor();
     // Glyphs the atlas held back come at the next layout, the label staying dirty until then.
     return !_fontAtlas->hasGlyphsToCome();
@@ -236,7 +246,74 @@ bool Label::multilineTextWrap(bool byWord, int fromIndex)
         info.valid = false;
     };
 
-    for (int index = fromIndex; index < textLen;) {
+    // Breaking by character, every unit is a token of its own (a surrogate pair one of two
+    // units), so the line's state is the token's: this loop is the word loop below with tokens of
+    // one letter, its state kept in fewer registers.
+    for (int index = byWord ? textLen : fromIndex; index < textLen;) {
+        placements[index].start =
+            WrapState{penX, penY, lineRight, longestLine, widestPen, highestY, lowestY, lineIndex, advances};
+        const char16_t character = text[index];
+        if (character == u'\n') {
+            breakLine();
+            placeholder(index, character);
+            index++;
+            continue;
+        }
+        int units = 1;
+        char32_t code = character;
+        if (character >= 0xD800 && character <= 0xDBFF &&
+            UnicodeUtils::unitsOfCharacterAt(_utf16Text, static_cast<size_t>(index)) == 2) {
+            units = 2;
+            code = UnicodeUtils::codePointAt(_utf16Text, static_cast<size_t>(index));
+            placeholder(index + 1, text[index + 1]);
+        }
+        // A backspace keeps the next letter at the same pen position.
+        if (character == u'\r' || character == u'\b') {
+            advances = advances && character != u'\b';
+            placeholder(index, character);
+            index += units;
+            continue;
+        }
+        const LetterDefinition* found = _fontAtlas->findLetterDefinition(code);
+        if (!found || !found->validDefinition) {
+            placeholder(index, code);
+            index += units;
+            continue;
+        }
+        const LetterDefinition& letterDef = *found;
+        const float letterX = labelLayoutToPoints(penX + letterDef.offsetX * bmfontScale, contentScaleFactor);
+        if (maxLineWidth > 0.0f && penX > 0.0f && letterX + letterDef.width * bmfontScale > maxLineWidth &&
+            !UnicodeUtils::isSpace(character) && advances) {
+            breakLine();
+            continue; // the same unit again, on the next line
+        }
+        const float letterY = labelLayoutToPoints(penY - letterDef.offsetY * bmfontScale, contentScaleFactor);
+        LetterPlacement& info = placements[index];
+        info.lineIndex = lineIndex;
+        info.code = code;
+        info.valid = true;
+        info.positionX = letterX;
+        info.positionY = letterY;
+        info.atlasIndex = -1;
+        if (advances) {
+            float newLetterWidth = 0.0f;
+            if (index + units < kerningUnits)
+                newLetterWidth = static_cast<float>(kernings[index + units]);
+            newLetterWidth += static_cast<float>(letterDef.xAdvance) * bmfontScale + additionalKerning;
+            penX += newLetterWidth;
+            lineRight = letterX + letterDef.width * bmfontScale;
+        }
+        advances = true;
+        if (highestY < letterY)
+            highestY = letterY;
+        if (lowestY > letterY - letterDef.height * bmfontScale)
+            lowestY = letterY - letterDef.height * bmfontScale;
+        if (longestLine < lineRight)
+            longestLine = lineRight;
+        index += units;
+    }
+
+    for (int index = byWord ? fromIndex : textLen; index < textLen;) {
         placements[index].start =
             WrapState{penX, penY, lineRight, longestLine, widestPen, highestY, lowestY, lineIndex, advances};
         char16_t character = text[index];
@@ -397,58 +474,50 @@ bool Label::updateQuads(int fromLetter)
 {
     bool ret = true;
     // The quads kept end with the last letter before fromLetter that has one.
-    ssize_t keptQuads = 0;
+    size_t keptQuads = 0;
     for (int ctr = std::min(fromLetter, static_cast<int>(_lettersInfo.size())) - 1; ctr >= 0; --ctr) {
         const LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
         if (info.valid && info.atlasIndex >= 0) {
-            keptQuads = info.atlasIndex + 1;
+            keptQuads = static_cast<size_t>(info.atlasIndex) + 1;
             break;
         }
     }
-    for (TextureAtlas* atlas : _pageAtlases) {
-        atlas->removeAllQuads();
-        atlas->increaseTotalQuadsWith(keptQuads);
-    }
+    for (PageQuads& page : _pageQuads)
+        page.quads.resize(std::min(keptQuads, page.quads.size()));
 
-    // Every quad is written in place, coloured as the next draw wants it (see updateColor).
-    const bool batched = canBatchText();
-    const Color4B color = quadColor(batched);
-    _quadColor = color;
-    _quadsCarryTextColor = batched;
     const float scale = letterScale();
     const float csf = labelLayoutContentScale();
     const float bmfontScale = _bmfontScale;
     const bool clipsHeight = _labelHeight > 0.0f;
     const bool clipsWidth = _labelWidth > 0.0f;
-    const size_t pages = _batchNodes.size();
-    // The page the last quad went to: its atlas, quads, count and room, and its sides. The count
-    // is handed back to the atlas when the page changes, it grows, or the letters end.
+    const size_t pages = std::min(_batchNodes.size(), _pageQuads.size());
+    // The page the last quad went to: its quads (null for a page without a texture) and sides.
     size_t pageIndex = pages;
-    TextureAtlas* atlas = nullptr;
-    VertexQuad* quads = nullptr;
-    ssize_t total = 0;
-    ssize_t capacity = 0;
+    std::vector<LetterQuad>* quads = nullptr;
     LabelLayoutPageSide pageWide(1);
     LabelLayoutPageSide pageHigh(1);
-    const auto settleCount = [&] {
-        if (atlas)
-            atlas->increaseTotalQuadsWith(total - atlas->getTotalQuads());
-    };
 
+    // What every letter reads, in locals: the placements written through would otherwise have
+    // the label's fields read again for each.
     const int letters = std::min(_lengthOfString, static_cast<int>(_lettersInfo.size()));
+    LetterPlacement* placements = _lettersInfo.data();
+    const FontAtlas* fontAtlas = _fontAtlas;
+    const float* linesOffsetX = _linesOffsetX.data();
+    const size_t lineCount = _linesOffsetX.size();
+    const float letterOffsetY = _letterOffsetY;
     for (int ctr = fromLetter; ctr < letters; ++ctr) {
-        LetterPlacement& info = _lettersInfo[static_cast<size_t>(ctr)];
+        LetterPlacement& info = placements[ctr];
         if (!info.valid)
             continue;
-        const LetterDefinition* found = _fontAtlas->findLetterDefinition(info.code);
+        const LetterDefinition* found = fontAtlas->findLetterDefinition(info.code);
         if (!found)
             continue;
         const LetterDefinition& letterDef = *found;
         const auto line = static_cast<size_t>(info.lineIndex);
-        const float lineOffset = line < _linesOffsetX.size() ? _linesOffsetX[line] : 0.0f;
+        const float lineOffset = line < lineCount ? linesOffsetX[line] : 0.0f;
 
         Rect rect(letterDef.U, letterDef.V, letterDef.width, letterDef.height);
-        float py = info.positionY + _letterOffsetY;
+        float py = info.positionY + letterOffsetY;
         if (clipsHeight) {
             if (py > _tailoredTopY) {
                 const float clipTop = py - _tailoredTopY;
@@ -483,52 +552,30 @@ bool Label::updateQuads(int fromLetter)
             continue;
         const auto letterPage = static_cast<size_t>(letterDef.textureID);
         if (letterPage != pageIndex) {
-            settleCount();
             pageIndex = letterPage;
-            atlas = _pageAtlases[pageIndex];
-            total = atlas->getTotalQuads();
-            capacity = atlas->getCapacity();
-            // Writing through getQuads marks the atlas for upload.
-            quads = atlas->getQuads();
-            if (const Texture2D* texture = atlas->getTexture()) {
+            const Texture2D* texture = _pageAtlases[pageIndex]->getTexture();
+            quads = texture ? &_pageQuads[pageIndex].quads : nullptr;
+            if (texture) {
                 pageWide = LabelLayoutPageSide(texture->getPixelsWide());
                 pageHigh = LabelLayoutPageSide(texture->getPixelsHigh());
             }
         }
-        if (total >= capacity) {
-            settleCount();
-            _batchNodes[pageIndex]->increaseAtlasCapacity();
-            capacity = atlas->getCapacity();
-            quads = atlas->getQuads();
-        }
-        if (total >= capacity || !atlas->getTexture())
+        if (!quads)
             continue;
-        info.atlasIndex = static_cast<int>(total);
+        info.atlasIndex = static_cast<int>(quads->size());
 
         // The glyph's top-left corner at (left, py), its rect shown at the letter's scale.
-        VertexQuad& quad = quads[total];
-        const float left = info.positionX + lineOffset;
-        const float right = left + rect.size.width * scale;
-        const float bottom = py - rect.size.height * scale;
-        quad.tl.vertices.set(left, py, 0.0f);
-        quad.tr.vertices.set(right, py, 0.0f);
-        quad.bl.vertices.set(left, bottom, 0.0f);
-        quad.br.vertices.set(right, bottom, 0.0f);
-        const float u0 = pageWide(rect.origin.x * csf);
-        const float u1 = pageWide(rect.origin.x * csf + rect.size.width * csf);
-        const float v0 = pageHigh(rect.origin.y * csf);
-        const float v1 = pageHigh(rect.origin.y * csf + rect.size.height * csf);
-        quad.tl.texCoords = {u0, v0};
-        quad.tr.texCoords = {u1, v0};
-        quad.bl.texCoords = {u0, v1};
-        quad.br.texCoords = {u1, v1};
-        quad.tl.colors = color;
-        quad.tr.colors = color;
-        quad.bl.colors = color;
-        quad.br.colors = color;
-        ++total;
+        LetterQuad quad;
+        quad.left = info.positionX + lineOffset;
+        quad.top = py;
+        quad.right = quad.left + rect.size.width * scale;
+        quad.bottom = py - rect.size.height * scale;
+        quad.u0 = pageWide(rect.origin.x * csf);
+        quad.u1 = pageWide(rect.origin.x * csf + rect.size.width * csf);
+        quad.v0 = pageHigh(rect.origin.y * csf);
+        quad.v1 = pageHigh(rect.origin.y * csf + rect.size.height * csf);
+        quads->push_back(quad);
     }
-    settleCount();
     return ret;
 }
 

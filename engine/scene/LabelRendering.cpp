@@ -45,6 +45,59 @@ uint8_t labelRenderingProduct(uint8_t x, uint8_t y)
     return static_cast<uint8_t>(static_cast<unsigned>(x) * y / 255u);
 }
 
+// Writes one laid-out quad's four vertices, at depth 0 in label space, through `place` (label
+// space to where the vertices go).
+template <typename Place>
+inline void labelRenderingWriteQuad(const Label::LetterQuad& in, const Color4B& color, const Place& place,
+                                    VertexQuad& out)
+{
+    out.tl.vertices = place(in.left, in.top);
+    out.tl.colors = color;
+    out.tl.texCoords = {in.u0, in.v0};
+    out.bl.vertices = place(in.left, in.bottom);
+    out.bl.colors = color;
+    out.bl.texCoords = {in.u0, in.v1};
+    out.tr.vertices = place(in.right, in.top);
+    out.tr.colors = color;
+    out.tr.texCoords = {in.u1, in.v0};
+    out.br.vertices = place(in.right, in.bottom);
+    out.br.colors = color;
+    out.br.texCoords = {in.u1, in.v1};
+}
+
+// A page's writer (QuadWriterCommand::WriteQuads): its quads transformed as the renderer
+// transforms a quad command's (the same sums in the same order), straight into the batch. Most
+// labels carry a plain translation.
+void labelRenderingWritePage(const void* source, ssize_t quadCount, const Mat4& modelView, VertexQuad* out)
+{
+    const auto& page = *static_cast<const Label::PageQuads*>(source);
+    const Label::LetterQuad* in = page.quads.data();
+    const Color4B color = page.color;
+    // A layout between a visit and the render (a label visited twice) may leave fewer quads than
+    // the command was queued with: the rest are written empty.
+    const auto count = std::min(static_cast<size_t>(quadCount), page.quads.size());
+    for (size_t i = count; i < static_cast<size_t>(quadCount); ++i)
+        out[i] = VertexQuad();
+    const float* m = modelView.m;
+    const bool linearIsIdentity = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[4] == 0.0f &&
+                                  m[5] == 1.0f && m[6] == 0.0f && m[8] == 0.0f && m[9] == 0.0f &&
+                                  m[10] == 1.0f;
+    if (linearIsIdentity) {
+        const float tx = m[12], ty = m[13], tz = 0.0f + m[14];
+        const auto place = [tx, ty, tz](float x, float y) { return Vec3(x + tx, y + ty, tz); };
+        for (size_t i = 0; i < count; ++i)
+            labelRenderingWriteQuad(in[i], color, place, out[i]);
+    } else {
+        const auto place = [m](float x, float y) {
+            const float z = 0.0f;
+            return Vec3(m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                        m[2] * x + m[6] * y + m[10] * z + m[14]);
+        };
+        for (size_t i = 0; i < count; ++i)
+            labelRenderingWriteQuad(in[i], color, place, out[i]);
+    }
+}
+
 } // namespace
 
 uint8_t labelShadowAlpha(float opacity)
@@ -434,6 +487,9 @@ void Label::writeQuadColor(const Color4B& color, bool withTextColor)
 {
     _quadColor = color;
     _quadsCarryTextColor = withTextColor;
+    // The pages' own quads take the colour as they are drawn.
+    if (!_atlasQuadsWritten)
+        return;
     for (TextureAtlas* textureAtlas : _pageAtlases) {
         const ssize_t count = textureAtlas->getTotalQuads();
         // Writing through getQuads marks the atlas for upload.
@@ -588,15 +644,11 @@ void Label::noteDrawnLines()
     record.note(_linesWidth.data(), _linesWidth.size() * sizeof(float));
     record.note(_linesOffsetX.data(), _linesOffsetX.size() * sizeof(float));
     record.note(_pageAtlases.data(), _pageAtlases.size() * sizeof(_pageAtlases[0]));
+    record.note(_pageQuads.data(), _pageQuads.size() * sizeof(PageQuads));
     for (size_t page = 0; page < _pageAtlases.size(); ++page) {
         record.note(_pageAtlases[page], sizeof(TextureAtlas));
-        // The quads as the page's command last drew them (pages are given commands as they
-        // are drawn).
-        if (page > _pageQuadCommands.size())
-            break;
-        const QuadCommand& command = page == 0 ? _quadCommand : _pageQuadCommands[page - 1];
-        record.note(command.getVertices(),
-                    static_cast<size_t>(command.getVertexCount()) * sizeof(PosColorTexVertex));
+        if (page < _pageQuads.size())
+            record.note(_pageQuads[page].quads.data(), _pageQuads[page].quads.size() * sizeof(LetterQuad));
     }
 }
 
@@ -636,6 +688,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         // The label's own program multiplies by the text colour: the quads hold the plain one.
         if (_quadsCarryTextColor)
             writeQuadColor(quadColor(false), false);
+        writeAtlasQuads();
         _customCommand.init(_globalZOrder, transform, flags);
         _customCommand.func = [this, transform, transformUpdated]() { onDraw(transform, transformUpdated); };
         renderer->addCommand(&_customCommand);
@@ -647,8 +700,27 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 void Label::addPageQuadCommands(Renderer* renderer, const Mat4& transform, uint32_t flags,
                                 GLProgramState* programState)
 {
-    updateLettersTransform();
     // One command per glyph page, each drawing that page's quads with its own texture.
+    const size_t pages = std::min(_batchNodes.size(), _pageQuads.size());
+    if (!_atlasQuadsEdited) {
+        if (_pageWriterCommands.size() < pages)
+            _pageWriterCommands.resize(pages);
+        for (size_t page = 0; page < pages; ++page) {
+            PageQuads& quads = _pageQuads[page];
+            if (page > 0 && quads.quads.empty())
+                continue;
+            quads.color = _quadColor;
+            Texture2D* texture = _pageAtlases[page]->getTexture();
+            QuadWriterCommand& command = _pageWriterCommands[page];
+            command.init(_globalZOrder, texture ? texture->getName() : 0, programState, _blendFunc,
+                         labelRenderingWritePage, &quads, static_cast<ssize_t>(quads.quads.size()), transform,
+                         flags);
+            renderer->addCommand(&command);
+        }
+        return;
+    }
+    writeAtlasQuads();
+    updateLettersTransform();
     if (_pageQuadCommands.size() + 1 < _batchNodes.size())
         _pageQuadCommands.resize(_batchNodes.size() - 1);
     for (size_t page = 0; page < _batchNodes.size(); ++page) {
@@ -660,6 +732,34 @@ void Label::addPageQuadCommands(Renderer* renderer, const Mat4& transform, uint3
         command.init(_globalZOrder, texture ? texture->getName() : 0, programState, _blendFunc,
                      textureAtlas->getQuads(), textureAtlas->getTotalQuads(), transform, flags);
         renderer->addCommand(&command);
+    }
+}
+
+void Label::writeAtlasQuads()
+{
+    if (_atlasQuadsWritten)
+        return;
+    _atlasQuadsWritten = true;
+    const size_t pages = std::min(_batchNodes.size(), _pageQuads.size());
+    for (size_t page = 0; page < pages; ++page) {
+        TextureAtlas* atlas = _pageAtlases[page];
+        const std::vector<LetterQuad>& quads = _pageQuads[page].quads;
+        atlas->removeAllQuads();
+        while (atlas->getCapacity() < static_cast<ssize_t>(quads.size())) {
+            const ssize_t capacity = atlas->getCapacity();
+            _batchNodes[page]->increaseAtlasCapacity();
+            if (atlas->getCapacity() <= capacity)
+                break;
+        }
+        // An atlas that could not grow holds the quads that fit.
+        const auto count =
+            std::min(quads.size(), static_cast<size_t>(std::max<ssize_t>(atlas->getCapacity(), 0)));
+        // Writing through getQuads marks the atlas for upload.
+        VertexQuad* out = atlas->getQuads();
+        const auto place = [](float x, float y) { return Vec3(x, y, 0.0f); };
+        for (size_t i = 0; i < count; ++i)
+            labelRenderingWriteQuad(quads[i], _quadColor, place, out[i]);
+        atlas->increaseTotalQuadsWith(static_cast<ssize_t>(count));
     }
 }
 

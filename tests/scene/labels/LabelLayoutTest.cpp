@@ -501,15 +501,24 @@ TEST_F(LabelLayoutTest, AChangedTextIsLaidOutAsAFreshLabelLaysItOut)
 
 TEST_F(LabelLayoutTest, OnlyTheLettersFromTheLastThatStayedAreWrittenAgain)
 {
-    // A mark on the first quad (a depth no layout writes) survives a change of the text's end,
-    // not one of its start, nor a change of the end where the lines' starts move with it.
-    auto marked = [](LabelProbe* label) {
+    // A mark on the first quad (a texture coordinate no layout writes) survives a change of the
+    // text's end, not one of its start, nor a change of the end where the lines' starts move with
+    // it. The mark is taken off again before the layouts are compared.
+    constexpr float mark = -7.0f;
+    float unmarked = 0.0f;
+    auto marked = [&](LabelProbe* label) {
         label->getContentSize();
-        label->pageAtlas(0)->getQuads()[0].tl.vertices.z = 7.0f;
+        ASSERT_NE(label->firstLaidOutQuad(), nullptr);
+        unmarked = label->firstLaidOutQuad()->u0;
+        label->firstLaidOutQuad()->u0 = mark;
     };
-    auto firstDepth = [](LabelProbe* label) {
+    auto keptMark = [&](LabelProbe* label) {
         label->getContentSize();
-        return label->pageAtlas(0)->getQuads()[0].tl.vertices.z;
+        Label::LetterQuad* quad = label->firstLaidOutQuad();
+        if (!quad || quad->u0 != mark)
+            return false;
+        quad->u0 = unmarked;
+        return true;
     };
     struct Case {
         const char* to;
@@ -527,8 +536,7 @@ TEST_F(LabelLayoutTest, OnlyTheLettersFromTheLastThatStayedAreWrittenAgain)
         label->setHorizontalAlignment(c.alignment);
         marked(label);
         label->setString(c.to);
-        EXPECT_EQ(firstDepth(label), c.kept ? 7.0f : 0.0f);
-        label->pageAtlas(0)->getQuads()[0].tl.vertices.z = 0.0f;
+        EXPECT_EQ(keptMark(label), c.kept);
         expectSameLayout(
             label,
             [&] {
@@ -548,8 +556,7 @@ TEST_F(LabelLayoutTest, OnlyTheLettersFromTheLastThatStayedAreWrittenAgain)
             label->setString("ABCAB");
         label->setAdditionalKerning(1.0f);
         label->setString("ABCAB");
-        EXPECT_EQ(firstDepth(label), 0.0f);
-        label->pageAtlas(0)->getQuads()[0].tl.vertices.z = 0.0f;
+        EXPECT_FALSE(keptMark(label));
         LabelProbe* fresh = bmLabel("ABCAB");
         fresh->setAdditionalKerning(1.0f);
         expectSameLayout(label, fresh, "after the changes");

@@ -133,9 +133,13 @@ public:
         return _numberOfLines;
     }
     size_t batchCount() const { return _batchNodes.size(); }
-    // The atlas of page `page` as the last layout left it (no layout is run), for marking a quad.
-    engine::TextureAtlas* pageAtlas(size_t page) const;
-    // The quads of page `page` in atlas order.
+    // The first quad of the first page as the last layout left it (no layout is run), for marking
+    // it; null when there is none.
+    LetterQuad* firstLaidOutQuad()
+    {
+        return _pageQuads.empty() || _pageQuads[0].quads.empty() ? nullptr : &_pageQuads[0].quads[0];
+    }
+    // The quads of page `page` in atlas order, as the page's atlas takes them.
     std::vector<engine::VertexQuad> quads(size_t page = 0);
     // The quads of every page as the last layout left them (no layout is run).
     size_t quadCountAsLaidOut() const;
@@ -193,19 +197,15 @@ inline void expectResumedKernings(engine::Font* font, const std::vector<ResumedK
 inline size_t labelstest::LabelProbe::quadCountAsLaidOut() const
 {
     size_t count = 0;
-    for (const auto& batch : _batchNodes)
-        count += static_cast<size_t>(batch->getTextureAtlas()->getTotalQuads());
+    for (const PageQuads& page : _pageQuads)
+        count += page.quads.size();
     return count;
-}
-
-inline engine::TextureAtlas* labelstest::LabelProbe::pageAtlas(size_t page) const
-{
-    return page < _batchNodes.size() ? _batchNodes[page]->getTextureAtlas() : nullptr;
 }
 
 inline std::vector<engine::VertexQuad> labelstest::LabelProbe::quads(size_t page)
 {
     refresh();
+    writeAtlasQuads();
     std::vector<engine::VertexQuad> result;
     if (page >= _batchNodes.size())
         return result;

@@ -1,0 +1,44 @@
+// engine::QuadWriterCommand: a quad command whose owner writes its quads itself, transformed by
+// the command's model-view matrix, straight into the frame's vertex data as the renderer fills the
+// batch, rather than handing the renderer an array of quads to copy: quads made anew each frame
+// (text whose string changes) are then written once. It batches and draws as any quad command
+// does (the shared quad indices, merged by material with the commands around it).
+//
+// The source and what it points to must stay valid and unchanged until the frame has been drawn.
+#pragma once
+
+#include <sys/types.h>
+
+#include "renderer/QuadCommand.h"
+
+namespace engine {
+
+class Mat4;
+
+class QuadWriterCommand : public QuadCommand {
+public:
+    // Writes the `quadCount` quads `source` describes, transformed by `modelView`, to `out`.
+    using WriteQuads = void (*)(const void* source, ssize_t quadCount, const Mat4& modelView,
+                                VertexQuad* out);
+
+    QuadWriterCommand();
+    ~QuadWriterCommand() override;
+
+    // A quad count past what a quad command holds describes nothing, as for QuadCommand::init.
+    void init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, const BlendFunc& blendType,
+              WriteQuads write, const void* source, ssize_t quadCount, const Mat4& mv, uint32_t flags);
+
+    // Writes the command's quads to `out` (room for getVertexCount() vertices); a command made
+    // without a writer or a source has none.
+    void writeQuads(PosColorTexVertex* out) const
+    {
+        if (_write && _source)
+            _write(_source, getVertexCount() / 4, getModelView(), reinterpret_cast<VertexQuad*>(out));
+    }
+
+private:
+    WriteQuads _write = nullptr;
+    const void* _source = nullptr;
+};
+
+} // namespace engine
