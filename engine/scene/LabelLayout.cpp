@@ -245,6 +245,22 @@ bool Label::multilineTextWrap(bool byWord, int fromIndex)
         info.code = code;
         info.valid = false;
     };
+    const auto place = [&](int letterIndex, char32_t code, float letterX, float letterY) {
+        LetterPlacement& info = placements[letterIndex];
+        info.lineIndex = lineIndex;
+        info.code = code;
+        info.valid = true;
+        info.positionX = letterX;
+        info.positionY = letterY;
+        info.atlasIndex = -1;
+    };
+    // How far a letter moves the pen: its advance and the kerning with the letter after it.
+    const auto penAdvance = [&](int letterIndex, int units, const LetterDefinition& letterDef) {
+        float advance = 0.0f;
+        if (letterIndex + units < kerningUnits)
+            advance = static_cast<float>(kernings[letterIndex + units]);
+        return advance + static_cast<float>(letterDef.xAdvance) * bmfontScale + additionalKerning;
+    };
 
     // Breaking by character, every unit is a token of its own (a surrogate pair one of two
     // units), so the line's state is the token's: this loop is the word loop below with tokens of
@@ -288,19 +304,9 @@ bool Label::multilineTextWrap(bool byWord, int fromIndex)
             continue; // the same unit again, on the next line
         }
         const float letterY = labelLayoutToPoints(penY - letterDef.offsetY * bmfontScale, contentScaleFactor);
-        LetterPlacement& info = placements[index];
-        info.lineIndex = lineIndex;
-        info.code = code;
-        info.valid = true;
-        info.positionX = letterX;
-        info.positionY = letterY;
-        info.atlasIndex = -1;
+        place(index, code, letterX, letterY);
         if (advances) {
-            float newLetterWidth = 0.0f;
-            if (index + units < kerningUnits)
-                newLetterWidth = static_cast<float>(kernings[index + units]);
-            newLetterWidth += static_cast<float>(letterDef.xAdvance) * bmfontScale + additionalKerning;
-            penX += newLetterWidth;
+            penX += penAdvance(index, units, letterDef);
             lineRight = letterX + letterDef.width * bmfontScale;
         }
         advances = true;
@@ -375,20 +381,9 @@ bool Label::multilineTextWrap(bool byWord, int fromIndex)
             }
             const float letterY =
                 labelLayoutToPoints(penY - letterDef.offsetY * bmfontScale, contentScaleFactor);
-            LetterPlacement& info = placements[letterIndex];
-            info.lineIndex = lineIndex;
-            info.code = code;
-            info.valid = true;
-            info.positionX = letterX;
-            info.positionY = letterY;
-            info.atlasIndex = -1;
-
+            place(letterIndex, code, letterX, letterY);
             if (advances) {
-                float newLetterWidth = 0.0f;
-                if (letterIndex + units < kerningUnits)
-                    newLetterWidth = static_cast<float>(kernings[letterIndex + units]);
-                newLetterWidth += static_cast<float>(letterDef.xAdvance) * bmfontScale + additionalKerning;
-                nextLetterX += newLetterWidth;
+                nextLetterX += penAdvance(letterIndex, units, letterDef);
                 tokenRight = letterX + letterDef.width * bmfontScale;
             }
             advances = true;

@@ -456,11 +456,7 @@ const Mat4& Node::getNodeToParentTransform() const
     const Vec2& anchorPoint = base.scaledAnchor;
     // Most 2D nodes neither turn nor skew: the transform is then a translation and a scale.
     if (base.isTranslation()) {
-        const Vec3 translation = base.translation();
-        _transform = Mat4::IDENTITY;
-        _transform.m[12] = translation.x;
-        _transform.m[13] = translation.y;
-        _transform.m[14] = translation.z;
+        Mat4::createTranslation(base.translation(), &_transform);
     } else {
         Mat4 translation;
         translation.m[12] = base.tx;
@@ -536,10 +532,7 @@ void Node::updateModelViewTransform(const Mat4& parentTransform)
         const TransformBase base = transformBase();
         if (base.isTranslation()) {
             const Vec3 t = base.translation();
-            _transform = Mat4::IDENTITY;
-            _transform.m[12] = t.x;
-            _transform.m[13] = t.y;
-            _transform.m[14] = t.z;
+            Mat4::createTranslation(t, &_transform);
             _transformDirty = false;
             const float* p = parentTransform.m;
             float* out = _modelViewTransform.m;

@@ -26,14 +26,6 @@ void Mat4::createScale(float xScale, float yScale, float zScale, Mat4* dst)
     dst->m[10] = zScale;
 }
 
-void Mat4::createTranslation(float xTranslation, float yTranslation, float zTranslation, Mat4* dst)
-{
-    *dst = IDENTITY;
-    dst->m[12] = xTranslation;
-    dst->m[13] = yTranslation;
-    dst->m[14] = zTranslation;
-}
-
 void Mat4::createRotation(const Quaternion& q, Mat4* dst)
 {
     const float x2 = q.x + q.x;

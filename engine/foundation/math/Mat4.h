@@ -33,7 +33,14 @@ public:
 
     static void createScale(float xScale, float yScale, float zScale, Mat4* dst);
     static void createScale(const Vec3& scale, Mat4* dst) { createScale(scale.x, scale.y, scale.z, dst); }
-    static void createTranslation(float xTranslation, float yTranslation, float zTranslation, Mat4* dst);
+    // In line: nodes that only move make theirs every frame.
+    static void createTranslation(float xTranslation, float yTranslation, float zTranslation, Mat4* dst)
+    {
+        *dst = IDENTITY;
+        dst->m[12] = xTranslation;
+        dst->m[13] = yTranslation;
+        dst->m[14] = zTranslation;
+    }
     static void createTranslation(const Vec3& translation, Mat4* dst)
     {
         createTranslation(translation.x, translation.y, translation.z, dst);
