@@ -193,13 +193,21 @@ js_proxy_t* jsbNewRecord(void* native, bool isRef, const std::type_info* type, J
 
 void jsbDeleteRecord(js_proxy_t* proxy)
 {
-    // A young record's slot was written without the barrier: it is cleared the same way, so that
-    // the slot's destructor finds nothing to take out of the collector's store buffer.
+    // The slot is cleared without the barrier where the collector's store buffer cannot hold it:
+    // a young record's was written without one, and a tenured object is never in the buffer (the
+    // barrier would only be a call that finds nothing to take out). Only an object in the nursery
+    // written with the barrier (no runtime had a young list for it) goes through it.
+    // A record whose slot holds nothing is ended without its destructor, which would only be
+    // that call (its other members are plain values).
     if (proxy->youngIndex >= 0) {
         jsbYoungRecords()->get().records[static_cast<size_t>(proxy->youngIndex)] = nullptr;
         *proxy->obj.unsafeGet() = nullptr;
+    } else if (JSObject* jsobj = proxy->obj.unbarrieredGet();
+               jsobj && !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(jsobj))) {
+        *proxy->obj.unsafeGet() = nullptr;
     }
-    proxy->~js_proxy_t();
+    if (proxy->obj.unbarrieredGet())
+        proxy->~js_proxy_t();
     if constexpr (kJsbSpareRecords > 0) {
         JsbSpareRecords& spare = s_jsbSpareRecords;
         if (spare.count < kJsbSpareRecords) {
@@ -345,6 +353,23 @@ js_proxy_t* jsbNewRefProxy(engine::Ref* ref, const std::type_info* type, JS::Han
 
 } // namespace
 
+js_proxy_t* jsb_bind_new_ref(engine::Ref* ref, const std::type_info* type, JS::HandleObject jsobj)
+{
+    if (!ref || !jsobj)
+        return nullptr;
+    js_proxy_t* proxy = nullptr;
+    if (jsbRefRecord(ref) || !jsbIsBoundObject(jsobj) ||
+        JS::GetMaybePtrFromReservedSlot<js_proxy_t>(jsobj, JSB_PROXY_SLOT)) {
+        proxy = jsb_new_proxy_untyped(ref, true, type, jsobj);
+    } else if ((proxy = jsbNewRecord(ref, true, type, jsobj))) {
+        jsbSlotRecordsAdd(proxy);
+        JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::PrivateValue(proxy));
+        engine::ScriptObjectRecord::set(ref, proxy);
+    }
+    jsb_root_proxy(proxy);
+    return proxy;
+}
+
 js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info* type,
                                   JS::HandleObject jsobj)
 {
@@ -389,10 +414,16 @@ void jsb_remove_proxy(js_proxy_t* proxy)
         return;
     if (proxy->ptr)
         jsbProxyUnlinkNative(proxy);
-    JSObject* jsobj = proxy->obj;
+    // Only its slot is written, with no object: nothing is read through it, so no read barrier.
+    JSObject* jsobj = proxy->obj.unbarrieredGet();
     if (proxy->inSlot) {
         jsbSlotRecordsRemove(proxy);
-    } else if (jsobj) {
+        if (jsobj)
+            JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::UndefinedValue());
+        jsbDeleteRecord(proxy);
+        return;
+    }
+    if (jsobj) {
         auto& scripts = jsbScriptMap();
         if (auto entry = scripts.lookup(jsobj); entry && entry->value() == proxy)
             scripts.remove(entry);
@@ -501,8 +532,11 @@ JSObject* jsbProxyMake(JSContext* cx, js_type_class_t* typeClass)
 {
     if (!typeClass || !typeClass->jsclass)
         return nullptr;
-    JS::RootedObject proto(cx, typeClass->proto);
-    return JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto);
+    // The record's prototype is traced as a root for as long as the record lives, and a moving
+    // collection updates it where it is: that place is the handle, with no root of its own and no
+    // read barrier (a root's object is marked already).
+    return JS_NewObjectWithGivenProto(cx, typeClass->jsclass,
+                                      JS::HandleObject::fromMarkedLocation(typeClass->proto.address()));
 }
 
 } // namespace
