@@ -3,8 +3,10 @@
 //
 // Sections: [Records] [Conversions] [Handles and namespaces] [References] [Roots and collections]
 // [Census and holders]
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -667,6 +669,53 @@ TEST_F(ProxyTest, RootedObjectsFollowCompaction)
         EXPECT_EQ(read.isInt32() ? read.toInt32() : -1, c.plain ? 78 : 77);
         object->release();
         EXPECT_EQ(jsb_get_js_proxy(found), nullptr);
+    }
+}
+
+// Records bound to young objects are listed until the next minor collection, which moves the
+// objects out and updates the records; a dropped one leaves the list. Whatever the order the
+// records of a batch are dropped in, each one kept still follows its object, which only its record
+// holds, through the collection, and the dropped ones are gone.
+TEST_F(ProxyTest, YoungRecordsKeptThroughACollectionWhateverWasDroppedBefore)
+{
+    constexpr int kObjects = 12;
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::vector<scripttest::TestObject*> natives;
+        for (int i = 0; i < kObjects; ++i) {
+            natives.push_back(new scripttest::TestObject(100 + i));
+            JS::RootedObject jsobj(cx(), objectOf(natives.back()));
+            ASSERT_TRUE(jsobj);
+            ASSERT_TRUE(js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(jsobj.get())));
+            JS::RootedValue marker(cx(), JS::Int32Value(100 + i));
+            ASSERT_TRUE(JS_SetProperty(cx(), jsobj, "marker", marker));
+        }
+        std::vector<int> order(kObjects);
+        for (int i = 0; i < kObjects; ++i)
+            order[i] = i;
+        std::shuffle(order.begin(), order.end(), random);
+        const int dropped = static_cast<int>(random() % (kObjects + 1));
+        const size_t before = ScriptingCore::proxyCount();
+        for (int i = 0; i < dropped; ++i) {
+            natives[order[i]]->release();
+            natives[order[i]] = nullptr;
+        }
+        EXPECT_EQ(ScriptingCore::proxyCount(), before - dropped);
+        forceCompaction();
+        for (int i = 0; i < kObjects; ++i) {
+            if (!natives[i])
+                continue;
+            js_proxy_t* proxy = jsb_get_native_proxy(natives[i]);
+            ASSERT_NE(proxy, nullptr) << "object " << i;
+            JS::RootedObject found(cx(), proxy->obj);
+            EXPECT_FALSE(js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(found.get())));
+            EXPECT_EQ(jsb_get_js_proxy(found), proxy);
+            JS::RootedValue read(cx());
+            ASSERT_TRUE(JS_GetProperty(cx(), found, "marker", &read));
+            EXPECT_EQ(read.isInt32() ? read.toInt32() : -1, 100 + i) << "object " << i;
+            natives[i]->release();
+        }
     }
 }
 

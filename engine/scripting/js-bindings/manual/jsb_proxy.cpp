@@ -115,8 +115,10 @@ struct JsbSpareRecords {
 };
 JsbSpareRecords s_jsbSpareRecords;
 
-// The records bound to objects in the nursery since the last minor collection (a dropped one
-// leaves a null behind). A minor collection calls no roots tracer, but it traces what persistent
+// The records bound to objects in the nursery since the last minor collection and not dropped
+// since: a dropped one's place takes the last record's, so that the list holds no more than the
+// young records alive (a large nursery sees many frames of objects made and dropped between two
+// collections). A minor collection calls no roots tracer, but it traces what persistent
 // roots hold: there it moves each of their objects out of the nursery and updates the record,
 // strongly, as the slot's post barrier would have had it do, and the list starts again empty.
 struct JsbYoungRecords {
@@ -200,7 +202,12 @@ void jsbDeleteRecord(js_proxy_t* proxy)
     // A record whose slot holds nothing is ended without its destructor, which would only be
     // that call (its other members are plain values).
     if (proxy->youngIndex >= 0) {
-        jsbYoungRecords()->get().records[static_cast<size_t>(proxy->youngIndex)] = nullptr;
+        std::vector<js_proxy_t*>& records = jsbYoungRecords()->get().records;
+        js_proxy_t* last = records.back();
+        records[static_cast<size_t>(proxy->youngIndex)] = last;
+        last->youngIndex = proxy->youngIndex;
+        records.pop_back();
+        proxy->youngIndex = -1;
         *proxy->obj.unsafeGet() = nullptr;
     } else if (JSObject* jsobj = proxy->obj.unbarrieredGet();
                jsobj && !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(jsobj))) {
