@@ -558,10 +558,10 @@ JSObject* jsb_ref_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class
     JS::RootedObject jsobj(cx, jsbProxyMake(cx, typeClass));
     if (!jsobj)
         return nullptr;
-    js_proxy_t* proxy = jsb_new_proxy(ref, jsobj);
-    if (ref)
+    if (ref) {
+        jsb_bind_new_ref(ref, &typeid(*ref), jsobj);
         ref->autorelease();
-    jsb_root_proxy(proxy);
+    }
     return jsobj;
 }
 
@@ -571,7 +571,8 @@ JSObject* jsb_ref_autoreleased_create_jsobject(JSContext* cx, engine::Ref* ref, 
     JS::RootedObject jsobj(cx, jsbProxyMake(cx, typeClass));
     if (!jsobj)
         return nullptr;
-    jsb_root_proxy(jsb_new_proxy(ref, jsobj));
+    if (ref)
+        jsb_bind_new_ref(ref, &typeid(*ref), jsobj);
     return jsobj;
 }
 
