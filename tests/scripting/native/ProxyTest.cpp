@@ -3,8 +3,10 @@
 //
 // Sections: [Records] [Conversions] [Handles and namespaces] [References] [Roots and collections]
 // [Census and holders]
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,71 @@ TEST_F(ProxyTest, BindingReplacesOlderRecordsOfTheObjectAndOfTheNative)
     EXPECT_EQ(jsb_get_js_proxy(b), nullptr);
     first->release();
     second->release();
+}
+
+// What a constructor binds, a new native to a new object of its bound class, skips the look-ups
+// for older records; where the native or the object has one after all, or the object is of no
+// bound class, the binding is still the general one. Whichever way it went: one rooted record of
+// the type given, found from both sides, older holders left without one, and all of it gone with
+// the native.
+TEST_F(ProxyTest, BindingANewNativeToANewObjectLeavesOneRootedRecord)
+{
+    enum class Before { nothing, nativeBound, objectBound, plainObject };
+    const struct {
+        const char* what;
+        Before before;
+    } cases[] = {
+        {"both new", Before::nothing},
+        {"the native already stands for another object", Before::nativeBound},
+        {"the object already stands for another native", Before::objectBound},
+        {"an object of no bound class", Before::plainObject},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* native = new scripttest::TestObject(11);
+        auto* other = new scripttest::TestObject(12);
+        js_type_class_t* typeClass = jsb_get_type_class(native);
+        ASSERT_NE(typeClass, nullptr);
+        JS::RootedObject jsobj(cx(), c.before == Before::plainObject
+                                         ? JS_NewPlainObject(cx())
+                                         : jsb_new_bound_class_object(cx(), typeClass));
+        ASSERT_TRUE(jsobj);
+        JS::RootedObject older(cx());
+        if (c.before == Before::nativeBound) {
+            older = objectOf(native);
+            ASSERT_TRUE(older);
+        } else if (c.before == Before::objectBound) {
+            ASSERT_NE(jsb_new_proxy(other, jsobj), nullptr);
+        }
+        const size_t before = ScriptingCore::proxyCount();
+        // A type the native is not of exactly, as a constructor's subclass gives its class's.
+        js_proxy_t* proxy = jsb_bind_new_ref(native, &typeid(engine::Ref), jsobj);
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_TRUE(proxy->rooted);
+        EXPECT_EQ(proxy->type, &typeid(engine::Ref));
+        EXPECT_EQ(proxy->obj, jsobj.get());
+        EXPECT_EQ(jsb_get_js_proxy(jsobj), proxy);
+        EXPECT_EQ(jsb_get_native_proxy(native), proxy);
+        EXPECT_EQ(jsb_get_native<scripttest::TestObject>(jsobj.get()), native);
+        EXPECT_EQ(jsb_get_native_proxy(other), nullptr);
+        if (older) {
+            EXPECT_EQ(jsb_get_js_proxy(older), nullptr) << "the older object no longer claims the native";
+        }
+        const size_t added = c.before == Before::nothing || c.before == Before::plainObject ? 1 : 0;
+        EXPECT_EQ(ScriptingCore::proxyCount(), before + added);
+
+        native->release();
+        EXPECT_EQ(jsb_get_js_proxy(jsobj), nullptr);
+        EXPECT_EQ(ScriptingCore::proxyCount(), before + added - 1);
+        other->release();
+    }
+    auto* native = new scripttest::TestObject(13);
+    JS::RootedObject jsobj(cx(), jsb_new_bound_class_object(cx(), jsb_get_type_class(native)));
+    EXPECT_EQ(jsb_bind_new_ref(nullptr, &typeid(engine::Ref), jsobj), nullptr);
+    EXPECT_EQ(jsb_bind_new_ref(native, &typeid(engine::Ref), nullptr), nullptr);
+    EXPECT_EQ(jsb_get_js_proxy(jsobj), nullptr);
+    EXPECT_EQ(jsb_get_native_proxy(native), nullptr);
+    native->release();
 }
 
 // A native whose record went leaves its entry in the native map for the next record of that
@@ -602,6 +669,53 @@ TEST_F(ProxyTest, RootedObjectsFollowCompaction)
         EXPECT_EQ(read.isInt32() ? read.toInt32() : -1, c.plain ? 78 : 77);
         object->release();
         EXPECT_EQ(jsb_get_js_proxy(found), nullptr);
+    }
+}
+
+// Records bound to young objects are listed until the next minor collection, which moves the
+// objects out and updates the records; a dropped one leaves the list. Whatever the order the
+// records of a batch are dropped in, each one kept still follows its object, which only its record
+// holds, through the collection, and the dropped ones are gone.
+TEST_F(ProxyTest, YoungRecordsKeptThroughACollectionWhateverWasDroppedBefore)
+{
+    constexpr int kObjects = 12;
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::vector<scripttest::TestObject*> natives;
+        for (int i = 0; i < kObjects; ++i) {
+            natives.push_back(new scripttest::TestObject(100 + i));
+            JS::RootedObject jsobj(cx(), objectOf(natives.back()));
+            ASSERT_TRUE(jsobj);
+            ASSERT_TRUE(js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(jsobj.get())));
+            JS::RootedValue marker(cx(), JS::Int32Value(100 + i));
+            ASSERT_TRUE(JS_SetProperty(cx(), jsobj, "marker", marker));
+        }
+        std::vector<int> order(kObjects);
+        for (int i = 0; i < kObjects; ++i)
+            order[i] = i;
+        std::shuffle(order.begin(), order.end(), random);
+        const int dropped = static_cast<int>(random() % (kObjects + 1));
+        const size_t before = ScriptingCore::proxyCount();
+        for (int i = 0; i < dropped; ++i) {
+            natives[order[i]]->release();
+            natives[order[i]] = nullptr;
+        }
+        EXPECT_EQ(ScriptingCore::proxyCount(), before - dropped);
+        forceCompaction();
+        for (int i = 0; i < kObjects; ++i) {
+            if (!natives[i])
+                continue;
+            js_proxy_t* proxy = jsb_get_native_proxy(natives[i]);
+            ASSERT_NE(proxy, nullptr) << "object " << i;
+            JS::RootedObject found(cx(), proxy->obj);
+            EXPECT_FALSE(js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(found.get())));
+            EXPECT_EQ(jsb_get_js_proxy(found), proxy);
+            JS::RootedValue read(cx());
+            ASSERT_TRUE(JS_GetProperty(cx(), found, "marker", &read));
+            EXPECT_EQ(read.isInt32() ? read.toInt32() : -1, 100 + i) << "object " << i;
+            natives[i]->release();
+        }
     }
 }
 

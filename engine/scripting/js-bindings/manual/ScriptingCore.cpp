@@ -47,9 +47,14 @@ std::vector<sc_register_sth>& scoreRegisterCallbacks()
 }
 
 // The runtime's heap limits: 8 MiB at creation, then the script memory limit (jsb_memory_limit.h);
-// a 16 MiB nursery; 500000 bytes of native stack for scripts.
+// a nursery of 4 to 16 MiB; 500000 bytes of native stack for scripts. The runtime would shrink the
+// nursery to a fraction of a MiB while few objects outlive it, and the bound objects a frame makes
+// and drops (a few thousand of them, kept by their engine objects until the frame's end) would
+// then be collected young several times a frame, each collection moving all that were alive to the
+// tenured heap, to be freed only by a full collection.
 constexpr uint32_t kScoreInitialMaxBytes = 8u * 1024 * 1024;
 constexpr uint32_t kScoreNurseryBytes = 16u * 1024 * 1024;
+constexpr uint32_t kScoreMinNurseryBytes = 4u * 1024 * 1024;
 constexpr size_t kScoreStackQuota = 500000;
 
 struct ScoreTrustedPrincipals final : public JSPrincipals {
@@ -328,6 +333,7 @@ void ScriptingCore::createGlobalContext()
     jsb_set_context(_cx, &_global);
     _rt = JS_GetRuntime(_cx);
     JS_SetGCParameter(_cx, JSGC_MAX_NURSERY_BYTES, kScoreNurseryBytes);
+    JS_SetGCParameter(_cx, JSGC_MIN_NURSERY_BYTES, kScoreMinNurseryBytes);
     JS_SetTrustedPrincipals(_cx, &s_scoreTrustedPrincipals);
     JS_SetSecurityCallbacks(_cx, &s_scoreSecurityCallbacks);
     JS_SetNativeStackQuota(_cx, kScoreStackQuota);

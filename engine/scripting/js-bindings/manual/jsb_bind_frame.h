@@ -469,18 +469,18 @@ namespace jsb_detail {
 
 // The engine object of T for a script object made by new that its _ctor gave none: made, bound,
 // autoreleased and the record rooted, as jsb_construct does; null when memory runs out.
-template <class T> js_proxy_t* jsbMakeConstructed(JSContext* cx, JS::HandleObject jsobj)
+template <class T> js_proxy_t* jsbMakeConstructed(JSContext*, JS::HandleObject jsobj)
 {
     T* native = jsb_new_native<T>();
     if (!native)
         return nullptr;
-    js_proxy_t* proxy = jsb_new_proxy(native, jsobj);
+    // Both are new: bound and rooted at once, T as the record's type (jsb_record_constructed_type).
+    js_proxy_t* proxy = jsb_bind_new_ref(native, &typeid(T), jsobj);
     if (!proxy) {
         native->release();
         return nullptr;
     }
-    jsb_record_constructed_type<T>(proxy);
-    jsb_ref_init(cx, proxy, native, typeid(T).name());
+    native->autorelease();
     return proxy;
 }
 

@@ -115,8 +115,10 @@ struct JsbSpareRecords {
 };
 JsbSpareRecords s_jsbSpareRecords;
 
-// The records bound to objects in the nursery since the last minor collection (a dropped one
-// leaves a null behind). A minor collection calls no roots tracer, but it traces what persistent
+// The records bound to objects in the nursery since the last minor collection and not dropped
+// since: a dropped one's place takes the last record's, so that the list holds no more than the
+// young records alive (a large nursery sees many frames of objects made and dropped between two
+// collections). A minor collection calls no roots tracer, but it traces what persistent
 // roots hold: there it moves each of their objects out of the nursery and updates the record,
 // strongly, as the slot's post barrier would have had it do, and the list starts again empty.
 struct JsbYoungRecords {
@@ -193,13 +195,26 @@ js_proxy_t* jsbNewRecord(void* native, bool isRef, const std::type_info* type, J
 
 void jsbDeleteRecord(js_proxy_t* proxy)
 {
-    // A young record's slot was written without the barrier: it is cleared the same way, so that
-    // the slot's destructor finds nothing to take out of the collector's store buffer.
+    // The slot is cleared without the barrier where the collector's store buffer cannot hold it:
+    // a young record's was written without one, and a tenured object is never in the buffer (the
+    // barrier would only be a call that finds nothing to take out). Only an object in the nursery
+    // written with the barrier (no runtime had a young list for it) goes through it.
+    // A record whose slot holds nothing is ended without its destructor, which would only be
+    // that call (its other members are plain values).
     if (proxy->youngIndex >= 0) {
-        jsbYoungRecords()->get().records[static_cast<size_t>(proxy->youngIndex)] = nullptr;
+        std::vector<js_proxy_t*>& records = jsbYoungRecords()->get().records;
+        js_proxy_t* last = records.back();
+        records[static_cast<size_t>(proxy->youngIndex)] = last;
+        last->youngIndex = proxy->youngIndex;
+        records.pop_back();
+        proxy->youngIndex = -1;
+        *proxy->obj.unsafeGet() = nullptr;
+    } else if (JSObject* jsobj = proxy->obj.unbarrieredGet();
+               jsobj && !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(jsobj))) {
         *proxy->obj.unsafeGet() = nullptr;
     }
-    proxy->~js_proxy_t();
+    if (proxy->obj.unbarrieredGet())
+        proxy->~js_proxy_t();
     if constexpr (kJsbSpareRecords > 0) {
         JsbSpareRecords& spare = s_jsbSpareRecords;
         if (spare.count < kJsbSpareRecords) {
@@ -345,6 +360,23 @@ js_proxy_t* jsbNewRefProxy(engine::Ref* ref, const std::type_info* type, JS::Han
 
 } // namespace
 
+js_proxy_t* jsb_bind_new_ref(engine::Ref* ref, const std::type_info* type, JS::HandleObject jsobj)
+{
+    if (!ref || !jsobj)
+        return nullptr;
+    js_proxy_t* proxy = nullptr;
+    if (jsbRefRecord(ref) || !jsbIsBoundObject(jsobj) ||
+        JS::GetMaybePtrFromReservedSlot<js_proxy_t>(jsobj, JSB_PROXY_SLOT)) {
+        proxy = jsb_new_proxy_untyped(ref, true, type, jsobj);
+    } else if ((proxy = jsbNewRecord(ref, true, type, jsobj))) {
+        jsbSlotRecordsAdd(proxy);
+        JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::PrivateValue(proxy));
+        engine::ScriptObjectRecord::set(ref, proxy);
+    }
+    jsb_root_proxy(proxy);
+    return proxy;
+}
+
 js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info* type,
                                   JS::HandleObject jsobj)
 {
@@ -389,10 +421,16 @@ void jsb_remove_proxy(js_proxy_t* proxy)
         return;
     if (proxy->ptr)
         jsbProxyUnlinkNative(proxy);
-    JSObject* jsobj = proxy->obj;
+    // Only its slot is written, with no object: nothing is read through it, so no read barrier.
+    JSObject* jsobj = proxy->obj.unbarrieredGet();
     if (proxy->inSlot) {
         jsbSlotRecordsRemove(proxy);
-    } else if (jsobj) {
+        if (jsobj)
+            JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::UndefinedValue());
+        jsbDeleteRecord(proxy);
+        return;
+    }
+    if (jsobj) {
         auto& scripts = jsbScriptMap();
         if (auto entry = scripts.lookup(jsobj); entry && entry->value() == proxy)
             scripts.remove(entry);
@@ -501,8 +539,11 @@ JSObject* jsbProxyMake(JSContext* cx, js_type_class_t* typeClass)
 {
     if (!typeClass || !typeClass->jsclass)
         return nullptr;
-    JS::RootedObject proto(cx, typeClass->proto);
-    return JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto);
+    // The record's prototype is traced as a root for as long as the record lives, and a moving
+    // collection updates it where it is: that place is the handle, with no root of its own and no
+    // read barrier (a root's object is marked already).
+    return JS_NewObjectWithGivenProto(cx, typeClass->jsclass,
+                                      JS::HandleObject::fromMarkedLocation(typeClass->proto.address()));
 }
 
 } // namespace
@@ -517,10 +558,10 @@ JSObject* jsb_ref_create_jsobject(JSContext* cx, engine::Ref* ref, js_type_class
     JS::RootedObject jsobj(cx, jsbProxyMake(cx, typeClass));
     if (!jsobj)
         return nullptr;
-    js_proxy_t* proxy = jsb_new_proxy(ref, jsobj);
-    if (ref)
+    if (ref) {
+        jsb_bind_new_ref(ref, &typeid(*ref), jsobj);
         ref->autorelease();
-    jsb_root_proxy(proxy);
+    }
     return jsobj;
 }
 
@@ -530,7 +571,8 @@ JSObject* jsb_ref_autoreleased_create_jsobject(JSContext* cx, engine::Ref* ref, 
     JS::RootedObject jsobj(cx, jsbProxyMake(cx, typeClass));
     if (!jsobj)
         return nullptr;
-    jsb_root_proxy(jsb_new_proxy(ref, jsobj));
+    if (ref)
+        jsb_bind_new_ref(ref, &typeid(*ref), jsobj);
     return jsobj;
 }
 

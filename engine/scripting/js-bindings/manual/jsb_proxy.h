@@ -103,6 +103,13 @@ template <class T> js_proxy_t* jsb_new_proxy(T* native, JS::HandleObject jsobj)
         return jsb_new_proxy_untyped(jsb_native_key(native), false, &typeid(Plain), jsobj);
 }
 
+// The record of a Ref native and a new object of a bound class just made for it, where neither
+// has one (what a constructor native and the makers of [MAKERS] bind), rooted: jsb_new_proxy
+// followed by jsb_root_proxy, without the look-ups for older records that neither can have. Where
+// one has a record after all, or the object's class is not a bound one, it is jsb_new_proxy as it
+// is. Null when either is null or memory runs out.
+js_proxy_t* jsb_bind_new_ref(engine::Ref* ref, const std::type_info* type, JS::HandleObject jsobj);
+
 // Erases the record from both maps and frees it. Does not look at the root flag.
 void jsb_remove_proxy(js_proxy_t* proxy);
 // Drops nativeProxy when it is not null, else jsProxy.
