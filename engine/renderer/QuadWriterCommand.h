@@ -28,6 +28,13 @@ public:
     void init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, const BlendFunc& blendType,
               WriteQuads write, const void* source, ssize_t quadCount, const Mat4& mv, uint32_t flags);
 
+    // Whether the command can describe `quadCount` quads of its source (the most a quad command
+    // holds).
+    static bool takesQuads(ssize_t quadCount);
+    // Describes `quadCount` quads of its source from now on, drawn with `mv`: for an owner that
+    // adds quads to a command it queued. Its material stays.
+    void takeQuads(ssize_t quadCount, const Mat4& mv);
+
     // Writes the command's quads to `out` (room for getVertexCount() vertices); a command made
     // without a writer or a source has none.
     void writeQuads(PosColorTexVertex* out) const

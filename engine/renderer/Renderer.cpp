@@ -278,15 +278,22 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID)
 {
     if (!command || renderQueueID < 0 || renderQueueID >= static_cast<int>(_renderGroups.size()))
         return;
-    if (_isRendering) {
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
-            engine::log("Renderer: a command queued while rendering is dropped");
-        }
+    if (refusesCommands())
         return;
-    }
     _renderGroups[static_cast<size_t>(renderQueueID)].push_back(command);
+    ++_commandsQueued;
+}
+
+bool Renderer::refusesCommands() const
+{
+    if (!_isRendering)
+        return false;
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        engine::log("Renderer: a command queued while rendering is dropped");
+    }
+    return true;
 }
 
 void Renderer::pushGroup(int renderQueueID)
@@ -352,6 +359,9 @@ void Renderer::clean()
     for (RenderQueue& queue : _renderGroups)
         queue.clear();
     _queuedTriangleCommands.clear();
+    _ownQuadsUsed = 0;
+    _ownQuadCommandsUsed = 0;
+    _openOwnQuads = nullptr;
     _filledVertex = 0;
     _filledIndex = 0;
     _queuedOnlyQuads = true;
@@ -620,7 +630,68 @@ inline void rendererWriteVertices(const PosColorTexVertex* in, size_t count, con
     }
 }
 
+// addQuad's writer: the quads were transformed when they were queued.
+void rendererCopyOwnQuads(const void* source, ssize_t quadCount, const Mat4& /*modelView*/, VertexQuad* out)
+{
+    std::memcpy(out, source, sizeof(VertexQuad) * static_cast<size_t>(quadCount));
+}
+
 } // namespace
+
+void Renderer::addQuad(float globalOrder, GLuint textureID, GLProgramState* glProgramState,
+                       const BlendFunc& blendType, const VertexQuad& quad, const Mat4& mv, uint32_t flags)
+{
+    if (refusesCommands())
+        return;
+    const size_t block = _ownQuadsUsed / kOwnQuadsABlock;
+    const size_t slot = _ownQuadsUsed % kOwnQuadsABlock;
+    if (block == _ownQuadBlocks.size()) {
+        auto* made = new (std::nothrow) VertexQuad[kOwnQuadsABlock];
+        if (!made) {
+            engine::log("Renderer: out of memory for quads");
+            return;
+        }
+        _ownQuadBlocks.emplace_back(made);
+    }
+    VertexQuad* own = &_ownQuadBlocks[block][slot];
+    // The same sums as for a quad command's vertices, so that the pixels are the same.
+    rendererWriteVertices(reinterpret_cast<const PosColorTexVertex*>(&quad), 4, mv.m,
+                          reinterpret_cast<PosColorTexVertex*>(own));
+    ++_ownQuadsUsed;
+
+    const int queue = _commandGroupStack.back();
+    QuadWriterCommand* open = _openOwnQuads;
+    if (open && slot != 0 && _openOwnQuadsQueuedAt == _commandsQueued && _openOwnQuadsQueue == queue &&
+        !(flags & RenderCommand::FLAGS_RENDER_AS_3D) && !open->isSkipBatching() &&
+        open->getGlobalOrder() == globalOrder && open->getTextureID() == textureID &&
+        open->getGLProgramState() == glProgramState && open->getBlendType() == blendType &&
+        open->takesQuads(_openOwnQuadCount + 1)) {
+        open->takeQuads(++_openOwnQuadCount, mv);
+        return;
+    }
+
+    if (_ownQuadCommandsUsed == _ownQuadCommands.size()) {
+        auto* made = new (std::nothrow) QuadWriterCommand();
+        if (!made) {
+            // The quad just written is not drawn, and no later one may join a command over it.
+            _openOwnQuads = nullptr;
+            engine::log("Renderer: out of memory for quad commands");
+            return;
+        }
+        _ownQuadCommands.emplace_back(made);
+    }
+    QuadWriterCommand* command = _ownQuadCommands[_ownQuadCommandsUsed++].get();
+    // The command last served other quads: its batching is decided afresh for this program
+    // state.
+    if (command->getGLProgramState() != glProgramState)
+        command->setSkipBatching(false);
+    command->init(globalOrder, textureID, glProgramState, blendType, rendererCopyOwnQuads, own, 1, mv, flags);
+    addCommand(command);
+    _openOwnQuads = command;
+    _openOwnQuadCount = 1;
+    _openOwnQuadsQueue = queue;
+    _openOwnQuadsQueuedAt = _commandsQueued;
+}
 
 int Renderer::writeBatch(PosColorTexVertex* out)
 {

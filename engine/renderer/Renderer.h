@@ -14,6 +14,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/base/Ref.h"
@@ -23,11 +24,13 @@
 
 namespace engine {
 
+class GLProgramState;
 class GroupCommandManager;
 class MeshCommand;
 class RenderCommand;
 class Size;
 class Mat4;
+class QuadWriterCommand;
 class TrianglesCommand;
 
 // The commands of one render queue, split into the five groups the renderer draws in order.
@@ -89,6 +92,15 @@ public:
     // (the walk must not change under it) and for null commands.
     void addCommand(RenderCommand* command);
     void addCommand(RenderCommand* command, int renderQueueID);
+    // Queues `quad`, transformed by `mv` here and now, into the renderer's own vertices, for an
+    // owner that draws one quad each frame (a sprite): the render pass reads neither the owner
+    // nor its quad again, and each call draws at its own matrix, a node visited twice in a frame
+    // included. Quads of one material queued one after another in one 2D queue, with nothing
+    // queued between them, make one quad command of the renderer's own, whose last quad's matrix
+    // is the one the material is applied with, as when such commands merge into one draw.
+    // Refused as addCommand refuses.
+    void addQuad(float globalOrder, GLuint textureID, GLProgramState* glProgramState,
+                 const BlendFunc& blendType, const VertexQuad& quad, const Mat4& mv, uint32_t flags);
     void pushGroup(int renderQueueID);
     // The scene's queue 0 at the bottom is never popped.
     void popGroup();
@@ -145,6 +157,9 @@ public:
     int getBatchVertexCapacity() const { return _batchVertexCapacity; }
 
 protected:
+    // The quads of addQuad's vertex blocks; a command of them never runs past its block.
+    static constexpr size_t kOwnQuadsABlock = 4096;
+
     struct TriBatchToDraw {
         TrianglesCommand* cmd;
         uint32_t indicesToDraw;
@@ -155,6 +170,8 @@ protected:
     void setupVBOAndVAO();
     void setupVBO();
 
+    // Whether render is walking the queues, when nothing may be queued (logged once).
+    bool refusesCommands() const;
     void visitRenderQueue(int queueID);
     void processRenderCommand(RenderCommand* command);
     // Asks for what the commands a few steps after `index` will read (Prefetch.h).
@@ -192,6 +209,20 @@ protected:
     std::vector<bool> _queueBeingVisited;
     MeshCommand* _lastBatchedMeshCommand = nullptr;
     std::vector<TrianglesCommand*> _queuedTriangleCommands;
+    // addQuad's transformed quads, in blocks of kOwnQuadsABlock, and its commands, each kept
+    // from frame to frame, with how many of them this frame has used: a steady scene makes the
+    // same commands of the same quads each frame. The last command made takes the next quad
+    // while it is the last command queued (`_commandsQueued` has not moved since) in the queue
+    // it went to, and the quad's material, order and 2D placement are its own.
+    std::vector<std::unique_ptr<VertexQuad[]>> _ownQuadBlocks;
+    size_t _ownQuadsUsed = 0;
+    std::vector<std::unique_ptr<QuadWriterCommand>> _ownQuadCommands;
+    size_t _ownQuadCommandsUsed = 0;
+    QuadWriterCommand* _openOwnQuads = nullptr;
+    ssize_t _openOwnQuadCount = 0;
+    int _openOwnQuadsQueue = 0;
+    uint64_t _openOwnQuadsQueuedAt = 0;
+    uint64_t _commandsQueued = 0;
 
     // Client copies of a batch, used only where the driver cannot map a buffer (vertices) or a
     // batch holds commands of their own indices.

@@ -164,7 +164,8 @@ void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOn
             break;
         RefPtr<Node> keep = child;
         child->visit(renderer, _modelViewTransform, flags);
-        index = nextIndexAfter(list, index, child);
+        // Almost always where it was: the search for where it went only when not.
+        index = list.at(index) == child ? index + 1 : nextIndexAfter(list, index, child);
     }
 }
 

@@ -768,10 +768,24 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         _insideBounds = renderer->checkVisibility(transform, _contentSize);
     if (!_insideBounds)
         return;
-    _trianglesCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc,
-                           _polyInfo.triangles, transform, flags);
-    renderer->addCommand(&_trianglesCommand);
+    if (showsOwnQuad()) {
+        // The quad is transformed now, into the renderer's own command: the frame's render
+        // reads nothing more of this sprite.
+        renderer->addQuad(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, _quad,
+                          transform, flags);
+    } else {
+        _trianglesCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc,
+                               _polyInfo.triangles, transform, flags);
+        renderer->addCommand(&_trianglesCommand);
+    }
     noteDrawnLines();
+}
+
+bool Sprite::showsOwnQuad() const
+{
+    const TriangleMesh& mesh = _polyInfo.triangles;
+    return mesh.verts == reinterpret_cast<const PosColorTexVertex*>(&_quad) && mesh.vertCount == 4 &&
+           mesh.indexCount == 6;
 }
 
 void Sprite::noteDrawnLines()
@@ -780,10 +794,14 @@ void Sprite::noteDrawnLines()
     if (!record.due())
         return;
     record.clear();
-    // The sprite's own fields a draw reads and writes lie together, from the culling result
-    // through the mesh the command points at (the node's own come with the node's lines); then
-    // the vertices: a quad's own, inside that run, or the first four of a polygon's many.
-    record.noteSpan(&_recursiveDirty, &_polyInfo.triangles + 1);
+    // The sprite's own fields a draw reads and writes lie together, from the mesh through the
+    // quad (the node's own come with the node's lines); a sprite of its own quad
+    // reads no more, the quad lying inside that run. A polygon's draw fills the command and
+    // reads the first four of its many vertices.
+    record.noteSpan(&_polyInfo.triangles, &_quad + 1);
+    if (showsOwnQuad())
+        return;
+    record.note(&_trianglesCommand, sizeof(_trianglesCommand));
     record.note(_polyInfo.triangles.verts,
                 sizeof(PosColorTexVertex) *
                     static_cast<size_t>(std::clamp(_polyInfo.triangles.vertCount, 0, 4)));

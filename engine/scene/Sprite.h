@@ -1,5 +1,6 @@
 // engine::Sprite: the node that shows a region of a texture, as a quad or as the triangle mesh of
-// a polygon. In self-render mode it queues its own triangles command each frame. In batch mode it
+// a polygon. In self-render mode it hands its quad, transformed, to the renderer each frame
+// (Renderer::addQuad), or queues its own triangles command for a polygon. In batch mode it
 // is a descendant of a SpriteBatchNode: its quad lives in a slot of the batch node's atlas, setters
 // only mark it dirty, and the batch node's draw has it rewrite its slot (updateTransform).
 //
@@ -141,6 +142,9 @@ protected:
     void setDirtyRecursively(bool value);
     // The quad's four positions for the local rectangle (offset position and rect size).
     void setQuadPositionsFromRect();
+    // Whether the sprite shows its own quad (not a polygon's mesh): drawn through
+    // Renderer::addQuad.
+    bool showsOwnQuad() const;
     // Whether a child may join this sprite in its batch: batched sprites take only sprites.
     bool acceptsChildInBatch(Node* child) const;
     // Notes what draw reads and writes beyond the node's own fields (its command and its
@@ -148,15 +152,17 @@ protected:
     void noteDrawnLines();
 
     // What a move and a draw read and write come first and together, so that a frame of many
-    // sprites touches few lines of each: the flag a setter tests, the culling result, the
-    // material, the command, and the quad and mesh the command points at.
+    // sprites touches few lines of each: the mesh drawn (the last of the polygon's fields), the
+    // flag a setter tests, the culling result, the material and the quad: 152 bytes, on three
+    // lines for three of the four places a 16-byte block may start in a line, four for the
+    // last. Only a polygon's draw fills the command.
+    PolygonInfo _polyInfo;
     bool _recursiveDirty = false;
     bool _insideBounds = true;
     BlendFunc _blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     RefPtr<Texture2D> _texture;
-    TrianglesCommand _trianglesCommand;
     VertexQuad _quad;
-    PolygonInfo _polyInfo;
+    TrianglesCommand _trianglesCommand;
 
     TextureAtlas* _textureAtlas = nullptr;
     ssize_t _atlasIndex = -1;

@@ -81,14 +81,14 @@ public:
         return offsetof(LayoutSprite, _inverse);
     }
 
-    // What a move and a sprite's own draw read and write beyond the node's fields.
+    // What a move and a sprite's own draw read and write beyond the node's fields: a sprite of
+    // its own quad hands the quad to the renderer, and never fills its command.
     static std::vector<Field> drawFields()
     {
         return {LAYOUT_FIELD(_recursiveDirty),
                 LAYOUT_FIELD(_insideBounds),
                 LAYOUT_FIELD(_blendFunc),
                 LAYOUT_FIELD(_texture),
-                LAYOUT_FIELD(_trianglesCommand),
                 LAYOUT_FIELD(_quad),
                 Field{"_polyInfo.triangles",
                       offsetof(LayoutSprite, _polyInfo) + offsetof(engine::PolygonInfo, triangles),
@@ -139,7 +139,7 @@ TEST_F(SpriteLayoutTest, ASpriteDrawsFromOneRunOfItsFields)
         first = std::min(first, field.offset);
         end = std::max(end, field.offset + field.size);
     }
-    EXPECT_LE(linesAtMost(end - first), 7u) << "the draw's fields span " << end - first << " bytes";
+    EXPECT_LE(linesAtMost(end - first), 4u) << "the draw's fields span " << end - first << " bytes";
 
     // Once drawn, the record holds that run, the quad inside it, and the node's program state
     // among the node's lines: no line outside the run.

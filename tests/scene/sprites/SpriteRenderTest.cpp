@@ -2,7 +2,8 @@
 // flips, colour and opacity put the quadrant picture where the transform says, both when the
 // sprite draws itself and when it is a child of a batch node; frames stored rotated in a sheet
 // written by another tool show upright; sprites from files and base64 text; and a sprite visited
-// after a node that moves or reprojects the camera is culled through the camera as it is then.
+// after a node that moves or reprojects the camera is culled through the camera as it is then; a
+// sprite visited twice in a frame shows at both places.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -263,6 +264,60 @@ TEST_F(SpriteRenderTest, ASpriteIsCulledThroughTheCameraAsItIsWhenVisited)
         });
     }
     texture->release();
+}
+
+// A node that visits its children twice a frame, the second time moved right by `shift`, as a
+// script that visits a node into a render texture and the scene both may.
+class TwiceVisitingNode : public engine::Node {
+public:
+    float shift = 0.0f;
+
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override
+    {
+        Node::visit(renderer, parentTransform, parentFlags | engine::FLAGS_TRANSFORM_DIRTY);
+        engine::Mat4 moved = parentTransform;
+        moved.translate(shift, 0.0f, 0.0f);
+        Node::visit(renderer, moved, parentFlags | engine::FLAGS_TRANSFORM_DIRTY);
+    }
+};
+
+TEST_F(SpriteRenderTest, ASpriteVisitedTwiceInAFrameShowsAtBothPlaces)
+{
+    // The quadrant sprite at (100, 100), with a 16-point child sprite of the same picture at its
+    // upper-right corner: both drawn twice, the second time 200 points to the right.
+    engine::Texture2D* texture = spritetest::makeQuadrantTexture(32, 32);
+    engine::Texture2D* small = spritetest::makeQuadrantTexture(16, 16);
+    Scene* scene = Scene::create();
+    auto* twice = new TwiceVisitingNode();
+    twice->autorelease();
+    twice->shift = 200.0f;
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(Vec2(100, 100));
+    Sprite* child = Sprite::createWithTexture(small);
+    child->setAnchorPoint(Vec2(0, 0));
+    child->setPosition(Vec2(32, 32));
+    sprite->addChild(child);
+    twice->addChild(sprite);
+    scene->addChild(twice);
+    std::vector<Sample> samples;
+    for (int dx : {0, 200}) {
+        for (const Sample& s : std::vector<Sample>{{92, 108, kRed},
+                                                   {108, 108, kGreen},
+                                                   {92, 92, kBlue},
+                                                   {108, 92, kYellow},
+                                                   {120, 128, kRed},
+                                                   {128, 120, kYellow},
+                                                   {80, 100, kBlack}})
+            samples.push_back({s.x + dx, s.y, s.expected});
+    }
+    test::showForOneFrame(scene, [&]() {
+        EXPECT_EQ(engine::Director::getInstance()->getRenderer()->getDrawnVertices(), 4 * 6);
+        for (const Sample& s : samples)
+            EXPECT_TRUE(spritetest::pixelNear(spritetest::readPixel(s.x, s.y), s.expected))
+                << "at (" << s.x << ", " << s.y << ")";
+    });
+    texture->release();
+    small->release();
 }
 
 } // namespace
