@@ -662,7 +662,7 @@ void Renderer::addQuad(float globalOrder, GLuint textureID, GLProgramState* glPr
     const int queue = _commandGroupStack.back();
     QuadWriterCommand* open = _openOwnQuads;
     if (open && slot != 0 && _openOwnQuadsQueuedAt == _commandsQueued && _openOwnQuadsQueue == queue &&
-        !(flags & RenderCommand::FLAGS_RENDER_AS_3D) && !open->isSkipBatching() &&
+        !(flags & RenderCommand::FLAGS_RENDER_AS_3D) && !open->is3D() && !open->isSkipBatching() &&
         open->getGlobalOrder() == globalOrder && open->getTextureID() == textureID &&
         open->getGLProgramState() == glProgramState && open->getBlendType() == blendType &&
         open->takesQuads(_openOwnQuadCount + 1)) {

@@ -146,4 +146,44 @@ TEST_F(RendererOwnQuadTest, CommandsServeNewOwnersFrameAfterFrame)
     EXPECT_EQ(readPixel(51, 151), kBlack);
 }
 
+TEST_F(RendererOwnQuadTest, AQuadDrawnAs3DAndA2DQuadNeverShareACommand)
+{
+    // 3D commands are drawn in a group of their own, before the 2D ones at order 0: a 2D quad
+    // taken into a 3D quad's command would be drawn under the 2D quad queued before it.
+    engine::GLProgramState* sprite = spriteState();
+    ASSERT_NE(sprite, nullptr);
+    const GLuint white = texture(255, 255, 255);
+    const engine::Color4B blue(0, 0, 255, 255);
+    const engine::Color4B green(0, 255, 0, 255);
+    const engine::Color4B red(255, 0, 0, 255);
+    struct Case {
+        const char* name;
+        uint32_t firstFlags;
+        uint32_t secondFlags;
+    };
+    const Case cases[] = {
+        {"3D, then 2D", engine::RenderCommand::FLAGS_RENDER_AS_3D, 0},
+        {"2D, then 3D", 0, engine::RenderCommand::FLAGS_RENDER_AS_3D},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderertest::clearTo(0.0f, 0.0f, 0.0f, 1.0f);
+        const auto queue = [&](uint32_t flags, float x) {
+            // The 2D one of the pair over the blue quad, the 3D one beside it.
+            const bool is3D = flags != 0;
+            renderer()->addQuad(0.0f, white, sprite, BlendFunc::DISABLE,
+                                renderertest::makeQuad(0, 0, 20, 20, is3D ? red : green),
+                                renderertest::translation(is3D ? 200.0f : x, 50.0f), flags);
+        };
+        renderer()->addQuad(0.0f, white, sprite, BlendFunc::DISABLE,
+                            renderertest::makeQuad(0, 0, 20, 20, blue),
+                            renderertest::translation(100.0f, 50.0f), 0);
+        queue(c.firstFlags, 100.0f);
+        queue(c.secondFlags, 100.0f);
+        renderAndCountBatches();
+        EXPECT_EQ(readPixel(110, 60), kGreen);
+        EXPECT_EQ(readPixel(210, 60), kRed);
+    }
+}
+
 } // namespace
