@@ -265,6 +265,19 @@ bool ScriptingCore::sendNodeEvent(engine::Node* node, int action, engine::NodeEv
             _callFromScript = false;
         return false;
     }
+    // The common event, which every node entering or leaving the scene pays: the node's object
+    // has no override of the handler, as the entry last found for the handlers tells by shapes
+    // and one slot; then only the schedules are told. Nothing is kept across a call.
+    const auto index = static_cast<uint32_t>(action);
+    js_proxy_t* proxy = jsb_get_native_proxy(node);
+    if (proxy && index < std::size(kScoreNodeHandlers) &&
+        (action != engine::kNodeOnCleanup || !s_scoreNodeSchedules.cleanup)) {
+        JSObject* obj = proxy->obj.unbarrieredGet();
+        if (obj && jsb_kept_set_native(s_scoreNodeHandlers, obj, index)) {
+            tellNodeEventSchedules(proxy, action);
+            return false;
+        }
+    }
     return handleNodeEvent(node, action);
 }
 
@@ -277,7 +290,8 @@ bool ScriptingCore::handleNodeEvent(void* data)
                            *static_cast<int*>(scriptData->value));
 }
 
-bool ScriptingCore::handleNodeEvent(engine::Node* node, int action)
+// Out of line: the common event above saves no registers.
+[[gnu::noinline]] bool ScriptingCore::handleNodeEvent(engine::Node* node, int action)
 {
     const auto index = static_cast<uint32_t>(action);
     js_proxy_t* proxy = jsb_get_native_proxy(node);

@@ -416,6 +416,7 @@ void jsbKeepSet(JSContext* cx, JS::HandleObject obj, const JsbFunctionSet& set, 
 } // namespace
 
 unsigned jsb_kept_sets_epoch = 1;
+JsbKeptSet jsb_kept_set_none;
 
 [[gnu::noinline]] JsbKeptSet* jsb_kept_set_find(JsbFunctionSet& set, const JS::shadow::Shape* shape)
 {
@@ -552,4 +553,8 @@ void jsb_lookups_forget()
 {
     ++s_jsbKeptEpoch;
     ++jsb_kept_sets_epoch;
+    // The inline answer compares an entry's shapes only: no entry is left to match a shape that
+    // the collection frees, or an object it moves.
+    for (JsbKeptSet& entry : s_jsbKeptSets)
+        entry = JsbKeptSet{};
 }
