@@ -350,6 +350,86 @@ testCase("the natives refuse this objects of another class", function () {
     assertThrows(function () { cc.Node.prototype.pause.call(action); }, "js_engine_Node_pause : Invalid Native Object");
 });
 
+testCase("a base class's natives take objects of every class below it in any order; a class's own take only its", function () {
+    var Walker = cc.Sprite.extend({ctor: function () { this._super(); }});
+    // What each kind of object is: [name, make, a sprite, a coloured layer].
+    var kinds = [
+        ["node", function () { return new cc.Node(); }, false, false],
+        ["sprite", function () { return new cc.Sprite(); }, true, false],
+        ["sprite of a script class", function () { return new Walker(); }, true, false],
+        ["layer", function () { return new cc.Layer(); }, false, false],
+        ["coloured layer", function () { return new cc.LayerColor(cc.color(1, 2, 3, 255), 10, 10); }, false, true],
+        ["scene", function () { return new cc.Scene(); }, false, false],
+    ];
+    var refusedFlip = "js_engine_Sprite_setFlippedX : Invalid Native Object";
+    var refusedWidth = "js_engine_LayerColor_changeWidth : Invalid Native Object";
+    // Each operation on one object, checked against what the object is: a class learns what its
+    // objects are from the first native that asks, so the orders of first asks are drawn.
+    var operations = [
+        function (o, kind, n) {
+            cc.Node.prototype.setTag.call(o, n);
+            assertEq(cc.Node.prototype.getTag.call(o), n, kind[0] + ": the tag of the object itself");
+        },
+        function (o, kind, n, parent) {
+            parent.addChild(o, n);
+            assert(o.getParent() === parent && parent.getChildByTag(o.getTag()) === o, kind[0] + " added");
+            assertEq(o.getLocalZOrder(), n);
+            parent.removeChild(o, false);
+            assertEq(o.getParent(), null, kind[0] + " removed");
+        },
+        function (o, kind) {
+            if (kind[2]) {
+                cc.Sprite.prototype.setFlippedX.call(o, true);
+                assertEq(o.isFlippedX(), true, kind[0] + " flipped");
+                o.setFlippedX(false);
+            } else {
+                assertThrows(function () { cc.Sprite.prototype.setFlippedX.call(o, true); }, refusedFlip);
+            }
+        },
+        function (o, kind, n) {
+            if (kind[3]) {
+                cc.LayerColor.prototype.changeWidth.call(o, n);
+                assertEq(o.getContentSize().width, n, kind[0] + " widened");
+            } else {
+                assertThrows(function () { cc.LayerColor.prototype.changeWidth.call(o, n); }, refusedWidth);
+            }
+        },
+    ];
+    [1, 7, 42, 1234, 99991].forEach(function (seed) {
+        var state = seed;
+        function draw(n) {
+            state = (state * 1103515245 + 12345) % 2147483648;
+            return state % n;
+        }
+        var parent = new cc.Node();
+        test.hold(parent);
+        var objects = kinds.map(function (kind) {
+            var o = kind[1]();
+            test.hold(o);
+            return [kind, o];
+        });
+        for (var step = 0; step < 60; step++) {
+            var picked = objects[draw(objects.length)];
+            operations[draw(operations.length)](picked[1], picked[0], 20 + step, parent);
+        }
+    });
+    // An object without a native object, a plain one and one of an unrelated class stay refused
+    // by natives that have seen many classes.
+    var dead = new cc.Sprite();
+    test.step(1);
+    assertEq(__isObjectValid(dead), false);
+    var action = cc.DelayTime.create(1);
+    [dead, {}, action].forEach(function (o) {
+        assertThrows(function () { cc.Node.prototype.getTag.call(o); }, "js_engine_Node_getTag : Invalid Native Object");
+        assertThrows(function () { cc.Sprite.prototype.setFlippedX.call(o, true); }, refusedFlip);
+    });
+    var parent = new cc.Node();
+    assertThrows(function () { parent.addChild(dead); }, "Invalid Native Object");
+    assertThrows(function () { parent.addChild({}); }, "Invalid Native Object");
+    assertThrows(function () { parent.addChild(action); }, "js_engine_Node_addChild : wrong number of arguments");
+    assertEq(parent.getChildrenCount(), 0);
+});
+
 testCase("convertToWorldSpace with and without a point", function () {
     var scene = runningScene();
     var parent = stagedNode(scene);
