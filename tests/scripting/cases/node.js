@@ -383,7 +383,8 @@ testCase("a base class's natives take objects of every class below it in any ord
                 assertEq(o.isFlippedX(), true, kind[0] + " flipped");
                 o.setFlippedX(false);
             } else {
-                assertThrows(function () { cc.Sprite.prototype.setFlippedX.call(o, true); }, refusedFlip);
+                assertThrows(function () { cc.Sprite.prototype.setFlippedX.call(o, true); }, refusedFlip,
+                             kind[0] + " is no sprite");
             }
         },
         function (o, kind, n) {
@@ -391,15 +392,18 @@ testCase("a base class's natives take objects of every class below it in any ord
                 cc.LayerColor.prototype.changeWidth.call(o, n);
                 assertEq(o.getContentSize().width, n, kind[0] + " widened");
             } else {
-                assertThrows(function () { cc.LayerColor.prototype.changeWidth.call(o, n); }, refusedWidth);
+                assertThrows(function () { cc.LayerColor.prototype.changeWidth.call(o, n); }, refusedWidth,
+                             kind[0] + " is no coloured layer");
             }
         },
     ];
     [1, 7, 42, 1234, 99991].forEach(function (seed) {
+        // A 32-bit generator whose high bits are drawn from: its low bits repeat in short cycles
+        // (taken modulo 6 and then 4, they picked setTag on two kinds nearly every step).
         var state = seed;
         function draw(n) {
-            state = (state * 1103515245 + 12345) % 2147483648;
-            return state % n;
+            state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+            return (state >>> 16) % n;
         }
         var parent = new cc.Node();
         test.hold(parent);
