@@ -267,9 +267,10 @@ bool ScriptingCore::sendNodeEvent(engine::Node* node, int action, engine::NodeEv
     }
     // The common event, which every node entering or leaving the scene pays: the node's object
     // has no override of the handler, as the entry last found for the handlers tells by shapes
-    // and one slot; then only the schedules are told. Nothing is kept across a call.
+    // and one slot; then only the schedules are told. Nothing is kept across a call. A node's
+    // own lifecycle sends its events: the node is never null here.
     const auto index = static_cast<uint32_t>(action);
-    js_proxy_t* proxy = jsb_get_native_proxy(node);
+    js_proxy_t* proxy = jsb_get_native_proxy(*node);
     if (proxy && index < std::size(kScoreNodeHandlers) &&
         (action != engine::kNodeOnCleanup || !s_scoreNodeSchedules.cleanup)) {
         JSObject* obj = proxy->obj.unbarrieredGet();

@@ -137,6 +137,11 @@ inline js_proxy_t* jsb_get_native_proxy(const engine::Ref* native)
 {
     return native ? static_cast<js_proxy_t*>(engine::ScriptObjectRecord::get(native)) : nullptr;
 }
+// The same for a Ref the caller holds.
+inline js_proxy_t* jsb_get_native_proxy(const engine::Ref& native)
+{
+    return static_cast<js_proxy_t*>(engine::ScriptObjectRecord::get(&native));
+}
 js_proxy_t* jsb_get_plain_native_proxy(void* native);
 template <class T> js_proxy_t* jsb_get_native_proxy(T* native)
 {
