@@ -741,6 +741,44 @@ testCase("an override put on by another override or a callback is called at the 
     parent.release();
 });
 
+testCase("overrides put on cc.Node.prototype reach sprites made between events of many kinds of node", function () {
+    // Each node of its own shape and each new sprite keep a look-up of their own; hundreds of
+    // them take each other's places, and a sprite's events must still find the overrides. The
+    // overrides replace the base functions in place, which changes no object's shape.
+    var scene = runningScene();
+    var proto = cc.Node.prototype;
+    var baseExit = proto.onExit, baseFinish = proto.onEnterTransitionDidFinish;
+    var exits = 0, finishes = 0;
+    proto.onExit = function () {
+        exits++;
+        baseExit.call(this);
+    };
+    proto.onEnterTransitionDidFinish = function () {
+        finishes++;
+        baseFinish.call(this);
+    };
+    var others = [];
+    try {
+        for (var k = 0; k < 600; k++) {
+            var other = new cc.Node();
+            other["kind" + k] = k;
+            others.push(other);
+            scene.addChild(other);
+            var sprite = new cc.Sprite();
+            var before = [exits, finishes];
+            scene.addChild(sprite);
+            scene.removeChild(sprite);
+            assertEq([exits - before[0], finishes - before[1]], [1, 1], "the sprite made after node " + k);
+            assertEq(sprite.isRunning(), false, "the base onExit ran");
+        }
+    } finally {
+        others.forEach(function (n) { n.removeFromParent(); });
+        proto.onExit = baseExit;
+        proto.onEnterTransitionDidFinish = baseFinish;
+    }
+    assertEq([exits, finishes], [1200, 1200]);
+});
+
 testCase("setAdditionalTransform takes a matrix or an affine transform", function () {
     var node = new cc.Node();
     node.setAdditionalTransform([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1]);

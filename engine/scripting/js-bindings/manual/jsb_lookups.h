@@ -70,8 +70,9 @@ struct JsbFunctionSet {
     JS::PropertyKey keys[kJsbFunctionSetMost] = {};
     // The entry last found for the set: objects of one shape come in runs (a game makes many of
     // one kind), and one of that shape is answered without the look-up. Only a hint: it is
-    // checked as every entry is.
-    JsbKeptSet* last = &jsb_kept_set_none;
+    // checked as every entry is, but for its set, since another set's entry taking its place in
+    // the table sends the hint back to the entry of no shape.
+    mutable JsbKeptSet* last = &jsb_kept_set_none;
     // The set's own number, given with its first keys: it is mixed into where the set's entries
     // go, so that the entries of two sets for one shape never take each other's place.
     uint32_t salt = 0;
@@ -150,11 +151,11 @@ inline JS::Value jsb_kept_member_value(const JsbKeptMember& member, const JS::sh
 // The set's entry for obj where it is the one last found, current, and obj's prototypes have its
 // shapes; else null (the entry may still be in the table). Nothing is read but shapes. Every
 // major collection empties the entries (jsb_lookups_forget), so an entry of obj's shape is one
-// kept since the last.
+// kept since the last; and the last entry found is the set's own while it is in the table.
 inline const JsbKeptSet* jsb_kept_set_last(const JsbFunctionSet& set, const JS::shadow::Object* object)
 {
     const JsbKeptSet* entry = set.last;
-    if (entry->shape != object->shape || entry->set != &set || entry->generation != jsb_context_generation())
+    if (entry->shape != object->shape || entry->generation != jsb_context_generation())
         return nullptr;
     for (uint32_t i = 0; i + 1 < entry->depth; ++i)
         if (reinterpret_cast<const JS::shadow::Object*>(entry->protos[i].object)->shape !=
