@@ -742,9 +742,10 @@ testCase("an override put on by another override or a callback is called at the 
 });
 
 testCase("overrides put on cc.Node.prototype reach sprites made between events of many kinds of node", function () {
-    // Each node of its own shape and each new sprite keep a look-up of their own; hundreds of
-    // them take each other's places, and a sprite's events must still find the overrides. The
-    // overrides replace the base functions in place, which changes no object's shape.
+    // Each node of its own shape and each new sprite keep a look-up of their own; they take each
+    // other's places, and a sprite's events must still find the overrides. Which places meet
+    // depends on where the shapes were allocated, so thousands are made. The overrides replace
+    // the base functions in place, which changes no object's shape.
     var scene = runningScene();
     var proto = cc.Node.prototype;
     var baseExit = proto.onExit, baseFinish = proto.onEnterTransitionDidFinish;
@@ -759,7 +760,7 @@ testCase("overrides put on cc.Node.prototype reach sprites made between events o
     };
     var others = [];
     try {
-        for (var k = 0; k < 600; k++) {
+        for (var k = 0; k < 3000; k++) {
             var other = new cc.Node();
             other["kind" + k] = k;
             others.push(other);
@@ -776,7 +777,7 @@ testCase("overrides put on cc.Node.prototype reach sprites made between events o
         proto.onExit = baseExit;
         proto.onEnterTransitionDidFinish = baseFinish;
     }
-    assertEq([exits, finishes], [1200, 1200]);
+    assertEq([exits, finishes], [6000, 6000]);
 });
 
 testCase("setAdditionalTransform takes a matrix or an affine transform", function () {
