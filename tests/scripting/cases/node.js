@@ -350,6 +350,90 @@ testCase("the natives refuse this objects of another class", function () {
     assertThrows(function () { cc.Node.prototype.pause.call(action); }, "js_engine_Node_pause : Invalid Native Object");
 });
 
+testCase("a base class's natives take objects of every class below it in any order; a class's own take only its", function () {
+    var Walker = cc.Sprite.extend({ctor: function () { this._super(); }});
+    // What each kind of object is: [name, make, a sprite, a coloured layer].
+    var kinds = [
+        ["node", function () { return new cc.Node(); }, false, false],
+        ["sprite", function () { return new cc.Sprite(); }, true, false],
+        ["sprite of a script class", function () { return new Walker(); }, true, false],
+        ["layer", function () { return new cc.Layer(); }, false, false],
+        ["coloured layer", function () { return new cc.LayerColor(cc.color(1, 2, 3, 255), 10, 10); }, false, true],
+        ["scene", function () { return new cc.Scene(); }, false, false],
+    ];
+    var refusedFlip = "js_engine_Sprite_setFlippedX : Invalid Native Object";
+    var refusedWidth = "js_engine_LayerColor_changeWidth : Invalid Native Object";
+    // Each operation on one object, checked against what the object is: a class learns what its
+    // objects are from the first native that asks, so the orders of first asks are drawn.
+    var operations = [
+        function (o, kind, n) {
+            cc.Node.prototype.setTag.call(o, n);
+            assertEq(cc.Node.prototype.getTag.call(o), n, kind[0] + ": the tag of the object itself");
+        },
+        function (o, kind, n, parent) {
+            parent.addChild(o, n);
+            assert(o.getParent() === parent && parent.getChildByTag(o.getTag()) === o, kind[0] + " added");
+            assertEq(o.getLocalZOrder(), n);
+            parent.removeChild(o, false);
+            assertEq(o.getParent(), null, kind[0] + " removed");
+        },
+        function (o, kind) {
+            if (kind[2]) {
+                cc.Sprite.prototype.setFlippedX.call(o, true);
+                assertEq(o.isFlippedX(), true, kind[0] + " flipped");
+                o.setFlippedX(false);
+            } else {
+                assertThrows(function () { cc.Sprite.prototype.setFlippedX.call(o, true); }, refusedFlip,
+                             kind[0] + " is no sprite");
+            }
+        },
+        function (o, kind, n) {
+            if (kind[3]) {
+                cc.LayerColor.prototype.changeWidth.call(o, n);
+                assertEq(o.getContentSize().width, n, kind[0] + " widened");
+            } else {
+                assertThrows(function () { cc.LayerColor.prototype.changeWidth.call(o, n); }, refusedWidth,
+                             kind[0] + " is no coloured layer");
+            }
+        },
+    ];
+    [1, 7, 42, 1234, 99991].forEach(function (seed) {
+        // A 32-bit generator whose high bits are drawn from: its low bits repeat in short cycles
+        // (taken modulo 6 and then 4, they picked setTag on two kinds nearly every step).
+        var state = seed;
+        function draw(n) {
+            state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+            return (state >>> 16) % n;
+        }
+        var parent = new cc.Node();
+        test.hold(parent);
+        var objects = kinds.map(function (kind) {
+            var o = kind[1]();
+            test.hold(o);
+            return [kind, o];
+        });
+        for (var step = 0; step < 60; step++) {
+            var picked = objects[draw(objects.length)];
+            operations[draw(operations.length)](picked[1], picked[0], 20 + step, parent);
+        }
+    });
+    // An object without a native object, a plain one and one of an unrelated class stay refused
+    // by natives that have seen many classes.
+    var dead = new cc.Sprite();
+    test.step(1);
+    assertEq(__isObjectValid(dead), false);
+    var action = cc.DelayTime.create(1);
+    [dead, {}, action].forEach(function (o) {
+        assertThrows(function () { cc.Node.prototype.getTag.call(o); }, "js_engine_Node_getTag : Invalid Native Object");
+        assertThrows(function () { cc.Sprite.prototype.setFlippedX.call(o, true); }, refusedFlip);
+    });
+    var parent = new cc.Node();
+    assertThrows(function () { parent.addChild(dead); }, "Invalid Native Object");
+    assertThrows(function () { parent.addChild({}); }, "Invalid Native Object");
+    assertThrows(function () { parent.addChild(action); }, "js_engine_Node_addChild : wrong number of arguments");
+    assertEq(parent.getChildrenCount(), 0);
+});
+
 testCase("convertToWorldSpace with and without a point", function () {
     var scene = runningScene();
     var parent = stagedNode(scene);
@@ -655,6 +739,45 @@ testCase("an override put on by another override or a callback is called at the 
     });
     events.forEach(function (e) { assertEq(cc.Node.prototype[e], natives[e], e + " is the native again"); });
     parent.release();
+});
+
+testCase("overrides put on cc.Node.prototype reach sprites made between events of many kinds of node", function () {
+    // Each node of its own shape and each new sprite keep a look-up of their own; they take each
+    // other's places, and a sprite's events must still find the overrides. Which places meet
+    // depends on where the shapes were allocated, so thousands are made. The overrides replace
+    // the base functions in place, which changes no object's shape.
+    var scene = runningScene();
+    var proto = cc.Node.prototype;
+    var baseExit = proto.onExit, baseFinish = proto.onEnterTransitionDidFinish;
+    var exits = 0, finishes = 0;
+    proto.onExit = function () {
+        exits++;
+        baseExit.call(this);
+    };
+    proto.onEnterTransitionDidFinish = function () {
+        finishes++;
+        baseFinish.call(this);
+    };
+    var others = [];
+    try {
+        for (var k = 0; k < 3000; k++) {
+            var other = new cc.Node();
+            other["kind" + k] = k;
+            others.push(other);
+            scene.addChild(other);
+            var sprite = new cc.Sprite();
+            var before = [exits, finishes];
+            scene.addChild(sprite);
+            scene.removeChild(sprite);
+            assertEq([exits - before[0], finishes - before[1]], [1, 1], "the sprite made after node " + k);
+            assertEq(sprite.isRunning(), false, "the base onExit ran");
+        }
+    } finally {
+        others.forEach(function (n) { n.removeFromParent(); });
+        proto.onExit = baseExit;
+        proto.onEnterTransitionDidFinish = baseFinish;
+    }
+    assertEq([exits, finishes], [6000, 6000]);
 });
 
 testCase("setAdditionalTransform takes a matrix or an affine transform", function () {

@@ -164,6 +164,7 @@ public:
     int executeScriptFile(const char*) override { return 0; }
     int executeGlobalFunction(const char*) override { return 0; }
     int sendEvent(engine::ScriptEvent* event) override;
+    // Sent by a node's own lifecycle, for that node: never null.
     bool sendNodeEvent(engine::Node* node, int action, engine::NodeEventFlag flag) override;
     bool handleAssert(const char*) override { return false; }
     void setCalledFromScript(bool called) override { _callFromScript = called; }

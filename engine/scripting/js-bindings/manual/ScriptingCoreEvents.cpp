@@ -169,13 +169,6 @@ void ScriptingCore::unrootObject(engine::Ref* object)
 
 // ---- [EVENTS] -----------------------------------------------------------------------------------
 
-namespace {
-
-// What the schedule natives do with a node's schedules at its events (see [SCHEDULES]).
-ScriptNodeSchedules s_scoreNodeSchedules = {};
-
-} // namespace
-
 int ScriptingCore::sendEvent(engine::ScriptEvent* event)
 {
     if (!event)
@@ -241,6 +234,12 @@ static_assert(engine::kNodeOnEnter == 0 && engine::kNodeOnExit == 1 &&
 // Asked about together: one kept entry tells all five for the objects of one shape.
 JsbFunctionSet s_scoreNodeHandlers{kScoreNodeHandlers, std::size(kScoreNodeHandlers)};
 
+// What the schedule natives do with a node's schedules at each node event, by the event's code
+// (see [SCHEDULES]): resume them on enter, pause them on exit, clear them at cleanup; null where
+// nothing is done, and for every event before anything was scheduled.
+using ScoreNodeEventHook = void (*)(js_proxy_t* proxy);
+ScoreNodeEventHook s_scoreNodeEventHooks[std::size(kScoreNodeHandlers)] = {};
+
 } // namespace
 
 bool ScriptingCore::isFunctionOverridedInJS(JS::HandleObject obj, const char* name, JSNative native)
@@ -265,6 +264,22 @@ bool ScriptingCore::sendNodeEvent(engine::Node* node, int action, engine::NodeEv
             _callFromScript = false;
         return false;
     }
+    // The common event, which every node entering or leaving the scene pays: the node's object
+    // has no override of the handler, as the entry last found for the handlers tells by shapes
+    // and one slot; then only the schedules are told. Nothing is kept across a call. A node's
+    // own lifecycle sends its events: the node is never null here.
+    const auto index = static_cast<uint32_t>(action);
+    js_proxy_t* proxy = jsb_get_native_proxy(*node);
+    if (proxy && index < std::size(kScoreNodeHandlers)) {
+        JSObject* obj = proxy->obj.unbarrieredGet();
+        if (obj && jsb_kept_set_native(s_scoreNodeHandlers, obj, index)) {
+            // No override runs, so the cleanup's part may come after the answer (it changes
+            // nothing the answer reads).
+            if (ScoreNodeEventHook hook = s_scoreNodeEventHooks[index])
+                hook(proxy);
+            return false;
+        }
+    }
     return handleNodeEvent(node, action);
 }
 
@@ -277,7 +292,8 @@ bool ScriptingCore::handleNodeEvent(void* data)
                            *static_cast<int*>(scriptData->value));
 }
 
-bool ScriptingCore::handleNodeEvent(engine::Node* node, int action)
+// Out of line: the common event above saves no registers.
+[[gnu::noinline]] bool ScriptingCore::handleNodeEvent(engine::Node* node, int action)
 {
     const auto index = static_cast<uint32_t>(action);
     js_proxy_t* proxy = jsb_get_native_proxy(node);
@@ -300,10 +316,10 @@ bool ScriptingCore::handleNodeEvent(engine::Node* node, int action)
 
 void ScriptingCore::tellNodeEventSchedules(js_proxy_t* proxy, int action)
 {
-    if (action == engine::kNodeOnEnter)
-        resumeSchedulesAndActions(proxy);
-    else if (action == engine::kNodeOnExit)
-        pauseSchedulesAndActions(proxy);
+    // The cleanup's part came before the handler.
+    if (action != engine::kNodeOnCleanup)
+        if (ScoreNodeEventHook hook = s_scoreNodeEventHooks[action])
+            hook(proxy);
 }
 
 // Out of line: the common event (no override, told by the kept entry) saves none of its registers.
@@ -705,25 +721,27 @@ bool ScriptingCore::executeCustomTouchesEvent(engine::EventTouch::EventCode phas
 
 void jsb_set_node_schedules(const ScriptNodeSchedules& schedules)
 {
-    s_scoreNodeSchedules = schedules;
+    s_scoreNodeEventHooks[engine::kNodeOnEnter] = schedules.resume;
+    s_scoreNodeEventHooks[engine::kNodeOnExit] = schedules.pause;
+    s_scoreNodeEventHooks[engine::kNodeOnCleanup] = schedules.cleanup;
 }
 
 void ScriptingCore::pauseSchedulesAndActions(js_proxy_t* proxy)
 {
-    if (_cx && s_scoreNodeSchedules.pause)
-        s_scoreNodeSchedules.pause(proxy);
+    if (_cx && s_scoreNodeEventHooks[engine::kNodeOnExit])
+        s_scoreNodeEventHooks[engine::kNodeOnExit](proxy);
 }
 
 void ScriptingCore::resumeSchedulesAndActions(js_proxy_t* proxy)
 {
-    if (_cx && s_scoreNodeSchedules.resume)
-        s_scoreNodeSchedules.resume(proxy);
+    if (_cx && s_scoreNodeEventHooks[engine::kNodeOnEnter])
+        s_scoreNodeEventHooks[engine::kNodeOnEnter](proxy);
 }
 
 void ScriptingCore::cleanupSchedulesAndActions(js_proxy_t* proxy)
 {
-    if (_cx && s_scoreNodeSchedules.cleanup)
-        s_scoreNodeSchedules.cleanup(proxy);
+    if (_cx && s_scoreNodeEventHooks[engine::kNodeOnCleanup])
+        s_scoreNodeEventHooks[engine::kNodeOnCleanup](proxy);
 }
 
 // ---- [NODE LIFECYCLE] ---------------------------------------------------------------------------

@@ -69,10 +69,12 @@ template <class T> JsbObjectArg jsb_to_object(JS::HandleValue value, T** out)
     }
     if (!value.isObject())
         return JsbObjectArg::notObject;
-    const js_proxy_t* proxy = jsb_get_js_proxy(&value.toObject());
+    JSObject* jsobj = &value.toObject();
+    JsbBoundClass* bound = jsb_bound_class(JS::GetClass(jsobj));
+    const js_proxy_t* proxy = jsb_get_js_proxy_of(jsobj, bound);
     if (!proxy || !proxy->ptr)
         return JsbObjectArg::noNative;
-    T* native = jsb_native_cast<T>(proxy);
+    T* native = jsb_native_cast_of<T>(proxy, bound);
     if (!native)
         return JsbObjectArg::otherClass;
     *out = native;

@@ -250,6 +250,15 @@ JsbKeptSet& jsbKeptSetFor(const JS::shadow::Shape* shape, const JsbFunctionSet& 
 
 uint32_t s_jsbSetSalts = 0;
 
+// Before the entry in slot is replaced or emptied: the set it belongs to no longer has it as its
+// last, since the inline answer does not compare sets. A set's last is then always one of its
+// own entries, or the entry of no shape.
+void jsbKeptSetLeave(JsbKeptSet& slot)
+{
+    if (slot.set && slot.set->last == &slot)
+        slot.set->last = &jsb_kept_set_none;
+}
+
 // The set's entry for obj while it is current and obj and its prototypes have its shapes.
 JsbKeptSet* jsbCurrentSetOf(const JsbFunctionSet& set, JSObject* obj)
 {
@@ -410,12 +419,15 @@ void jsbKeepSet(JSContext* cx, JS::HandleObject obj, const JsbFunctionSet& set, 
             return;
         check = js::GetStaticPrototype(check);
     }
-    jsbKeptSetFor(entry.shape, set) = entry;
+    JsbKeptSet& slot = jsbKeptSetFor(entry.shape, set);
+    jsbKeptSetLeave(slot);
+    slot = entry;
 }
 
 } // namespace
 
 unsigned jsb_kept_sets_epoch = 1;
+JsbKeptSet jsb_kept_set_none;
 
 [[gnu::noinline]] JsbKeptSet* jsb_kept_set_find(JsbFunctionSet& set, const JS::shadow::Shape* shape)
 {
@@ -552,4 +564,10 @@ void jsb_lookups_forget()
 {
     ++s_jsbKeptEpoch;
     ++jsb_kept_sets_epoch;
+    // The inline answer compares an entry's shapes only: no entry is left to match a shape that
+    // the collection frees, or an object it moves.
+    for (JsbKeptSet& entry : s_jsbKeptSets) {
+        jsbKeptSetLeave(entry);
+        entry = JsbKeptSet{};
+    }
 }

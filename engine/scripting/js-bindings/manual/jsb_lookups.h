@@ -60,6 +60,8 @@ constexpr size_t kJsbFunctionSetMost = 8;
 // Prototype chains are short; a read that goes further is not kept.
 constexpr size_t kJsbKeptSetDepth = 8;
 struct JsbKeptSet;
+// The entry of no shape: a set's last entry before any is found.
+extern JsbKeptSet jsb_kept_set_none;
 struct JsbFunctionSet {
     const JsbFunctionName* names; // `count` of them, of static storage
     uint32_t count;               // at most kJsbFunctionSetMost
@@ -68,8 +70,9 @@ struct JsbFunctionSet {
     JS::PropertyKey keys[kJsbFunctionSetMost] = {};
     // The entry last found for the set: objects of one shape come in runs (a game makes many of
     // one kind), and one of that shape is answered without the look-up. Only a hint: it is
-    // checked as every entry is.
-    JsbKeptSet* last = nullptr;
+    // checked as every entry is, but for its set, since another set's entry taking its place in
+    // the table sends the hint back to the entry of no shape.
+    mutable JsbKeptSet* last = &jsb_kept_set_none;
     // The set's own number, given with its first keys: it is mixed into where the set's entries
     // go, so that the entries of two sets for one shape never take each other's place.
     uint32_t salt = 0;
@@ -84,6 +87,9 @@ inline bool jsb_kept_set_function(JsbFunctionSet& set, JSObject* obj, uint32_t i
 // an exception pending, when a read failed.
 bool jsb_get_set_function(JSContext* cx, JS::HandleObject obj, JsbFunctionSet& set, uint32_t index,
                           JsbKeptFunction* what);
+// The common answer alone: true only where the entry last found for the set tells that
+// obj[the set's function `index`] is its native (see its definition); false tells nothing.
+inline bool jsb_kept_set_native(const JsbFunctionSet& set, JSObject* obj, uint32_t index);
 
 // The kept entries, for the inline answer above (nothing else reads them).
 
@@ -107,6 +113,7 @@ struct JsbKeptMember {
     uint32_t slot = 0;
     uint8_t depth = 0;
     uint8_t fixedSlots = 0; // the holder's, as its shape has them (at most 16)
+    // kNone while no function is kept.
     JsbKeptFunction kind = JsbKeptFunction::kNone;
 };
 
@@ -141,33 +148,65 @@ inline JS::Value jsb_kept_member_value(const JsbKeptMember& member, const JS::sh
                                            : holder->slots[member.slot - member.fixedSlots];
 }
 
-inline bool jsb_kept_set_function(JsbFunctionSet& set, JSObject* obj, uint32_t index, JsbKeptFunction* what)
+// The set's entry for obj where it is the one last found, current, and obj's prototypes have its
+// shapes; else null (the entry may still be in the table). Nothing is read but shapes. Every
+// major collection empties the entries (jsb_lookups_forget), so an entry of obj's shape is one
+// kept since the last; and the last entry found is the set's own while it is in the table.
+inline const JsbKeptSet* jsb_kept_set_last(const JsbFunctionSet& set, const JS::shadow::Object* object)
 {
-    const auto* object = reinterpret_cast<const JS::shadow::Object*>(obj);
-    const JS::shadow::Shape* shape = object->shape;
-    JsbKeptSet* entry = set.last;
-    if (!entry || entry->shape != shape) {
-        entry = jsb_kept_set_find(set, shape);
-        if (!entry)
-            return false;
-    }
-    if (entry->set != &set || entry->epoch != jsb_kept_sets_epoch ||
-        entry->generation != jsb_context_generation() || index >= set.count)
-        return false;
+    const JsbKeptSet* entry = set.last;
+    if (entry->shape != object->shape || entry->generation != jsb_context_generation())
+        return nullptr;
     for (uint32_t i = 0; i + 1 < entry->depth; ++i)
         if (reinterpret_cast<const JS::shadow::Object*>(entry->protos[i].object)->shape !=
             entry->protos[i].shape)
+            return nullptr;
+    return entry;
+}
+
+// Whether the member's slot still holds the function the entry last found there (a kept member
+// with a function of its own), for an object of the entry's shape and prototypes.
+inline bool jsb_kept_member_holds_function(const JsbKeptMember& member, const JS::shadow::Object* object)
+{
+    return member.depth && member.function &&
+           jsb_kept_member_value(member, object).asRawBits() == JS::ObjectValue(*member.function).asRawBits();
+}
+
+// By shapes and one slot: the answer for an object of the shape the set was last asked about, as a
+// game makes and drops many of one kind. No realm is entered, nothing runs or collects; index is
+// below set.count.
+inline bool jsb_kept_set_native(const JsbFunctionSet& set, JSObject* obj, uint32_t index)
+{
+    const auto* object = reinterpret_cast<const JS::shadow::Object*>(obj);
+    const JsbKeptSet* entry = jsb_kept_set_last(set, object);
+    if (!entry)
+        return false;
+    // A member is told to be a function (native or not) only where it is kept with one.
+    const JsbKeptMember& member = entry->members[index];
+    return member.kind == JsbKeptFunction::kNative &&
+           jsb_kept_member_value(member, object).asRawBits() == JS::ObjectValue(*member.function).asRawBits();
+}
+
+inline bool jsb_kept_set_function(JsbFunctionSet& set, JSObject* obj, uint32_t index, JsbKeptFunction* what)
+{
+    if (index >= set.count)
+        return false;
+    const auto* object = reinterpret_cast<const JS::shadow::Object*>(obj);
+    const JsbKeptSet* entry = jsb_kept_set_last(set, object);
+    if (!entry) {
+        // Another shape's, or none yet: the table's entry for this shape, checked the same way.
+        if (!jsb_kept_set_find(set, object->shape) || !(entry = jsb_kept_set_last(set, object)))
             return false;
-    JsbKeptMember& member = entry->members[index];
+    }
+    JsbKeptMember& member = const_cast<JsbKeptSet*>(entry)->members[index];
     if (!member.depth)
         return false;
-    // Only looked at, never handed out: nothing here can collect.
-    const JS::Value value = jsb_kept_member_value(member, object);
-    if (value.isObject() && &value.toObject() == member.function) {
+    if (jsb_kept_member_holds_function(member, object)) {
         *what = member.kind;
         return true;
     }
-    *what = jsb_kept_set_learn(set, member, index, value);
+    // Only looked at, never handed out: nothing here can collect.
+    *what = jsb_kept_set_learn(set, member, index, jsb_kept_member_value(member, object));
     return true;
 }
 

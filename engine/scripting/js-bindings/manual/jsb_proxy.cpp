@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -317,13 +319,28 @@ const JSClassOps jsb_bound_class_ops = {nullptr, nullptr, nullptr, nullptr, null
 
 JSClass* jsb_alloc_bound_class(const char* name)
 {
-    auto* jsclass = static_cast<JSClass*>(std::calloc(1, sizeof(JSClass)));
-    if (!jsclass)
+    void* memory = std::calloc(1, sizeof(JsbBoundClass));
+    if (!memory)
         return nullptr;
+    // Freed as the JSClass it begins with: nothing of it has a destructor.
+    static_assert(std::is_trivially_destructible_v<JsbBoundClass>);
+    JSClass* jsclass = &(new (memory) JsbBoundClass())->jsclass;
     jsclass->name = name;
     jsclass->flags = JSCLASS_HAS_RESERVED_SLOTS(1);
     jsclass->cOps = &jsb_bound_class_ops;
     return jsclass;
+}
+
+void jsb_bound_class_learn(JsbBoundClass* bound, const std::type_info* base)
+{
+    for (const std::type_info*& known : bound->bases) {
+        if (known == base)
+            return;
+        if (!known) {
+            known = base;
+            return;
+        }
+    }
 }
 
 // ---- [PROXIES] ----------------------------------------------------------------------------------

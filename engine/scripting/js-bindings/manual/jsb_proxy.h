@@ -67,8 +67,30 @@ constexpr uint32_t JSB_PROXY_SLOT = 0;
 extern const JSClassOps jsb_bound_class_ops;
 // A class description for script objects that stand for native objects: one reserved slot, no
 // finalizer (the proxy, not the collector, decides the native object's life). Allocated with
-// calloc; the type registry frees it at cleanup once it is registered, else the caller does.
+// calloc, as the start of its JsbBoundClass; the type registry frees it at cleanup once it is
+// registered, else the caller does.
 JSClass* jsb_alloc_bound_class(const char* name);
+
+// What a bound class knows of its natives' classes: the type its registration named
+// (jsb_register_class), and the classes a native of exactly that type was found to be, by the
+// one dynamic_cast that first asked for each. A native recorded with the class's type (as nearly
+// all are: the type an object is made for is the one its native has) is then known to be a T of
+// a base class by a compare: a sprite given to the natives of cc.Node, called on a layer.
+constexpr size_t kJsbBoundClassBases = 6;
+struct JsbBoundClass {
+    JSClass jsclass; // first: the class's address is the record's
+    const std::type_info* type = nullptr;
+    const std::type_info* bases[kJsbBoundClassBases] = {}; // the found ones first, then null
+};
+// The record of a class made by jsb_alloc_bound_class (its ops tell it), else null.
+inline JsbBoundClass* jsb_bound_class(const JSClass* jsclass)
+{
+    return jsclass->cOps == &jsb_bound_class_ops
+               ? reinterpret_cast<JsbBoundClass*>(const_cast<JSClass*>(jsclass))
+               : nullptr;
+}
+// Notes that natives of the class's type are `base` objects (when there is room, once).
+void jsb_bound_class_learn(JsbBoundClass* bound, const std::type_info* base);
 
 template <class T> inline void* jsb_native_key(T* native)
 {
@@ -122,6 +144,11 @@ inline js_proxy_t* jsb_get_native_proxy(const engine::Ref* native)
 {
     return native ? static_cast<js_proxy_t*>(engine::ScriptObjectRecord::get(native)) : nullptr;
 }
+// The same for a Ref the caller holds.
+inline js_proxy_t* jsb_get_native_proxy(const engine::Ref& native)
+{
+    return static_cast<js_proxy_t*>(engine::ScriptObjectRecord::get(&native));
+}
 js_proxy_t* jsb_get_plain_native_proxy(void* native);
 template <class T> js_proxy_t* jsb_get_native_proxy(T* native)
 {
@@ -136,11 +163,16 @@ template <class T> js_proxy_t* jsb_get_native_proxy(T* native)
 // object, so an object of a bound class is answered here from its slot; others are looked up in
 // the script map.
 js_proxy_t* jsb_find_js_proxy(JSObject* jsobj);
+// The same for an object (not null) whose class's record the caller has: `bound` is
+// jsb_bound_class of the object's class.
+inline js_proxy_t* jsb_get_js_proxy_of(JSObject* jsobj, const JsbBoundClass* bound)
+{
+    return bound ? JS::GetMaybePtrFromReservedSlot<js_proxy_t>(jsobj, JSB_PROXY_SLOT)
+                 : jsb_find_js_proxy(jsobj);
+}
 inline js_proxy_t* jsb_get_js_proxy(JSObject* jsobj)
 {
-    if (jsobj && JS::GetClass(jsobj)->cOps == &jsb_bound_class_ops)
-        return JS::GetMaybePtrFromReservedSlot<js_proxy_t>(jsobj, JSB_PROXY_SLOT);
-    return jsb_find_js_proxy(jsobj);
+    return jsobj ? jsb_get_js_proxy_of(jsobj, jsb_bound_class(JS::GetClass(jsobj))) : nullptr;
 }
 
 // Unroots and drops the record when it is not null.
@@ -168,12 +200,25 @@ inline void jsb_unroot_proxy(js_proxy_t* proxy)
 // natives: not exactly a T). Calling a method of one class on another class's object must never
 // reach memory.
 //
-// Natives call this on every call, so a Ref native of the exact class T, or of one of the two
-// classes last found to derive from T (a sprite given to the natives of cc.Node, called on a
-// layer), costs a pointer comparison: the object is then known to be a T, and the static downcast
-// from its one Ref base is what the dynamic_cast would give. Any other class takes the
-// dynamic_cast (as does a type_info that is duplicated across shared objects).
-template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
+// Natives call this on every call, so a Ref native of the exact class T costs a pointer
+// comparison, and one of a class derived from T a few more: its script object's bound class
+// knows which classes its natives are (JsbBoundClass). The object is then known to be a T, and
+// the static downcast from its one Ref base is what the dynamic_cast would give. A native of
+// another class takes the dynamic_cast (as does a type_info that is duplicated across shared
+// objects). A recorded type fixes the answer for every native recorded with it: a native is of
+// that type, or of the bindings' subclass that only opens its protected constructor and adds no
+// class. `bound` is the record of the record's script object's class, or null.
+namespace jsb_detail {
+template <class T> [[gnu::noinline]] T* jsbNativeCastFound(const js_proxy_t* proxy, JsbBoundClass* bound)
+{
+    T* native = dynamic_cast<T*>(static_cast<engine::Ref*>(proxy->ptr));
+    if (native && bound && proxy->type && bound->type == proxy->type)
+        jsb_bound_class_learn(bound, &typeid(T));
+    return native;
+}
+} // namespace jsb_detail
+
+template <class T> T* jsb_native_cast_of(const js_proxy_t* proxy, JsbBoundClass* bound)
 {
     if (!proxy || !proxy->ptr)
         return nullptr;
@@ -181,16 +226,19 @@ template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
         if (!proxy->isRef)
             return nullptr;
         auto* ref = static_cast<engine::Ref*>(proxy->ptr);
-        static const std::type_info* s_lastDerived[2] = {nullptr, nullptr};
-        if (proxy->type &&
-            (proxy->type == &typeid(T) || proxy->type == s_lastDerived[0] || proxy->type == s_lastDerived[1]))
+        const std::type_info* type = proxy->type;
+        if (type == &typeid(T))
             return static_cast<T*>(ref);
-        T* native = dynamic_cast<T*>(ref);
-        if (native && proxy->type) {
-            s_lastDerived[1] = s_lastDerived[0];
-            s_lastDerived[0] = proxy->type;
+        // A class without a type has learned nothing: its bases are empty.
+        if (bound && bound->type == type) {
+            for (const std::type_info* base : bound->bases) {
+                if (base == &typeid(T))
+                    return static_cast<T*>(ref);
+                if (!base)
+                    break;
+            }
         }
-        return native;
+        return jsb_detail::jsbNativeCastFound<T>(proxy, bound);
     } else {
         if (proxy->isRef) {
             // An interface that Ref classes implement (a second base) is reached by a cross-cast.
@@ -202,6 +250,11 @@ template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
             return nullptr;
         return static_cast<T*>(proxy->ptr);
     }
+}
+template <class T> T* jsb_native_cast(const js_proxy_t* proxy)
+{
+    JSObject* jsobj = proxy ? proxy->obj.unbarrieredGet() : nullptr;
+    return jsb_native_cast_of<T>(proxy, jsobj ? jsb_bound_class(JS::GetClass(jsobj)) : nullptr);
 }
 // An object made by new whose engine object waits for its `_ctor` (jsb_construct): the _ctor's
 // create may give it one to take over. One that is asked for its native object before that (a
@@ -223,10 +276,11 @@ template <class T> T* jsb_get_native(JSObject* jsobj)
 {
     if (!jsobj)
         return nullptr;
-    js_proxy_t* proxy = jsb_get_js_proxy(jsobj);
+    JsbBoundClass* bound = jsb_bound_class(JS::GetClass(jsobj));
+    js_proxy_t* proxy = jsb_get_js_proxy_of(jsobj, bound);
     if (!proxy && jsb_pending_objects)
         proxy = jsb_make_pending_record(jsobj);
-    return jsb_native_cast<T>(proxy);
+    return jsb_native_cast_of<T>(proxy, bound);
 }
 template <class T> T* jsb_get_native(const JS::Value& value)
 {

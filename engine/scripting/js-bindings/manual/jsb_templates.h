@@ -18,12 +18,17 @@
 
 // Enters the class of T into the type registry; null when T's type name is registered already.
 // The registry owns the class record either way. Called by a class register function right after
-// JS_InitClass.
+// JS_InitClass; a bound class registered learns that its type is T.
 template <class T>
 js_type_class_t* jsb_register_class(JSContext*, JSClass* jsClass, JS::HandleObject proto,
                                     JS::HandleObject parentProto)
 {
-    return jsb_register_type_class(typeid(T).name(), jsClass, proto, parentProto);
+    js_type_class_t* record = jsb_register_type_class(typeid(T).name(), jsClass, proto, parentProto);
+    // The class's objects are made for natives of T (or of classes derived from it).
+    if (record && jsClass)
+        if (JsbBoundClass* bound = jsb_bound_class(jsClass))
+            bound->type = &typeid(T);
+    return record;
 }
 
 // The record of the native object's exact class, else of T, else null.
