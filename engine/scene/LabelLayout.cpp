@@ -99,6 +99,8 @@ bool Label::alignText()
     const bool keepQuads = fromIndex > 0 && _hAlignment == HorizontalAlignment::LEFT && _labelWidth <= 0.0f &&
                            _labelHeight <= 0.0f && _letterOffsetY == letterOffsetBefore &&
                            _batchNodes.size() == 1;
+    // The quads' layout looks back from its first letter for the last quad kept.
+    _layoutReadFrom = keepQuads ? fromIndex - 1 : 0;
     const bool laidOut = updateQuads(keepQuads ? fromIndex : 0);
     // The quads are coloured as the next draw wants them (see updateColor). The atlases hold
     // them only once written again, which the letters handed out need: they edit them.

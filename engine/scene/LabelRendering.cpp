@@ -587,7 +587,8 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
 {
     if (!_visible || (_utf8Text.empty() && _children.empty()))
         return;
-    if (_systemFontDirty || _contentDirty)
+    const bool laidOut = _systemFontDirty || _contentDirty;
+    if (laidOut)
         updateContent();
 
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
@@ -626,10 +627,10 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
 
     if (_director)
         _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    noteDrawnLines();
+    noteDrawnLines(laidOut);
 }
 
-void Label::noteDrawnLines()
+void Label::noteDrawnLines(bool laidOut)
 {
     LineRecord& record = _drawnLineRecord;
     if (!record.due())
@@ -640,7 +641,11 @@ void Label::noteDrawnLines()
     record.noteSpan(&_currentLabelType, &_drawnLineRecord);
     record.note(_utf16Text.data(), _utf16Text.size() * sizeof(char16_t));
     record.note(_utf8Text.data(), _utf8Text.size());
-    record.note(_lettersInfo.data(), _lettersInfo.size() * sizeof(LetterPlacement));
+    // A text that keeps its start is laid out from near its end, and an unchanged one not at all:
+    // the placements before are not read.
+    const size_t readFrom =
+        laidOut ? std::min(static_cast<size_t>(_layoutReadFrom), _lettersInfo.size()) : _lettersInfo.size();
+    record.note(_lettersInfo.data() + readFrom, (_lettersInfo.size() - readFrom) * sizeof(LetterPlacement));
     record.note(_linesWidth.data(), _linesWidth.size() * sizeof(float));
     record.note(_linesOffsetX.data(), _linesOffsetX.size() * sizeof(float));
     record.note(_pageAtlases.data(), _pageAtlases.size() * sizeof(_pageAtlases[0]));
