@@ -132,6 +132,53 @@ public:
         Color4B color;
     };
 
+    // A value for each line of the text: the first few held in the label itself (most text is one
+    // line, and a re-layout then reads no block of its own for them), more in one block.
+    class LineValues {
+    public:
+        size_t size() const { return _size; }
+        bool empty() const { return _size == 0; }
+        const float* data() const { return _size <= INLINE ? _inline : _more.data(); }
+        float* data() { return _size <= INLINE ? _inline : _more.data(); }
+        const float* begin() const { return data(); }
+        const float* end() const { return data() + _size; }
+        float operator[](size_t i) const { return data()[i]; }
+        float& operator[](size_t i) { return data()[i]; }
+        void clear() { resize(0); }
+        void assign(size_t count, float value)
+        {
+            resize(count);
+            std::fill(data(), data() + count, value);
+        }
+        void push_back(float value)
+        {
+            resize(_size + 1);
+            data()[_size - 1] = value;
+        }
+        // The values kept up to `count`, new ones 0.
+        void resize(size_t count)
+        {
+            if (count > INLINE) {
+                if (_size <= INLINE)
+                    _more.assign(_inline, _inline + _size);
+                _more.resize(count, 0.0f);
+            } else {
+                if (_size > INLINE)
+                    std::copy(_more.begin(), _more.begin() + static_cast<std::ptrdiff_t>(count), _inline);
+                else
+                    std::fill(_inline + std::min<size_t>(_size, count), _inline + count, 0.0f);
+                _more.clear();
+            }
+            _size = static_cast<uint32_t>(count);
+        }
+
+    private:
+        static constexpr size_t INLINE = 2;
+        float _inline[INLINE] = {};
+        uint32_t _size = 0;
+        std::vector<float> _more;
+    };
+
     // ---- [Creation (autoreleased; null when the font cannot be had)] ----------------------------
     static Label* create();
     static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
@@ -192,7 +239,7 @@ public:
 
     // A text over MAX_STRING_BYTES is refused with one log line; the label keeps its text.
     void setString(const std::string& text) override;
-    const std::string& getString() const override { return _utf8Text; }
+    const std::string& getString() const override;
     int getStringNumLines();
     int getStringLength();
 
@@ -380,6 +427,7 @@ protected:
     // parent asks for it two labels ahead; see Node::prefetchVisitLines): the letters' placements
     // only where the visit laid the text out, from the first the layout read.
     void noteDrawnLines(bool laidOut);
+    bool hasText() const { return _utf8Stale ? !_utf16Text.empty() : !_utf8Text.empty(); }
 
     // ---- [State] --------------------------------------------------------------------------------
     // Whether the layout is out of date. Every change marks it so by assigning true; a change of
@@ -412,8 +460,11 @@ protected:
     LabelKind _currentLabelType = LabelKind::SYSTEM_FONT;
     ContentDirt _contentDirty;
     bool _systemFontDirty = false;
+    mutable bool _utf8Stale = false; // see _utf8Text
     std::u16string _utf16Text;
-    std::string _utf8Text;
+    // The text as last set; while _utf8Stale, an ASCII text that only _utf16Text holds (see
+    // setString), copied here when asked for.
+    mutable std::string _utf8Text;
     // The reference the atlas cache handed out, given back through FontAtlasCache::releaseFontAtlas.
     FontAtlas* _fontAtlas = nullptr;
     RefPtr<Sprite> _textSprite;
@@ -426,8 +477,8 @@ protected:
     std::vector<LetterPlacement> _lettersInfo;
     // One per UTF-16 unit of the text (see Font), empty when the font has none.
     std::vector<int> _horizontalKernings;
-    std::vector<float> _linesWidth;
-    std::vector<float> _linesOffsetX;
+    LineValues _linesWidth;
+    LineValues _linesOffsetX;
     // The commands of the pages whose quads are written into the frame's vertex data.
     std::vector<QuadWriterCommand> _pageWriterCommands;
     // The program selectShaderProgram chose, and its batched counterpart (null for effects).

@@ -388,7 +388,7 @@ void Label::createSpriteForSystemFont(const FontDefinition& fontDef)
     auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
     if (!texture)
         return;
-    texture->initWithString(_utf8Text.c_str(), fontDef);
+    texture->initWithString(getString().c_str(), fontDef);
     _textSprite = Sprite::createWithTexture(texture);
     if (!_textSprite)
         return;
@@ -418,7 +418,7 @@ void Label::createShadowSpriteForSystemFont(const FontDefinition& fontDef)
         auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
         if (!texture)
             return;
-        texture->initWithString(_utf8Text.c_str(), shadowFontDefinition);
+        texture->initWithString(getString().c_str(), shadowFontDefinition);
         _shadowNode = Sprite::createWithTexture(texture);
     }
     if (!_shadowNode)
@@ -585,7 +585,7 @@ void Label::updateLettersTransform()
 
 void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
-    if (!_visible || (_utf8Text.empty() && _children.empty()))
+    if (!_visible || (!hasText() && _children.empty()))
         return;
     const bool laidOut = _systemFontDirty || _contentDirty;
     if (laidOut)
@@ -593,7 +593,7 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
 
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
 
-    if (!_utf8Text.empty() && _shadowEnabled && (_shadowDirty || (flags & FLAGS_DIRTY_MASK))) {
+    if (hasText() && _shadowEnabled && (_shadowDirty || (flags & FLAGS_DIRTY_MASK))) {
         _position.x += _shadowOffset.width;
         _position.y += _shadowOffset.height;
         _transformDirty = _inverseDirty = true;
@@ -640,7 +640,8 @@ void Label::noteDrawnLines(bool laidOut)
     // store and quads (its batch node is not read for them).
     record.noteSpan(&_currentLabelType, &_drawnLineRecord);
     record.note(_utf16Text.data(), _utf16Text.size() * sizeof(char16_t));
-    record.note(_utf8Text.data(), _utf8Text.size());
+    if (!_utf8Stale)
+        record.note(_utf8Text.data(), _utf8Text.size());
     // A text that keeps its start is laid out from near its end, and an unchanged one not at all:
     // the placements before are not read.
     const size_t readFrom =
@@ -663,7 +664,7 @@ void Label::drawSelf(bool visibleByCamera, Renderer* renderer, uint32_t flags)
         if (_shadowNode)
             _shadowNode->visit(renderer, _modelViewTransform, flags);
         _textSprite->visit(renderer, _modelViewTransform, flags);
-    } else if (visibleByCamera && !_utf8Text.empty()) {
+    } else if (visibleByCamera && hasText()) {
         draw(renderer, _modelViewTransform, flags);
     }
 }
