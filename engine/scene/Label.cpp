@@ -257,7 +257,6 @@ Label::Label(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
                 entry.second->setTexture(nullptr);
             }
             _batchNodes.clear();
-            _pageAtlases.clear();
             _pageQuads.clear();
             FontAtlasCache::releaseFontAtlas(_fontAtlas);
         });
@@ -288,7 +287,6 @@ Label::~Label()
         // The batches let go of the pages first, so that they go with the atlas. (The letters
         // handed out were children, already let go of: they may be gone.)
         _batchNodes.clear();
-        _pageAtlases.clear();
         _pageQuads.clear();
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
         _fontAtlas = nullptr;
@@ -307,7 +305,6 @@ void Label::reset()
     _underlineNode = nullptr;
     _letters.clear();
     _batchNodes.clear();
-    _pageAtlases.clear();
     _pageQuads.clear();
     _lettersInfo.clear();
     _resumableUnits = 0;
@@ -399,7 +396,6 @@ void Label::releaseFontAtlas()
     for (auto& entry : _letters)
         entry.second->setTextureAtlas(nullptr);
     _batchNodes.clear();
-    _pageAtlases.clear();
     _pageQuads.clear();
     FontAtlasCache::releaseFontAtlas(_fontAtlas);
     _fontAtlas = nullptr;

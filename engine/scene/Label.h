@@ -125,11 +125,15 @@ public:
         float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
         float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
     };
-    // The quads of one glyph page, in the order of the page's atlas, and the colour of their
-    // vertices as the page's command last drew them.
+    // What a layout and a draw of one glyph page read, in one block: the page's batch node's
+    // atlas (reached without the node), its quads in the order of the atlas, the colour of their
+    // vertices as the page's command last drew them, and the command that writes them into the
+    // frame's vertex data.
     struct PageQuads {
+        TextureAtlas* atlas = nullptr;
         std::vector<LetterQuad> quads;
         Color4B color;
+        QuadWriterCommand writer;
     };
 
     // A value for each line of the text: the first few held in the label itself (most text is one
@@ -470,17 +474,13 @@ protected:
     RefPtr<Sprite> _textSprite;
     RefPtr<Sprite> _shadowNode;
     std::vector<RefPtr<SpriteBatchNode>> _batchNodes;
-    // Each page's batch node's atlas, which a layout and a draw reach without the node.
-    std::vector<TextureAtlas*> _pageAtlases;
-    // Each page's quads as the last layout left them (see PageQuads).
+    // Each page's atlas, quads and command (see PageQuads).
     std::vector<PageQuads> _pageQuads;
     std::vector<LetterPlacement> _lettersInfo;
     // One per UTF-16 unit of the text (see Font), empty when the font has none.
     std::vector<int> _horizontalKernings;
     LineValues _linesWidth;
     LineValues _linesOffsetX;
-    // The commands of the pages whose quads are written into the frame's vertex data.
-    std::vector<QuadWriterCommand> _pageWriterCommands;
     // The program selectShaderProgram chose, and its batched counterpart (null for effects).
     RefPtr<GLProgramState> _selectedProgramState;
     RefPtr<GLProgramState> _batchProgramState;

@@ -79,8 +79,8 @@ bool Label::alignText()
         batchNode->setAnchorPoint(Vec2(0.0f, 1.0f));
         batchNode->setPosition(Vec2::ZERO);
         _batchNodes.emplace_back(batchNode);
-        _pageAtlases.push_back(batchNode->getTextureAtlas());
         _pageQuads.emplace_back();
+        _pageQuads.back().atlas = batchNode->getTextureAtlas();
     }
     if (_batchNodes.empty())
         return true;
@@ -550,7 +550,7 @@ bool Label::updateQuads(int fromLetter)
         const auto letterPage = static_cast<size_t>(letterDef.textureID);
         if (letterPage != pageIndex) {
             pageIndex = letterPage;
-            const Texture2D* texture = _pageAtlases[pageIndex]->getTexture();
+            const Texture2D* texture = _pageQuads[pageIndex].atlas->getTexture();
             quads = texture ? &_pageQuads[pageIndex].quads : nullptr;
             if (texture) {
                 pageWide = LabelLayoutPageSide(texture->getPixelsWide());
