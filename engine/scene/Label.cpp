@@ -257,7 +257,6 @@ Label::Label(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
                 entry.second->setTexture(nullptr);
             }
             _batchNodes.clear();
-            _pageAtlases.clear();
             _pageQuads.clear();
             FontAtlasCache::releaseFontAtlas(_fontAtlas);
         });
@@ -288,7 +287,6 @@ Label::~Label()
         // The batches let go of the pages first, so that they go with the atlas. (The letters
         // handed out were children, already let go of: they may be gone.)
         _batchNodes.clear();
-        _pageAtlases.clear();
         _pageQuads.clear();
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
         _fontAtlas = nullptr;
@@ -307,7 +305,6 @@ void Label::reset()
     _underlineNode = nullptr;
     _letters.clear();
     _batchNodes.clear();
-    _pageAtlases.clear();
     _pageQuads.clear();
     _lettersInfo.clear();
     _resumableUnits = 0;
@@ -323,6 +320,7 @@ void Label::reset()
     _lengthOfString = 0;
     _utf16Text.clear();
     _utf8Text.clear();
+    _utf8Stale = false;
 
     _fontConfig = TTFConfig();
     _outlineSize = 0;
@@ -398,7 +396,6 @@ void Label::releaseFontAtlas()
     for (auto& entry : _letters)
         entry.second->setTextureAtlas(nullptr);
     _batchNodes.clear();
-    _pageAtlases.clear();
     _pageQuads.clear();
     FontAtlasCache::releaseFontAtlas(_fontAtlas);
     _fontAtlas = nullptr;
@@ -598,31 +595,39 @@ void Label::rescaleWithOriginalFontSize()
 
 void Label::setString(const std::string& text)
 {
-    if (text == _utf8Text)
+    // An ASCII text is its own UTF-16 units, byte for byte: one pass compares its start with the
+    // last text's units and finds whether the rest is ASCII too; such a text is written over the
+    // units in place, and its UTF-8 copy is made only when asked for (getString).
+    const size_t shared = std::min(text.size(), _utf16Text.size());
+    size_t common = 0;
+    while (common < shared && static_cast<unsigned char>(text[common]) < 0x80 &&
+           _utf16Text[common] == static_cast<char16_t>(text[common]))
+        ++common;
+    const bool ascii = std::all_of(text.begin() + static_cast<std::ptrdiff_t>(common), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool same =
+        _utf8Stale ? ascii && common == text.size() && common == _utf16Text.size() : text == _utf8Text;
+    if (same)
         return;
     ENGINE_FAIL_IF(text.size() > MAX_STRING_BYTES, , "Label: a text of %zu bytes is refused (at most %zu)",
                    text.size(), MAX_STRING_BYTES);
-    _utf8Text = text;
-    // ASCII text is its own UTF-16 units, byte for byte: compared with the last text and written
-    // over it in place.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        const size_t shared = std::min(text.size(), _utf16Text.size());
-        size_t common = 0;
-        while (common < shared && _utf16Text[common] == static_cast<char16_t>(text[common]))
-            ++common;
+    if (ascii) {
         _utf16Text.resize(text.size());
         for (size_t i = common; i < text.size(); ++i)
             _utf16Text[i] = static_cast<char16_t>(text[i]);
+        _utf8Stale = true;
         _contentDirty.textChanged(common);
         return;
     }
+    _utf8Text = text;
+    _utf8Stale = false;
     // Text that is not UTF-8 keeps the letters of the last that was.
     std::u16string utf16;
     if (!UnicodeUtils::utf8ToUtf16(_utf8Text, utf16)) {
         _contentDirty = true;
         return;
     }
-    const size_t common = static_cast<size_t>(
+    common = static_cast<size_t>(
         std::mismatch(utf16.begin(),
                       utf16.begin() + static_cast<std::ptrdiff_t>(std::min(utf16.size(), _utf16Text.size())),
                       _utf16Text.begin())
@@ -631,6 +636,17 @@ void Label::setString(const std::string& text)
     // Copied rather than swapped, so that the text stays where the last visit noted it.
     _utf16Text.assign(utf16);
     _contentDirty.textChanged(common);
+}
+
+const std::string& Label::getString() const
+{
+    if (_utf8Stale) {
+        _utf8Text.resize(_utf16Text.size());
+        for (size_t i = 0; i < _utf16Text.size(); ++i)
+            _utf8Text[i] = static_cast<char>(_utf16Text[i]);
+        _utf8Stale = false;
+    }
+    return _utf8Text;
 }
 
 void Label::setAlignment(HorizontalAlignment hAlignment, VerticalAlignment vAlignment)
@@ -900,7 +916,7 @@ void Label::updateLetterSprites()
 
 std::string Label::getDescription() const
 {
-    return StringUtils::format("<Label | Tag = %d, Label = >", _tag) + _utf8Text;
+    return StringUtils::format("<Label | Tag = %d, Label = >", _tag) + getString();
 }
 
 const Size& Label::getContentSize() const

@@ -125,11 +125,62 @@ public:
         float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
         float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
     };
-    // The quads of one glyph page, in the order of the page's atlas, and the colour of their
-    // vertices as the page's command last drew them.
+    // What a layout and a draw of one glyph page read, in one block: the page's batch node's
+    // atlas (reached without the node), its quads in the order of the atlas, the colour of their
+    // vertices as the page's command last drew them, and the command that writes them into the
+    // frame's vertex data.
     struct PageQuads {
+        TextureAtlas* atlas = nullptr;
         std::vector<LetterQuad> quads;
         Color4B color;
+        QuadWriterCommand writer;
+    };
+
+    // A value for each line of the text: the first few held in the label itself (most text is one
+    // line, and a re-layout then reads no block of its own for them), more in one block.
+    class LineValues {
+    public:
+        size_t size() const { return _size; }
+        bool empty() const { return _size == 0; }
+        const float* data() const { return _size <= INLINE ? _inline : _more.data(); }
+        float* data() { return _size <= INLINE ? _inline : _more.data(); }
+        const float* begin() const { return data(); }
+        const float* end() const { return data() + _size; }
+        float operator[](size_t i) const { return data()[i]; }
+        float& operator[](size_t i) { return data()[i]; }
+        void clear() { resize(0); }
+        void assign(size_t count, float value)
+        {
+            resize(count);
+            std::fill(data(), data() + count, value);
+        }
+        void push_back(float value)
+        {
+            resize(_size + 1);
+            data()[_size - 1] = value;
+        }
+        // The values kept up to `count`, new ones 0.
+        void resize(size_t count)
+        {
+            if (count > INLINE) {
+                if (_size <= INLINE)
+                    _more.assign(_inline, _inline + _size);
+                _more.resize(count, 0.0f);
+            } else {
+                if (_size > INLINE)
+                    std::copy(_more.begin(), _more.begin() + static_cast<std::ptrdiff_t>(count), _inline);
+                else
+                    std::fill(_inline + std::min<size_t>(_size, count), _inline + count, 0.0f);
+                _more.clear();
+            }
+            _size = static_cast<uint32_t>(count);
+        }
+
+    private:
+        static constexpr size_t INLINE = 2;
+        float _inline[INLINE] = {};
+        uint32_t _size = 0;
+        std::vector<float> _more;
     };
 
     // ---- [Creation (autoreleased; null when the font cannot be had)] ----------------------------
@@ -192,7 +243,7 @@ public:
 
     // A text over MAX_STRING_BYTES is refused with one log line; the label keeps its text.
     void setString(const std::string& text) override;
-    const std::string& getString() const override { return _utf8Text; }
+    const std::string& getString() const override;
     int getStringNumLines();
     int getStringLength();
 
@@ -377,10 +428,12 @@ protected:
     void updateLettersTransform();
     void redrawUnderline();
     // Notes what a layout and draw of the label read beyond its node's fields (the visit of its
-    // parent asks for it two labels ahead; see Node::prefetchVisitLines).
-    void noteDrawnLines();
+    // parent asks for it two labels ahead; see Node::prefetchVisitLines): the letters' placements
+    // only where the visit laid the text out, from the first the layout read.
+    void noteDrawnLines(bool laidOut);
+    bool hasText() const { return _utf8Stale ? !_utf16Text.empty() : !_utf8Text.empty(); }
 
-    // ---- [State (in the order of the label's description)] --------------------------------------
+    // ---- [State] --------------------------------------------------------------------------------
     // Whether the layout is out of date. Every change marks it so by assigning true; a change of
     // the text alone also keeps how many of the text's first UTF-16 units stayed since the last
     // complete layout (see resumableIndex).
@@ -406,81 +459,96 @@ protected:
         size_t _keptUnits = 0;
     };
 
+    // What a visit, a layout of a changed text and a batched draw read, together on few lines;
+    // the visit of the label's parent asks for them as one run (see noteDrawnLines).
     LabelKind _currentLabelType = LabelKind::SYSTEM_FONT;
     ContentDirt _contentDirty;
-    std::u16string _utf16Text;
-    std::string _utf8Text;
-    int _numberOfLines = 0;
-    std::string _bmFontPath;
-    TTFConfig _fontConfig;
-    int _outlineSize = 0;
     bool _systemFontDirty = false;
-    std::string _systemFont = "Helvetica";
-    float _systemFontSize = 12.0f;
-    RefPtr<Sprite> _textSprite;
-    RefPtr<Sprite> _shadowNode;
+    mutable bool _utf8Stale = false; // see _utf8Text
+    std::u16string _utf16Text;
+    // The text as last set; while _utf8Stale, an ASCII text that only _utf16Text holds (see
+    // setString), copied here when asked for.
+    mutable std::string _utf8Text;
     // The reference the atlas cache handed out, given back through FontAtlasCache::releaseFontAtlas.
     FontAtlas* _fontAtlas = nullptr;
+    RefPtr<Sprite> _textSprite;
+    RefPtr<Sprite> _shadowNode;
     std::vector<RefPtr<SpriteBatchNode>> _batchNodes;
-    // Each page's batch node's atlas, which a layout and a draw reach without the node.
-    std::vector<TextureAtlas*> _pageAtlases;
-    // Each page's quads as the last layout left them (see PageQuads).
+    // Each page's atlas, quads and command (see PageQuads).
     std::vector<PageQuads> _pageQuads;
+    std::vector<LetterPlacement> _lettersInfo;
+    // One per UTF-16 unit of the text (see Font), empty when the font has none.
+    std::vector<int> _horizontalKernings;
+    LineValues _linesWidth;
+    LineValues _linesOffsetX;
+    // The program selectShaderProgram chose, and its batched counterpart (null for effects).
+    RefPtr<GLProgramState> _selectedProgramState;
+    RefPtr<GLProgramState> _batchProgramState;
+    std::unordered_map<int, Sprite*> _letters;
+    DrawNode* _underlineNode = nullptr;
+    int _numberOfLines = 0;
+    // The units of the last layout whose placements' wrap states hold (0: it broke by word).
+    int _resumableUnits = 0;
+    // The first placement the last layout read (the one before the unit it went on from).
+    int _layoutReadFrom = 0;
+    int _lengthOfString = 0;
+    float _lineHeight = 0.0f;
+    float _lineSpacing = 0.0f;
+    float _additionalKerning = 0.0f;
+    float _maxLineWidth = 0.0f;
+    float _labelWidth = 0.0f;
+    float _labelHeight = 0.0f;
+    float _textDesiredHeight = 0.0f;
+    float _textAdvance = 0.0f; // see getTextAdvance
+    float _letterOffsetY = 0.0f;
+    float _tailoredTopY = 0.0f;
+    float _tailoredBottomY = 0.0f;
+    float _bmFontSize = -1.0f;
+    float _bmfontScale = 1.0f;
+    HorizontalAlignment _hAlignment = HorizontalAlignment::LEFT;
+    VerticalAlignment _vAlignment = VerticalAlignment::TOP;
+    Overflow _overflow = Overflow::NONE;
+    LabelEffectType _currLabelEffect = LabelEffectType::NORMAL;
+    Color4B _textColor = Color4B::WHITE;
+    // What the quads were last coloured with (see quadColor).
+    Color4B _quadColor;
+    BlendFunc _blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     // Whether the pages' atlases hold the quads of the last layout (writeAtlasQuads), and whether
     // letters handed out since that layout may have edited them: the atlases are then what is
     // drawn.
     bool _atlasQuadsWritten = false;
     bool _atlasQuadsEdited = false;
-    std::vector<LetterPlacement> _lettersInfo;
-    // The units of the last layout whose placements' wrap states hold (0: it broke by word).
-    int _resumableUnits = 0;
-    int _lengthOfString = 0;
-    float _lineHeight = 0.0f;
-    float _lineSpacing = 0.0f;
-    float _additionalKerning = 0.0f;
-    // One per UTF-16 unit of the text (see Font), empty when the font has none.
-    std::vector<int> _horizontalKernings;
+    bool _quadsCarryTextColor = false;
     bool _lineBreakWithoutSpaces = false;
-    float _maxLineWidth = 0.0f;
+    bool _enableWrap = true;
+    bool _shadowEnabled = false;
+    bool _insideBounds = true;
+    bool _isOpacityModifyRGB = false;
+
+    LineRecord _drawnLineRecord;
+
+    // What the frame's text does not read.
+    std::string _bmFontPath;
+    TTFConfig _fontConfig;
+    int _outlineSize = 0;
+    std::string _systemFont = "Helvetica";
+    float _systemFontSize = 12.0f;
     Size _labelDimensions;
-    float _labelWidth = 0.0f;
-    float _labelHeight = 0.0f;
-    HorizontalAlignment _hAlignment = HorizontalAlignment::LEFT;
-    VerticalAlignment _vAlignment = VerticalAlignment::TOP;
 
-    float _textDesiredHeight = 0.0f;
-    std::vector<float> _linesWidth;
-    float _textAdvance = 0.0f; // see getTextAdvance
-    std::vector<float> _linesOffsetX;
-    float _letterOffsetY = 0.0f;
-    float _tailoredTopY = 0.0f;
-    float _tailoredBottomY = 0.0f;
-
-    LabelEffectType _currLabelEffect = LabelEffectType::NORMAL;
     Color4F _effectColorF = Color4F::BLACK;
-    Color4B _textColor = Color4B::WHITE;
     Color4F _textColorF = Color4F::WHITE;
 
     QuadCommand _quadCommand;
     // The commands of glyph pages after the first (bitmap fonts with several page images).
     std::vector<QuadCommand> _pageQuadCommands;
-    // The commands of the pages whose quads are written into the frame's vertex data.
-    std::vector<QuadWriterCommand> _pageWriterCommands;
     CustomCommand _customCommand;
     Mat4 _shadowTransform;
     GLint _uniformEffectColor = -1;
     GLint _uniformTextColor = -1;
-    // The program selectShaderProgram chose, and its batched counterpart (null for effects).
-    RefPtr<GLProgramState> _selectedProgramState;
-    RefPtr<GLProgramState> _batchProgramState;
-    // What the quads were last coloured with (see quadColor).
-    Color4B _quadColor;
-    bool _quadsCarryTextColor = false;
 
     bool _useDistanceField = false;
     bool _useA8Shader = false;
     bool _shadowDirty = false;
-    bool _shadowEnabled = false;
     Size _shadowOffset;
     Color4F _shadowColor4F;
     Color3B _shadowColor3B;
@@ -489,26 +557,14 @@ protected:
 
     bool _clipEnabled = false;
     bool _blendFuncDirty = false;
-    BlendFunc _blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-    bool _insideBounds = true;
-    bool _isOpacityModifyRGB = false;
-
-    std::unordered_map<int, Sprite*> _letters;
 
     EventListenerCustom* _purgeTextureListener = nullptr;
     EventListenerCustom* _resetTextureListener = nullptr;
 
-    bool _enableWrap = true;
-    float _bmFontSize = -1.0f;
-    float _bmfontScale = 1.0f;
-    Overflow _overflow = Overflow::NONE;
     float _originalFontSize = 0.0f;
 
     bool _boldEnabled = false;
-    DrawNode* _underlineNode = nullptr;
     bool _strikethroughEnabled = false;
-
-    LineRecord _drawnLineRecord;
 
 private:
     ENGINE_DISALLOW_COPY_AND_ASSIGN(Label);

@@ -79,8 +79,8 @@ bool Label::alignText()
         batchNode->setAnchorPoint(Vec2(0.0f, 1.0f));
         batchNode->setPosition(Vec2::ZERO);
         _batchNodes.emplace_back(batchNode);
-        _pageAtlases.push_back(batchNode->getTextureAtlas());
         _pageQuads.emplace_back();
+        _pageQuads.back().atlas = batchNode->getTextureAtlas();
     }
     if (_batchNodes.empty())
         return true;
@@ -99,6 +99,8 @@ bool Label::alignText()
     const bool keepQuads = fromIndex > 0 && _hAlignment == HorizontalAlignment::LEFT && _labelWidth <= 0.0f &&
                            _labelHeight <= 0.0f && _letterOffsetY == letterOffsetBefore &&
                            _batchNodes.size() == 1;
+    // The quads' layout looks back from its first letter for the last quad kept.
+    _layoutReadFrom = keepQuads ? fromIndex - 1 : 0;
     const bool laidOut = updateQuads(keepQuads ? fromIndex : 0);
     // The quads are coloured as the next draw wants them (see updateColor). The atlases hold
     // them only once written again, which the letters handed out need: they edit them.
@@ -548,7 +550,7 @@ bool Label::updateQuads(int fromLetter)
         const auto letterPage = static_cast<size_t>(letterDef.textureID);
         if (letterPage != pageIndex) {
             pageIndex = letterPage;
-            const Texture2D* texture = _pageAtlases[pageIndex]->getTexture();
+            const Texture2D* texture = _pageQuads[pageIndex].atlas->getTexture();
             quads = texture ? &_pageQuads[pageIndex].quads : nullptr;
             if (texture) {
                 pageWide = LabelLayoutPageSide(texture->getPixelsWide());

@@ -388,7 +388,7 @@ void Label::createSpriteForSystemFont(const FontDefinition& fontDef)
     auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
     if (!texture)
         return;
-    texture->initWithString(_utf8Text.c_str(), fontDef);
+    texture->initWithString(getString().c_str(), fontDef);
     _textSprite = Sprite::createWithTexture(texture);
     if (!_textSprite)
         return;
@@ -418,7 +418,7 @@ void Label::createShadowSpriteForSystemFont(const FontDefinition& fontDef)
         auto texture = RefPtr<Texture2D>::adopt(new (std::nothrow) Texture2D());
         if (!texture)
             return;
-        texture->initWithString(_utf8Text.c_str(), shadowFontDefinition);
+        texture->initWithString(getString().c_str(), shadowFontDefinition);
         _shadowNode = Sprite::createWithTexture(texture);
     }
     if (!_shadowNode)
@@ -490,7 +490,8 @@ void Label::writeQuadColor(const Color4B& color, bool withTextColor)
     // The pages' own quads take the colour as they are drawn.
     if (!_atlasQuadsWritten)
         return;
-    for (TextureAtlas* textureAtlas : _pageAtlases) {
+    for (PageQuads& page : _pageQuads) {
+        TextureAtlas* textureAtlas = page.atlas;
         const ssize_t count = textureAtlas->getTotalQuads();
         // Writing through getQuads marks the atlas for upload.
         VertexQuad* quads = textureAtlas->getQuads();
@@ -585,14 +586,15 @@ void Label::updateLettersTransform()
 
 void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
-    if (!_visible || (_utf8Text.empty() && _children.empty()))
+    if (!_visible || (!hasText() && _children.empty()))
         return;
-    if (_systemFontDirty || _contentDirty)
+    const bool laidOut = _systemFontDirty || _contentDirty;
+    if (laidOut)
         updateContent();
 
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
 
-    if (!_utf8Text.empty() && _shadowEnabled && (_shadowDirty || (flags & FLAGS_DIRTY_MASK))) {
+    if (hasText() && _shadowEnabled && (_shadowDirty || (flags & FLAGS_DIRTY_MASK))) {
         _position.x += _shadowOffset.width;
         _position.y += _shadowOffset.height;
         _transformDirty = _inverseDirty = true;
@@ -626,10 +628,10 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
 
     if (_director)
         _director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    noteDrawnLines();
+    noteDrawnLines(laidOut);
 }
 
-void Label::noteDrawnLines()
+void Label::noteDrawnLines(bool laidOut)
 {
     LineRecord& record = _drawnLineRecord;
     if (!record.due())
@@ -639,16 +641,19 @@ void Label::noteDrawnLines()
     // store and quads (its batch node is not read for them).
     record.noteSpan(&_currentLabelType, &_drawnLineRecord);
     record.note(_utf16Text.data(), _utf16Text.size() * sizeof(char16_t));
-    record.note(_utf8Text.data(), _utf8Text.size());
-    record.note(_lettersInfo.data(), _lettersInfo.size() * sizeof(LetterPlacement));
+    if (!_utf8Stale)
+        record.note(_utf8Text.data(), _utf8Text.size());
+    // A text that keeps its start is laid out from near its end, and an unchanged one not at all:
+    // the placements before are not read.
+    const size_t readFrom =
+        laidOut ? std::min(static_cast<size_t>(_layoutReadFrom), _lettersInfo.size()) : _lettersInfo.size();
+    record.note(_lettersInfo.data() + readFrom, (_lettersInfo.size() - readFrom) * sizeof(LetterPlacement));
     record.note(_linesWidth.data(), _linesWidth.size() * sizeof(float));
     record.note(_linesOffsetX.data(), _linesOffsetX.size() * sizeof(float));
-    record.note(_pageAtlases.data(), _pageAtlases.size() * sizeof(_pageAtlases[0]));
     record.note(_pageQuads.data(), _pageQuads.size() * sizeof(PageQuads));
-    for (size_t page = 0; page < _pageAtlases.size(); ++page) {
-        record.note(_pageAtlases[page], sizeof(TextureAtlas));
-        if (page < _pageQuads.size())
-            record.note(_pageQuads[page].quads.data(), _pageQuads[page].quads.size() * sizeof(LetterQuad));
+    for (const PageQuads& page : _pageQuads) {
+        record.note(page.atlas, sizeof(TextureAtlas));
+        record.note(page.quads.data(), page.quads.size() * sizeof(LetterQuad));
     }
 }
 
@@ -658,7 +663,7 @@ void Label::drawSelf(bool visibleByCamera, Renderer* renderer, uint32_t flags)
         if (_shadowNode)
             _shadowNode->visit(renderer, _modelViewTransform, flags);
         _textSprite->visit(renderer, _modelViewTransform, flags);
-    } else if (visibleByCamera && !_utf8Text.empty()) {
+    } else if (visibleByCamera && hasText()) {
         draw(renderer, _modelViewTransform, flags);
     }
 }
@@ -703,15 +708,13 @@ void Label::addPageQuadCommands(Renderer* renderer, const Mat4& transform, uint3
     // One command per glyph page, each drawing that page's quads with its own texture.
     const size_t pages = std::min(_batchNodes.size(), _pageQuads.size());
     if (!_atlasQuadsEdited) {
-        if (_pageWriterCommands.size() < pages)
-            _pageWriterCommands.resize(pages);
         for (size_t page = 0; page < pages; ++page) {
             PageQuads& quads = _pageQuads[page];
             if (page > 0 && quads.quads.empty())
                 continue;
             quads.color = _quadColor;
-            Texture2D* texture = _pageAtlases[page]->getTexture();
-            QuadWriterCommand& command = _pageWriterCommands[page];
+            Texture2D* texture = quads.atlas->getTexture();
+            QuadWriterCommand& command = quads.writer;
             command.init(_globalZOrder, texture ? texture->getName() : 0, programState, _blendFunc,
                          labelRenderingWritePage, &quads, static_cast<ssize_t>(quads.quads.size()), transform,
                          flags);
@@ -724,7 +727,7 @@ void Label::addPageQuadCommands(Renderer* renderer, const Mat4& transform, uint3
     if (_pageQuadCommands.size() + 1 < _batchNodes.size())
         _pageQuadCommands.resize(_batchNodes.size() - 1);
     for (size_t page = 0; page < _batchNodes.size(); ++page) {
-        TextureAtlas* textureAtlas = _pageAtlases[page];
+        TextureAtlas* textureAtlas = _pageQuads[page].atlas;
         if (page > 0 && textureAtlas->getTotalQuads() == 0)
             continue;
         Texture2D* texture = textureAtlas->getTexture();
@@ -742,7 +745,7 @@ void Label::writeAtlasQuads()
     _atlasQuadsWritten = true;
     const size_t pages = std::min(_batchNodes.size(), _pageQuads.size());
     for (size_t page = 0; page < pages; ++page) {
-        TextureAtlas* atlas = _pageAtlases[page];
+        TextureAtlas* atlas = _pageQuads[page].atlas;
         const std::vector<LetterQuad>& quads = _pageQuads[page].quads;
         atlas->removeAllQuads();
         while (atlas->getCapacity() < static_cast<ssize_t>(quads.size())) {
@@ -785,8 +788,8 @@ void Label::onDraw(const Mat4& transform, bool /*transformUpdated*/)
                                                 _textColorF.b, _textColorF.a);
             glProgram->setUniformLocationWith4f(_uniformEffectColor, _effectColorF.r, _effectColorF.g,
                                                 _effectColorF.b, _effectColorF.a);
-            for (TextureAtlas* atlas : _pageAtlases)
-                atlas->drawQuads();
+            for (const PageQuads& page : _pageQuads)
+                page.atlas->drawQuads();
             glProgram->setUniformLocationWith4f(_uniformEffectColor, _effectColorF.r, _effectColorF.g,
                                                 _effectColorF.b, 0.0f);
             break;
@@ -805,8 +808,8 @@ void Label::onDraw(const Mat4& transform, bool /*transformUpdated*/)
         }
     }
 
-    for (TextureAtlas* atlas : _pageAtlases)
-        atlas->drawQuads();
+    for (const PageQuads& page : _pageQuads)
+        page.atlas->drawQuads();
 }
 
 void Label::onDrawShadow(GLProgram* glProgram, const Color4F& shadowColor)
@@ -819,8 +822,8 @@ void Label::onDrawShadow(GLProgram* glProgram, const Color4F& shadowColor)
                                             shadowColor.a);
         glProgram->setUniformsForBuiltins(_shadowTransform);
         updateLettersTransform();
-        for (TextureAtlas* atlas : _pageAtlases)
-            atlas->drawQuads();
+        for (const PageQuads& page : _pageQuads)
+            page.atlas->drawQuads();
         return;
     }
     const Color3B oldColor = _realColor;
@@ -831,8 +834,8 @@ void Label::onDrawShadow(GLProgram* glProgram, const Color4F& shadowColor)
                      static_cast<uint8_t>(shadowColor.b * 255.0f)));
     glProgram->setUniformsForBuiltins(_shadowTransform);
     updateLettersTransform();
-    for (TextureAtlas* atlas : _pageAtlases)
-        atlas->drawQuads();
+    for (const PageQuads& page : _pageQuads)
+        page.atlas->drawQuads();
     _displayedOpacity = oldOpacity;
     setColor(oldColor);
 }

@@ -1,9 +1,13 @@
 // The label's own rules: creation failures, property setters that apply only to some kinds, the
-// letter sprites, effects and the programs they select, the description, and the atlas
-// reference a label holds (shared, given back, renewed when the cache is purged).
+// letter sprites, effects and the programs they select, the description, the text given back
+// and the values kept per line, and the atlas reference a label holds (shared, given back,
+// renewed when the cache is purged).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "LabelsTestSupport.h"
 #include "director/Director.h"
@@ -227,6 +231,47 @@ TEST_F(LabelTest, DescriptionAndLineCounts)
     EXPECT_EQ(bm->getStringLength(), 2);
 }
 
+TEST_F(LabelTest, ALabelGivesBackTheTextLastSetWhateverItsForm)
+{
+    // One label takes each text in turn: whether it marks the layout out of date, the text it
+    // gives back and its letters. Run once reading the text back after every step and once only
+    // at the end, since a read may keep a copy the next comparison uses.
+    const struct {
+        const char* text;
+        bool changes;
+        const char* shown;
+        int letters;
+    } steps[] = {
+        {"AB", true, "AB", 2},
+        {"AB", false, "AB", 2},
+        {"A\xC3\xA9", true, "A\xC3\xA9", 2}, // A, e acute
+        {"AB", true, "AB", 2},
+        {"A\xFF", true, "A\xFF", 2}, // not UTF-8: the letters of AB stay
+        {"AB", true, "AB", 2},
+        {"", true, "", 0},
+        {"", false, "", 0},
+        {"ABC", true, "ABC", 3},
+        {"ABC", false, "ABC", 3},
+        {"ABD", true, "ABD", 3},
+        {"AB", true, "AB", 2},
+    };
+    for (bool readEach : {true, false}) {
+        SCOPED_TRACE(readEach ? "read after each step" : "read at the end");
+        LabelProbe* label = LabelProbe::make();
+        ASSERT_TRUE(label->setBMFontFilePath(bmfontDir() + "/test.fnt"));
+        for (const auto& c : steps) {
+            label->getContentSize();
+            label->setString(c.text);
+            EXPECT_EQ(label->dirty(), c.changes) << c.text;
+            if (readEach)
+                EXPECT_EQ(label->getString(), c.shown);
+            label->getContentSize();
+            EXPECT_EQ(label->getStringLength(), c.letters) << c.text;
+        }
+        EXPECT_EQ(label->getString(), steps[std::size(steps) - 1].shown);
+    }
+}
+
 TEST_F(LabelTest, ALabelIsLaidOutOncePerChangeOfItsText)
 {
     LabelProbe* label = LabelProbe::make();
@@ -423,3 +468,51 @@ TEST_F(LabelTest, PurgedAtlasesAreReplacedUnderTheirLabels)
 }
 
 } // namespace
+
+TEST_F(LabelTest, ALabelsLineValuesHoldWhatAVectorHoldsThroughSeededEdits)
+{
+    // The few values held in the label and the many held apart must read alike: seeded runs of
+    // growing, cutting, clearing and refilling, each compared with a plain vector after each step,
+    // the counts crossing the values held in place both ways.
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        uint32_t state = seed * 2654435761u;
+        auto next = [&state](uint32_t bound) {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) % bound;
+        };
+        Label::LineValues values;
+        std::vector<float> expected;
+        for (int step = 0; step < 40; ++step) {
+            const float value = 0.5f + static_cast<float>(step) * 7.25f;
+            switch (next(4)) {
+            case 0:
+                values.push_back(value);
+                expected.push_back(value);
+                break;
+            case 1: {
+                const size_t count = next(6);
+                values.resize(count);
+                expected.resize(count, 0.0f);
+                break;
+            }
+            case 2: {
+                const size_t count = next(5);
+                values.assign(count, value);
+                expected.assign(count, value);
+                break;
+            }
+            default:
+                if (next(4) == 0) {
+                    values.clear();
+                    expected.clear();
+                } else if (!expected.empty()) {
+                    const size_t at = next(static_cast<uint32_t>(expected.size()));
+                    values[at] = -value;
+                    expected[at] = -value;
+                }
+            }
+            ASSERT_EQ(std::vector<float>(values.begin(), values.end()), expected) << "step " << step;
+        }
+    }
+}

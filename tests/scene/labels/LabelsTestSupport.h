@@ -107,15 +107,15 @@ public:
         refresh();
         return _lettersInfo.at(static_cast<size_t>(index));
     }
-    const std::vector<float>& linesWidth()
+    std::vector<float> linesWidth()
     {
         refresh();
-        return _linesWidth;
+        return {_linesWidth.begin(), _linesWidth.end()};
     }
-    const std::vector<float>& linesOffsetX()
+    std::vector<float> linesOffsetX()
     {
         refresh();
-        return _linesOffsetX;
+        return {_linesOffsetX.begin(), _linesOffsetX.end()};
     }
     float textDesiredHeight()
     {
