@@ -381,15 +381,11 @@ js_proxy_t* jsb_bind_new_ref(engine::Ref* ref, const std::type_info* type, JS::H
 {
     if (!ref || !jsobj)
         return nullptr;
-    js_proxy_t* proxy = nullptr;
-    if (jsbRefRecord(ref) || !jsbIsBoundObject(jsobj) ||
-        JS::GetMaybePtrFromReservedSlot<js_proxy_t>(jsobj, JSB_PROXY_SLOT)) {
-        proxy = jsb_new_proxy_untyped(ref, true, type, jsobj);
-    } else if ((proxy = jsbNewRecord(ref, true, type, jsobj))) {
-        jsbSlotRecordsAdd(proxy);
-        JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::PrivateValue(proxy));
-        engine::ScriptObjectRecord::set(ref, proxy);
-    }
+    // Neither has a record: the Ref's own binding, without the look-ups for older ones.
+    const bool bothNew = !jsbRefRecord(ref) && jsbIsBoundObject(jsobj) &&
+                         !JS::GetMaybePtrFromReservedSlot<js_proxy_t>(jsobj, JSB_PROXY_SLOT);
+    js_proxy_t* proxy =
+        bothNew ? jsbNewRefProxy(ref, type, jsobj) : jsb_new_proxy_untyped(ref, true, type, jsobj);
     jsb_root_proxy(proxy);
     return proxy;
 }
