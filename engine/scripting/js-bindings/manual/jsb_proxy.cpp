@@ -207,7 +207,7 @@ js_proxy_t* jsbNewRecord(void* native, bool isRef, const std::type_info* type, J
     return proxy;
 }
 
-void jsbDeleteRecord(js_proxy_t* proxy)
+inline void jsbDeleteRecord(js_proxy_t* proxy)
 {
     // The slot is cleared without the barrier where the collector's store buffer cannot hold it:
     // a young record's was written without one, and a tenured object is never in the buffer (the
@@ -454,21 +454,14 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
     return proxy;
 }
 
-void jsb_remove_proxy(js_proxy_t* proxy)
+namespace {
+
+// jsb_remove_proxy of a record the script map holds.
+[[gnu::noinline]] void jsbRemoveMappedRecord(js_proxy_t* proxy)
 {
-    if (!proxy)
-        return;
     if (proxy->ptr)
         jsbProxyUnlinkNative(proxy);
-    // Only its slot is written, with no object: nothing is read through it, so no read barrier.
     JSObject* jsobj = proxy->obj.unbarrieredGet();
-    if (proxy->inSlot) {
-        jsbSlotRecordsRemove(proxy);
-        if (jsobj)
-            JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::UndefinedValue());
-        jsbDeleteRecord(proxy);
-        return;
-    }
     if (jsobj) {
         auto& scripts = jsbScriptMap();
         if (auto entry = scripts.lookup(jsobj); entry && entry->value() == proxy)
@@ -476,6 +469,34 @@ void jsb_remove_proxy(js_proxy_t* proxy)
     }
     if (jsobj)
         jsbProxySetSlotCache(jsobj, nullptr);
+    jsbDeleteRecord(proxy);
+}
+
+} // namespace
+
+void jsb_remove_proxy(js_proxy_t* proxy)
+{
+    if (!proxy)
+        return;
+    if (!proxy->inSlot) {
+        jsbRemoveMappedRecord(proxy);
+        return;
+    }
+    // The record of an object of a bound class, nearly always a Ref's (the one a dying engine
+    // object drops): its native's hold, the list of slot records and the slot.
+    if (proxy->ptr) {
+        if (proxy->isRef) {
+            auto* ref = static_cast<engine::Ref*>(proxy->ptr);
+            if (jsbRefRecord(ref) == proxy)
+                engine::ScriptObjectRecord::set(ref, nullptr);
+        } else {
+            jsbProxyUnlinkNative(proxy);
+        }
+    }
+    jsbSlotRecordsRemove(proxy);
+    // Only its slot is written, with no object: nothing is read through it, so no read barrier.
+    if (JSObject* jsobj = proxy->obj.unbarrieredGet())
+        JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::UndefinedValue());
     jsbDeleteRecord(proxy);
 }
 
