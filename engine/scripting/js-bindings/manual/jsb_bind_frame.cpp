@@ -395,7 +395,7 @@ bool bindFrameKeep(JSContext* cx, unsigned argc, JS::Value* vp)
 } // namespace
 
 bool jsb_own_form_told_slow(const JsbOwnForm& form, JSObject* obj, JSObject* proto, bool* runs,
-                            uint32_t* natives)
+                            JsbOwnFormTold* told)
 {
     JsbFunctionSet& set = *form.set;
     const auto* object = reinterpret_cast<const JS::shadow::Object*>(obj);
@@ -417,7 +417,7 @@ bool jsb_own_form_told_slow(const JsbOwnForm& form, JSObject* obj, JSObject* pro
     }
     const JS::Value ctor = jsb_kept_member_value(entry->members[0], object);
     *runs = jsb_ctor_runs_own_form(proto, ctor);
-    *natives = bits;
+    told->natives = bits;
     // A tenured function moves or goes only in a major collection, which raises the epoch.
     if (*runs && !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&ctor.toObject()))) {
         form.ranCtor = &ctor.toObject();

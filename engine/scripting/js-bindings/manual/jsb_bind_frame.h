@@ -431,18 +431,36 @@ bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArg
 bool jsb_read_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::MutableHandleValue ctor);
 bool jsb_run_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::HandleValue ctor, const JS::CallArgs& args);
 
+// What the kept look-up told of the functions of a new object's form (see JsbOwnForm): the set's
+// entry for the object, read when the form asks, or else the members found to be natives.
+struct JsbOwnFormTold {
+    const JsbKeptSet* entry = nullptr;
+    const JS::shadow::Object* object = nullptr;
+    uint32_t natives = 0; // where there is no entry: bit i for the set's function i
+};
+// Whether the set's function `index` is told to be its table native on the object; false tells
+// nothing. Asked before anything the form calls could run a script or collect.
+inline bool jsb_own_form_native(const JsbOwnFormTold& told, uint32_t index)
+{
+    if (!told.entry)
+        return (told.natives >> index) & 1u;
+    const JsbKeptMember& member = told.entry->members[index];
+    return member.depth && member.kind == JsbKeptFunction::kNative &&
+           jsb_kept_member_holds_function(member, told.object);
+}
+
 // A constructor native's own doing of the form the boot script gives its class's `new` (one that
 // the boot script marks as the native's to do, jsb_script_half.js's set with native true), for
 // the arguments it knows. `set` names `_ctor` first (under no native), then the init natives the
 // form calls: one kept look-up tells them all. `run` does the form: *done true when it has done it
 // (false with an exception pending where the form would have thrown), *done false, and nothing
-// done, for arguments it leaves to the form. Bit i of `natives` is set where the look-up told that
-// the set's function i is its table native on the object; a clear bit tells nothing (the form
-// then reads what it calls, once). It runs while the object waits for its engine object
-// (JsbPendingObject), as the form would.
+// done, for arguments it leaves to the form. `told` tells which of the set's functions are their
+// table natives on the object (jsb_own_form_native); one it does not tell the form reads itself,
+// once. It runs while the object waits for its engine object (JsbPendingObject), as the form would.
 struct JsbOwnForm {
     JsbFunctionSet* set;
-    bool (*run)(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, uint32_t natives, bool* done);
+    bool (*run)(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, const JsbOwnFormTold& told,
+                bool* done);
     // The last `_ctor` found to run the form for objects of ranProto, while nothing that could
     // change the answer happened since (see jsb_own_form_told).
     mutable JSObject* ranCtor = nullptr;
@@ -458,35 +476,28 @@ bool jsb_ctor_runs_own_form(JSObject* proto, const JS::Value& ctor);
 extern unsigned jsb_own_form_keeps;
 
 // What the kept look-up tells of a new object of the prototype, before anything runs: whether its
-// `_ctor` runs the form (*runs) and which of the set's functions are their natives (*natives).
-// False where it does not tell it (the caller reads `_ctor` then, as the form would). A new object
-// of a class nothing extended has the shape the set's last entry has: its answer is a few
-// compares of shapes and slots, and a `_ctor` already found to run the form is known by its
-// address until a collection or a keep could have changed that.
+// `_ctor` runs the form (*runs) and what it tells of the form's functions (*told). False where it
+// does not tell it (the caller reads `_ctor` then, as the form would). A new object of a class
+// nothing extended has the shape the set's last entry has: its answer is a few compares of shapes
+// and a slot, and a `_ctor` already found to run the form is known by its address until a
+// collection or a keep could have changed that.
 bool jsb_own_form_told_slow(const JsbOwnForm& form, JSObject* obj, JSObject* proto, bool* runs,
-                            uint32_t* natives);
+                            JsbOwnFormTold* told);
 inline bool jsb_own_form_told(const JsbOwnForm& form, JSObject* obj, JSObject* proto, bool* runs,
-                              uint32_t* natives)
+                              JsbOwnFormTold* told)
 {
     const auto* object = reinterpret_cast<const JS::shadow::Object*>(obj);
     const JsbKeptSet* entry = jsb_kept_set_last(*form.set, object);
     if (!entry || !entry->members[0].depth)
-        return jsb_own_form_told_slow(form, obj, proto, runs, natives);
+        return jsb_own_form_told_slow(form, obj, proto, runs, told);
     const JS::Value ctor = jsb_kept_member_value(entry->members[0], object);
     if (!ctor.isObject() || &ctor.toObject() != form.ranCtor || proto != form.ranProto ||
         form.ranEpoch != jsb_kept_sets_epoch || form.ranKeeps != jsb_own_form_keeps ||
         form.ranGeneration != jsb_context_generation())
-        return jsb_own_form_told_slow(form, obj, proto, runs, natives);
-    uint32_t bits = 0;
-    for (uint32_t i = 1; i < form.set->count; ++i) {
-        const JsbKeptMember& member = entry->members[i];
-        if (!member.depth)
-            return jsb_own_form_told_slow(form, obj, proto, runs, natives);
-        if (member.kind == JsbKeptFunction::kNative && jsb_kept_member_holds_function(member, object))
-            bits |= 1u << i;
-    }
+        return jsb_own_form_told_slow(form, obj, proto, runs, told);
     *runs = true;
-    *natives = bits;
+    told->entry = entry;
+    told->object = object;
     return true;
 }
 
@@ -574,8 +585,8 @@ bool jsb_construct_deferred(JSContext* cx, const JS::CallArgs& args, const char*
     if (ownForm) {
         JSObject* proto = typeClass->proto.unbarrieredGet();
         bool runs = false;
-        uint32_t natives = 0;
-        if (!jsb_own_form_told(*ownForm, jsobj, proto, &runs, &natives)) {
+        JsbOwnFormTold told;
+        if (!jsb_own_form_told(*ownForm, jsobj, proto, &runs, &told)) {
             // Read once, as the form reads it; what the look-up keeps is only looked at.
             ok = jsb_read_ctor_hook(cx, jsobj, &ctor);
             read = true;
@@ -585,7 +596,7 @@ bool jsb_construct_deferred(JSContext* cx, const JS::CallArgs& args, const char*
             }
         }
         if (ok && runs)
-            ok = ownForm->run(cx, args, jsobj, natives, &done);
+            ok = ownForm->run(cx, args, jsobj, told, &done);
     }
     if (ok && !done)
         ok = (read || jsb_read_ctor_hook(cx, jsobj, &ctor)) && jsb_run_ctor_hook(cx, jsobj, ctor, args);
