@@ -706,6 +706,87 @@ testCase("new cc.Sprite: the forms its constructor does itself, and what a game 
     assert(table.get(proto) === form && root._ctor === rootCtor, "the rows put back what they changed");
 });
 
+testCase("new cc.Sprite in seeded orders of a game's changes: each new does what the object finds", function () {
+    var texture = cc.textureCache.addImage(PNG);
+    var root = cc.Node.prototype, proto = cc.Sprite.prototype;
+    var rootCtor = root._ctor, table = rootCtor.madeByClass, form = table.get(proto);
+    var nativeInit = proto.init, nativeInitWithTexture = proto.initWithTexture;
+    var seen = [];
+    function size(sprite) {
+        var s = sprite.getContentSize();
+        return [s.width, s.height];
+    }
+    function replace(object, name, value) {
+        var had = Object.getOwnPropertyDescriptor(object, name);
+        object[name] = value;
+        return function () {
+            if (had)
+                Object.defineProperty(object, name, had);
+            else
+                delete object[name];
+        };
+    }
+    // [what, the change (its undo is returned), the new, its size, the calls seen]; each step
+    // makes one engine object.
+    var steps = [
+        ["nothing changed", null, function () { return new cc.Sprite(texture); }, [16, 12], []],
+        ["nothing changed, no arguments", null, function () { return new cc.Sprite(); }, [0, 0], []],
+        ["the root's entry for the class replaced", function () {
+            table.set(proto, function () { seen.push("entry"); });
+            return function () { table.set(proto, form, true); };
+        }, function () { return new cc.Sprite(texture); }, [0, 0], ["entry"]],
+        ["the boot form given back without its mark", function () {
+            table.set(proto, form);
+            return function () { table.set(proto, form, true); };
+        }, function () { return new cc.Sprite(texture); }, [16, 12], []],
+        ["the class's own _ctor", function () {
+            return replace(proto, "_ctor", function () { seen.push("own"); });
+        }, function () { return new cc.Sprite(texture); }, [0, 0], ["own"]],
+        ["the root's _ctor wrapped", function () {
+            return replace(root, "_ctor", function () { seen.push("wrapped"); return rootCtor.apply(this, arguments); });
+        }, function () { return new cc.Sprite(texture); }, [16, 12], ["wrapped"]],
+        ["the game's initWithTexture", function () {
+            return replace(proto, "initWithTexture", function (t) {
+                seen.push("initWithTexture");
+                return nativeInitWithTexture.call(this, t);
+            });
+        }, function () { return new cc.Sprite(texture); }, [16, 12], ["initWithTexture"]],
+        ["the game's init", function () {
+            return replace(proto, "init", function () { seen.push("init"); return nativeInit.call(this); });
+        }, function () { return new cc.Sprite(); }, [0, 0], ["init"]],
+        ["a compacting collection first", function () {
+            test.compactGC();
+            return null;
+        }, function () { return new cc.Sprite(texture); }, [16, 12], []],
+    ];
+    [3, 11, 58, 2024, 65537].forEach(function (seed) {
+        var state = seed;
+        function draw(n) {
+            state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+            return (state >>> 16) % n;
+        }
+        for (var i = 0; i < 40; i++) {
+            var step = steps[draw(steps.length)];
+            var what = "seed " + seed + ", step " + i + ", " + step[0];
+            seen = [];
+            var undo = step[1] ? step[1]() : null, made;
+            try {
+                var before = test.census();
+                made = step[2]();
+                assertEq(madeSince(before), 1, what + ": engine objects made");
+            } finally {
+                if (undo)
+                    undo();
+            }
+            assert(made instanceof cc.Sprite, what + ": a sprite");
+            assertEq(size(made), step[3], what + ": its size");
+            assertEq(seen, step[4], what + ": the calls");
+        }
+    });
+    assert(table.get(proto) === form && root._ctor === rootCtor && proto.init === nativeInit &&
+           proto.initWithTexture === nativeInitWithTexture, "the steps put back what they changed");
+});
+
 testCase("without a create: new gives the object even when its init makes nothing, and says so", function () {
     var missing = fixture("no_such_file.png");
     var rows = [

@@ -127,6 +127,8 @@ bool JSBCallbackScope::invoke(JSFunctionWrapper& function, const JS::HandleValue
 
 // ---- [Registration] -----------------------------------------------------------------------------
 
+unsigned jsb_own_form_keeps = 1;
+
 namespace {
 
 struct JsbBoundGlobals {
@@ -179,6 +181,7 @@ void jsbBindCleanup()
     jsbBindGlobals().clear();
     s_jsbScriptHalf = nullptr;
     jsbOwnFormCtors().clear();
+    ++jsb_own_form_keeps;
     if (s_jsbBindTracedContext)
         JS_RemoveExtraGCRootsTracer(s_jsbBindTracedContext, jsbBindTrace, nullptr);
     s_jsbBindTracedContext = nullptr;
@@ -199,6 +202,7 @@ void jsbBindTraceIn(JSContext* cx)
     jsbBindGlobals().clear();
     s_jsbScriptHalf = nullptr;
     jsbOwnFormCtors().clear();
+    ++jsb_own_form_keeps;
     JS_AddExtraGCRootsTracer(cx, jsbBindTrace, nullptr);
     s_jsbBindTracedContext = cx;
 }
@@ -379,6 +383,7 @@ bool bindFrameKeep(JSContext* cx, unsigned argc, JS::Value* vp)
             break;
         }
     }
+    ++jsb_own_form_keeps;
     if (args[1].isObject()) {
         ctors.emplace_back();
         ctors.back().proto = proto;
@@ -388,6 +393,41 @@ bool bindFrameKeep(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 } // namespace
+
+bool jsb_own_form_told_slow(const JsbOwnForm& form, JSObject* obj, JSObject* proto, bool* runs,
+                            JsbOwnFormTold* told)
+{
+    JsbFunctionSet& set = *form.set;
+    const auto* object = reinterpret_cast<const JS::shadow::Object*>(obj);
+    const JsbKeptSet* entry = jsb_kept_set_last(set, object);
+    if (!entry && (!jsb_kept_set_find(set, object->shape) || !(entry = jsb_kept_set_last(set, object))))
+        return false;
+    for (uint32_t i = 0; i < set.count; ++i)
+        if (!entry->members[i].depth)
+            return false;
+    // Only looked at: nothing here runs a script or collects.
+    uint32_t bits = 0;
+    for (uint32_t i = 1; i < set.count; ++i) {
+        JsbKeptMember& member = const_cast<JsbKeptSet*>(entry)->members[i];
+        JsbKeptFunction what = member.kind;
+        if (!jsb_kept_member_holds_function(member, object))
+            what = jsb_kept_set_learn(set, member, i, jsb_kept_member_value(member, object));
+        if (what == JsbKeptFunction::kNative)
+            bits |= 1u << i;
+    }
+    const JS::Value ctor = jsb_kept_member_value(entry->members[0], object);
+    *runs = jsb_ctor_runs_own_form(proto, ctor);
+    told->natives = bits;
+    // A tenured function moves or goes only in a major collection, which raises the epoch.
+    if (*runs && !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&ctor.toObject()))) {
+        form.ranCtor = &ctor.toObject();
+        form.ranProto = proto;
+        form.ranEpoch = jsb_kept_sets_epoch;
+        form.ranKeeps = jsb_own_form_keeps;
+        form.ranGeneration = jsb_context_generation();
+    }
+    return true;
+}
 
 bool jsb_ctor_runs_own_form(JSObject* proto, const JS::Value& ctor)
 {

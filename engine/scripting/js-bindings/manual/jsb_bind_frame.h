@@ -431,23 +431,75 @@ bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject jsobj, const JS::CallArg
 bool jsb_read_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::MutableHandleValue ctor);
 bool jsb_run_ctor_hook(JSContext* cx, JS::HandleObject jsobj, JS::HandleValue ctor, const JS::CallArgs& args);
 
+// What the kept look-up told of the functions of a new object's form (see JsbOwnForm): the set's
+// entry for the object, read when the form asks, or else the members found to be natives.
+struct JsbOwnFormTold {
+    const JsbKeptSet* entry = nullptr;
+    const JS::shadow::Object* object = nullptr;
+    uint32_t natives = 0; // where there is no entry: bit i for the set's function i
+};
+// Whether the set's function `index` is told to be its table native on the object; false tells
+// nothing. Asked before anything the form calls could run a script or collect.
+inline bool jsb_own_form_native(const JsbOwnFormTold& told, uint32_t index)
+{
+    if (!told.entry)
+        return (told.natives >> index) & 1u;
+    const JsbKeptMember& member = told.entry->members[index];
+    return member.depth && member.kind == JsbKeptFunction::kNative &&
+           jsb_kept_member_holds_function(member, told.object);
+}
+
 // A constructor native's own doing of the form the boot script gives its class's `new` (one that
 // the boot script marks as the native's to do, jsb_script_half.js's set with native true), for
 // the arguments it knows. `set` names `_ctor` first (under no native), then the init natives the
 // form calls: one kept look-up tells them all. `run` does the form: *done true when it has done it
 // (false with an exception pending where the form would have thrown), *done false, and nothing
-// done, for arguments it leaves to the form. `told` holds what the set's functions are on the
-// object (only to compare), or is null where the look-up did not tell them (the form then reads
-// what it calls, once). It runs while the object waits for its engine object (JsbPendingObject),
-// as the form would.
+// done, for arguments it leaves to the form. `told` tells which of the set's functions are their
+// table natives on the object (jsb_own_form_native); one it does not tell the form reads itself,
+// once. It runs while the object waits for its engine object (JsbPendingObject), as the form would.
 struct JsbOwnForm {
     JsbFunctionSet* set;
-    bool (*run)(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, const JS::Value* told,
+    bool (*run)(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, const JsbOwnFormTold& told,
                 bool* done);
+    // The last `_ctor` found to run the form for objects of ranProto, while nothing that could
+    // change the answer happened since (see jsb_own_form_told).
+    mutable JSObject* ranCtor = nullptr;
+    mutable JSObject* ranProto = nullptr;
+    mutable unsigned ranEpoch = 0;
+    mutable unsigned ranKeeps = 0;
+    mutable unsigned ranGeneration = 0;
 };
 // Whether ctor, the `_ctor` an object of the prototype found, is the root's _ctor that runs the
 // boot script's form marked for the native to do.
 bool jsb_ctor_runs_own_form(JSObject* proto, const JS::Value& ctor);
+// Raised whenever the script half's keep changes which _ctor runs a form.
+extern unsigned jsb_own_form_keeps;
+
+// What the kept look-up tells of a new object of the prototype, before anything runs: whether its
+// `_ctor` runs the form (*runs) and what it tells of the form's functions (*told). False where it
+// does not tell it (the caller reads `_ctor` then, as the form would). A new object of a class
+// nothing extended has the shape the set's last entry has: its answer is a few compares of shapes
+// and a slot, and a `_ctor` already found to run the form is known by its address until a
+// collection or a keep could have changed that.
+bool jsb_own_form_told_slow(const JsbOwnForm& form, JSObject* obj, JSObject* proto, bool* runs,
+                            JsbOwnFormTold* told);
+inline bool jsb_own_form_told(const JsbOwnForm& form, JSObject* obj, JSObject* proto, bool* runs,
+                              JsbOwnFormTold* told)
+{
+    const auto* object = reinterpret_cast<const JS::shadow::Object*>(obj);
+    const JsbKeptSet* entry = jsb_kept_set_last(*form.set, object);
+    if (!entry || !entry->members[0].depth)
+        return jsb_own_form_told_slow(form, obj, proto, runs, told);
+    const JS::Value ctor = jsb_kept_member_value(entry->members[0], object);
+    if (!ctor.isObject() || &ctor.toObject() != form.ranCtor || proto != form.ranProto ||
+        form.ranEpoch != jsb_kept_sets_epoch || form.ranKeeps != jsb_own_form_keeps ||
+        form.ranGeneration != jsb_context_generation())
+        return jsb_own_form_told_slow(form, obj, proto, runs, told);
+    *runs = true;
+    told->entry = entry;
+    told->object = object;
+    return true;
+}
 
 // The constructor native's body once jsb_new_native<T> has made the native object: a new script
 // object of the record of the native's run-time class (else T's), bound, the native
@@ -471,19 +523,24 @@ namespace jsb_detail {
 
 // The engine object of T for a script object made by new that its _ctor gave none: made, bound,
 // autoreleased and the record rooted, as jsb_construct does; null when memory runs out.
-template <class T> js_proxy_t* jsbMakeConstructed(JSContext*, JS::HandleObject jsobj)
+template <class T> T* jsbMakeConstructedNative(JSContext*, JS::HandleObject jsobj)
 {
     T* native = jsb_new_native<T>();
     if (!native)
         return nullptr;
     // Both are new: bound and rooted at once, T as the record's type (jsb_record_constructed_type).
-    js_proxy_t* proxy = jsb_bind_new_ref(native, &typeid(T), jsobj);
-    if (!proxy) {
+    if (!jsb_bind_new_ref(native, &typeid(T), jsobj)) {
         native->release();
         return nullptr;
     }
     native->autorelease();
-    return proxy;
+    return native;
+}
+// The same, answering the record.
+template <class T> js_proxy_t* jsbMakeConstructed(JSContext* cx, JS::HandleObject jsobj)
+{
+    T* native = jsbMakeConstructedNative<T>(cx, jsobj);
+    return native ? jsb_get_native_proxy(native) : nullptr;
 }
 
 } // namespace jsb_detail
@@ -493,10 +550,10 @@ template <class T> js_proxy_t* jsbMakeConstructed(JSContext*, JS::HandleObject j
 // out (a native would fail then).
 template <class T> T* jsb_make_pending_native(JSContext* cx, JS::HandleObject jsobj)
 {
-    js_proxy_t* proxy = jsb_get_js_proxy(jsobj);
-    if (!proxy)
-        proxy = jsb_detail::jsbMakeConstructed<T>(cx, jsobj);
-    return jsb_native_cast<T>(proxy);
+    if (js_proxy_t* proxy = jsb_get_js_proxy(jsobj))
+        return jsb_native_cast<T>(proxy);
+    // The T just made is the object's native, of the record's type.
+    return jsb_detail::jsbMakeConstructedNative<T>(cx, jsobj);
 }
 
 // The constructor native of a class whose engine constructor takes no arguments: a new script
@@ -526,18 +583,20 @@ bool jsb_construct_deferred(JSContext* cx, const JS::CallArgs& args, const char*
     bool read = false;
     bool done = false;
     if (ownForm) {
-        JS::Value told[kJsbFunctionSetMost];
-        const bool peeked = jsb_peek_set_values(*ownForm->set, jsobj, told);
-        if (!peeked) {
+        JSObject* proto = typeClass->proto.unbarrieredGet();
+        bool runs = false;
+        JsbOwnFormTold told;
+        if (!jsb_own_form_told(*ownForm, jsobj, proto, &runs, &told)) {
             // Read once, as the form reads it; what the look-up keeps is only looked at.
             ok = jsb_read_ctor_hook(cx, jsobj, &ctor);
             read = true;
-            if (ok)
+            if (ok) {
                 jsb_keep_set_read(cx, jsobj, *ownForm->set, 0, ctor);
-            told[0] = ctor;
+                runs = jsb_ctor_runs_own_form(proto, ctor);
+            }
         }
-        if (ok && jsb_ctor_runs_own_form(typeClass->proto.unbarrieredGet(), told[0]))
-            ok = ownForm->run(cx, args, jsobj, peeked ? told : nullptr, &done);
+        if (ok && runs)
+            ok = ownForm->run(cx, args, jsobj, told, &done);
     }
     if (ok && !done)
         ok = (read || jsb_read_ctor_hook(cx, jsobj, &ctor)) && jsb_run_ctor_hook(cx, jsobj, ctor, args);

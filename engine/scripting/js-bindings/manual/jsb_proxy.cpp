@@ -149,44 +149,56 @@ std::optional<JS::PersistentRooted<JsbYoungRecords>>& jsbYoungRecords()
     static auto* young = new std::optional<JS::PersistentRooted<JsbYoungRecords>>();
     return *young;
 }
+// The list of the runtime's young records while it has one, reached without the look-ups above.
+std::vector<js_proxy_t*>* s_jsbYoungList = nullptr;
+
+[[gnu::noinline]] std::vector<js_proxy_t*>* jsbStartYoungList()
+{
+    auto& young = jsbYoungRecords();
+    if (!young) {
+        if (JSContext* cx = jsb_context())
+            young.emplace(cx);
+    }
+    s_jsbYoungList = young ? &young->get().records : nullptr;
+    return s_jsbYoungList;
+}
 
 // Writes the new record's script object. One in the nursery goes on the young list in place of
 // the collector's post barrier; a tenured one needs no barrier at all.
-void jsbSetRecordObject(js_proxy_t* proxy, JSObject* jsobj)
+inline void jsbSetRecordObject(js_proxy_t* proxy, JSObject* jsobj)
 {
     if (js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(jsobj))) {
-        auto& young = jsbYoungRecords();
-        if (!young) {
-            if (JSContext* cx = jsb_context())
-                young.emplace(cx);
-        }
-        if (!young) {
+        std::vector<js_proxy_t*>* records = s_jsbYoungList ? s_jsbYoungList : jsbStartYoungList();
+        if (!records) {
             // No runtime to trace the list: the barrier it is.
             proxy->obj = jsobj;
             return;
         }
-        std::vector<js_proxy_t*>& records = young->get().records;
-        proxy->youngIndex = static_cast<int32_t>(records.size());
-        records.push_back(proxy);
+        proxy->youngIndex = static_cast<int32_t>(records->size());
+        records->push_back(proxy);
     }
     *proxy->obj.unsafeGet() = jsobj;
 }
 
-// A new record of (native, jsobj), not yet in either map; null when memory runs out.
-js_proxy_t* jsbNewRecord(void* native, bool isRef, const std::type_info* type, JSObject* jsobj)
+// Memory for a record: a spare one, else the allocator's; null when memory runs out.
+inline void* jsbRecordMemory()
 {
-    void* memory = nullptr;
     JsbSpareRecords& spare = s_jsbSpareRecords;
     if (JsbSpareRecord* record = spare.first) {
         spare.first = record->next;
         --spare.count;
         record->~JsbSpareRecord();
-        memory = record;
-    } else {
-        memory = ::operator new(sizeof(js_proxy_t), std::nothrow);
-        if (!memory)
-            return nullptr;
+        return record;
     }
+    return ::operator new(sizeof(js_proxy_t), std::nothrow);
+}
+
+// A new record of (native, jsobj), not yet in either map; null when memory runs out.
+js_proxy_t* jsbNewRecord(void* native, bool isRef, const std::type_info* type, JSObject* jsobj)
+{
+    void* memory = jsbRecordMemory();
+    if (!memory)
+        return nullptr;
     auto* proxy = new (memory) js_proxy_t();
     proxy->ptr = native;
     jsbSetRecordObject(proxy, jsobj);
@@ -195,7 +207,7 @@ js_proxy_t* jsbNewRecord(void* native, bool isRef, const std::type_info* type, J
     return proxy;
 }
 
-void jsbDeleteRecord(js_proxy_t* proxy)
+inline void jsbDeleteRecord(js_proxy_t* proxy)
 {
     // The slot is cleared without the barrier where the collector's store buffer cannot hold it:
     // a young record's was written without one, and a tenured object is never in the buffer (the
@@ -204,7 +216,7 @@ void jsbDeleteRecord(js_proxy_t* proxy)
     // A record whose slot holds nothing is ended without its destructor, which would only be
     // that call (its other members are plain values).
     if (proxy->youngIndex >= 0) {
-        std::vector<js_proxy_t*>& records = jsbYoungRecords()->get().records;
+        std::vector<js_proxy_t*>& records = *s_jsbYoungList;
         js_proxy_t* last = records.back();
         records[static_cast<size_t>(proxy->youngIndex)] = last;
         last->youngIndex = proxy->youngIndex;
@@ -381,12 +393,26 @@ js_proxy_t* jsb_bind_new_ref(engine::Ref* ref, const std::type_info* type, JS::H
 {
     if (!ref || !jsobj)
         return nullptr;
-    // Neither has a record: the Ref's own binding, without the look-ups for older ones.
-    const bool bothNew = !jsbRefRecord(ref) && jsbIsBoundObject(jsobj) &&
-                         !JS::GetMaybePtrFromReservedSlot<js_proxy_t>(jsobj, JSB_PROXY_SLOT);
-    js_proxy_t* proxy =
-        bothNew ? jsbNewRefProxy(ref, type, jsobj) : jsb_new_proxy_untyped(ref, true, type, jsobj);
-    jsb_root_proxy(proxy);
+    if (jsbRefRecord(ref) || !jsbIsBoundObject(jsobj) ||
+        JS::GetMaybePtrFromReservedSlot<js_proxy_t>(jsobj, JSB_PROXY_SLOT)) {
+        js_proxy_t* proxy = jsb_new_proxy_untyped(ref, true, type, jsobj);
+        jsb_root_proxy(proxy);
+        return proxy;
+    }
+    // Neither has a record: the Ref's own binding, without the look-ups for older ones, each of
+    // the record's fields written once.
+    void* memory = jsbRecordMemory();
+    if (!memory)
+        return nullptr;
+    auto* proxy = new (memory) js_proxy_t();
+    proxy->ptr = ref;
+    proxy->rooted = true;
+    proxy->isRef = true;
+    proxy->type = type;
+    jsbSetRecordObject(proxy, jsobj);
+    jsbSlotRecordsAdd(proxy);
+    JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::PrivateValue(proxy));
+    engine::ScriptObjectRecord::set(ref, proxy);
     return proxy;
 }
 
@@ -428,21 +454,14 @@ js_proxy_t* jsb_new_proxy_untyped(void* native, bool isRef, const std::type_info
     return proxy;
 }
 
-void jsb_remove_proxy(js_proxy_t* proxy)
+namespace {
+
+// jsb_remove_proxy of a record the script map holds.
+[[gnu::noinline]] void jsbRemoveMappedRecord(js_proxy_t* proxy)
 {
-    if (!proxy)
-        return;
     if (proxy->ptr)
         jsbProxyUnlinkNative(proxy);
-    // Only its slot is written, with no object: nothing is read through it, so no read barrier.
     JSObject* jsobj = proxy->obj.unbarrieredGet();
-    if (proxy->inSlot) {
-        jsbSlotRecordsRemove(proxy);
-        if (jsobj)
-            JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::UndefinedValue());
-        jsbDeleteRecord(proxy);
-        return;
-    }
     if (jsobj) {
         auto& scripts = jsbScriptMap();
         if (auto entry = scripts.lookup(jsobj); entry && entry->value() == proxy)
@@ -450,6 +469,34 @@ void jsb_remove_proxy(js_proxy_t* proxy)
     }
     if (jsobj)
         jsbProxySetSlotCache(jsobj, nullptr);
+    jsbDeleteRecord(proxy);
+}
+
+} // namespace
+
+void jsb_remove_proxy(js_proxy_t* proxy)
+{
+    if (!proxy)
+        return;
+    if (!proxy->inSlot) {
+        jsbRemoveMappedRecord(proxy);
+        return;
+    }
+    // The record of an object of a bound class, nearly always a Ref's (the one a dying engine
+    // object drops): its native's hold, the list of slot records and the slot.
+    if (proxy->ptr) {
+        if (proxy->isRef) {
+            auto* ref = static_cast<engine::Ref*>(proxy->ptr);
+            if (jsbRefRecord(ref) == proxy)
+                engine::ScriptObjectRecord::set(ref, nullptr);
+        } else {
+            jsbProxyUnlinkNative(proxy);
+        }
+    }
+    jsbSlotRecordsRemove(proxy);
+    // Only its slot is written, with no object: nothing is read through it, so no read barrier.
+    if (JSObject* jsobj = proxy->obj.unbarrieredGet())
+        JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::UndefinedValue());
     jsbDeleteRecord(proxy);
 }
 
@@ -537,6 +584,7 @@ void jsb_remove_all_proxies()
     }
     // Its runtime goes next: the list is rooted there.
     jsbYoungRecords().reset();
+    s_jsbYoungList = nullptr;
 }
 
 size_t jsb_proxy_count()

@@ -567,25 +567,19 @@ constexpr JsbFunctionName kSpriteNewFormNames[] = {
 enum : uint32_t { kSpriteNewCtor, kSpriteNewInit, kSpriteNewInitWithTexture };
 JsbFunctionSet s_spriteNewFormSet{kSpriteNewFormNames, static_cast<uint32_t>(std::size(kSpriteNewFormNames))};
 
-bool spriteNewFormIsNative(const JS::Value* told, uint32_t index)
-{
-    return told && told[index].isObject() &&
-           JS_IsNativeFunction(&told[index].toObject(), kSpriteNewFormNames[index].native);
-}
-
 // new cc.Sprite() and new cc.Sprite(texture) (trailing undefined arguments aside), as the boot
 // script's form does them: init() for the first, initWithTexture(texture) for the second, with
 // the form's log line where that makes nothing. Every other form is the script's. Where the
 // object has the table's init native, its engine object is made and inited here, as that native
 // would make and init it, without the call. What the look-up told is looked at before anything
 // can collect.
-bool spriteNewForm(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, const JS::Value* told,
+bool spriteNewForm(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, const JsbOwnFormTold& told,
                    bool* done)
 {
     *done = false;
     if (args.length() == 0 || args[0].isUndefined()) {
         *done = true;
-        if (spriteNewFormIsNative(told, kSpriteNewInit)) {
+        if (jsb_own_form_native(told, kSpriteNewInit)) {
             if (engine::Sprite* sprite = jsb_make_pending_native<engine::Sprite>(cx, obj)) {
                 sprite->init();
                 return true;
@@ -613,7 +607,7 @@ bool spriteNewForm(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj
     engine::Texture2D* texture = nullptr;
     engine::Sprite* sprite = nullptr;
     // A texture without its engine object, or memory run out, fails as the native fails.
-    if (spriteNewFormIsNative(told, kSpriteNewInitWithTexture) &&
+    if (jsb_own_form_native(told, kSpriteNewInitWithTexture) &&
         jsb_to_object(args[0], &texture) == JsbObjectArg::ok && texture)
         sprite = jsb_make_pending_native<engine::Sprite>(cx, obj);
     if (sprite) {
