@@ -167,7 +167,8 @@ testCase("a prototype holding the native in a fixed or a grown slot array: its r
     // The native is put on a prototype of the nodes' own after a seeded number of other properties,
     // so that it sits in the prototype's own slots or in its slot array; the steps then grow
     // and shrink that array (adding and deleting properties) and replace the native in place
-    // (which changes no shape), with nodes of the class going through all five events between.
+    // (which changes no shape), with nodes of the class going through all five events between, and
+    // collections that tenure the overrides.
     var events = ["onEnter", "onEnterTransitionDidFinish", "onExitTransitionDidStart", "onExit", "cleanup"];
     var natives = {};
     events.forEach(function (e) { natives[e] = cc.Node.prototype[e]; });
@@ -212,6 +213,8 @@ testCase("a prototype holding the native in a fixed or a grown slot array: its r
                 overridden[e] = true;
                 Held[e] = overrideOf(e);
             },
+            // Tenures the overrides and empties what the events keep.
+            function collect() { forceGC(); },
             function restore() {
                 var e = events[draw(events.length)];
                 delete overridden[e];
