@@ -1,4 +1,6 @@
 // Kept property reads (see jsb_lookups.h).
+//
+// Sections: [FUNCTION SETS] [SET VALUES]
 #include "jsb_lookups.h"
 
 #include <cstddef>
