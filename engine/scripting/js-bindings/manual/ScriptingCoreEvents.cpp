@@ -151,7 +151,8 @@ void ScriptingCore::forgetNode(engine::Node* node)
 {
     // The schedules' own part of the node's cleanup: their wrappers leave the node's scheduler
     // and the registries, which would keep them (and the node's script object) for good.
-    if (js_proxy_t* proxy = jsb_get_native_proxy(node))
+    js_proxy_t* proxy = jsb_get_native_proxy(node);
+    if (proxy && proxy->obj && jsb_may_have_schedules(proxy->obj.unbarrieredGet()))
         cleanupSchedulesAndActions(proxy);
 }
 
@@ -274,9 +275,10 @@ bool ScriptingCore::sendNodeEvent(engine::Node* node, int action, engine::NodeEv
         JSObject* obj = proxy->obj.unbarrieredGet();
         if (obj && jsb_kept_set_native(s_scoreNodeHandlers, obj, index)) {
             // No override runs, so the cleanup's part may come after the answer (it changes
-            // nothing the answer reads).
+            // nothing the answer reads); only an object that may have schedules has a part.
             if (ScoreNodeEventHook hook = s_scoreNodeEventHooks[index])
-                hook(proxy);
+                if (jsb_may_have_schedules(obj))
+                    hook(proxy);
             return false;
         }
     }
