@@ -147,15 +147,6 @@ void ScriptingCore::removeScriptObjectByObject(engine::Ref* object)
     }
 }
 
-void ScriptingCore::forgetNode(engine::Node* node)
-{
-    // The schedules' own part of the node's cleanup: their wrappers leave the node's scheduler
-    // and the registries, which would keep them (and the node's script object) for good.
-    js_proxy_t* proxy = jsb_get_native_proxy(node);
-    if (proxy && proxy->obj && jsb_may_have_schedules(proxy->obj.unbarrieredGet()))
-        cleanupSchedulesAndActions(proxy);
-}
-
 void ScriptingCore::rootObject(engine::Ref* object)
 {
     if (js_proxy_t* proxy = jsb_get_native_proxy(object))
@@ -738,6 +729,16 @@ void ScriptingCore::resumeSchedulesAndActions(js_proxy_t* proxy)
 {
     if (_cx && s_scoreNodeEventHooks[engine::kNodeOnEnter])
         s_scoreNodeEventHooks[engine::kNodeOnEnter](proxy);
+}
+
+void ScriptingCore::forgetNode(engine::Node* node)
+{
+    // The schedules' own part of the node's cleanup: their wrappers leave the node's scheduler
+    // and the registries, which would keep them (and the node's script object) for good.
+    js_proxy_t* proxy = jsb_get_native_proxy(node);
+    if (proxy && s_scoreNodeEventHooks[engine::kNodeOnCleanup] && proxy->obj &&
+        jsb_may_have_schedules(proxy->obj.unbarrieredGet()))
+        cleanupSchedulesAndActions(proxy);
 }
 
 void ScriptingCore::cleanupSchedulesAndActions(js_proxy_t* proxy)
