@@ -162,3 +162,80 @@ testCase("a node's schedules pause, resume and leave at its events however colle
         });
     });
 });
+
+testCase("a prototype holding the native in a fixed or a grown slot array: its replacement is seen in seeded orders", function () {
+    // The native is put on a prototype of the nodes' own after a seeded number of other properties,
+    // so that it sits in the prototype's own slots or in its slot array; the steps then grow
+    // and shrink that array (adding and deleting properties) and replace the native in place
+    // (which changes no shape), with nodes of the class going through all five events between, and
+    // collections that tenure the overrides.
+    var events = ["onEnter", "onEnterTransitionDidFinish", "onExitTransitionDidStart", "onExit", "cleanup"];
+    var natives = {};
+    events.forEach(function (e) { natives[e] = cc.Node.prototype[e]; });
+    [3, 11, 29, 170, 4242].forEach(function (seed) {
+        var state = seed;
+        function draw(n) {
+            state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+            return (state >>> 16) % n;
+        }
+        // The nodes' own prototype, below cc.Node.prototype.
+        var Held = Object.create(cc.Node.prototype);
+        function made() {
+            var n = new cc.Node();
+            Object.setPrototypeOf(n, Held);
+            return n;
+        }
+        var before = draw(40);
+        for (var k = 0; k < before; k++)
+            Held["before" + k] = k;
+        events.forEach(function (e) { Held[e] = natives[e]; });
+        var seen = [];
+        var overridden = {};
+        function overrideOf(e) {
+            return function () {
+                seen.push(e);
+                natives[e].call(this);
+            };
+        }
+        var extra = 0;
+        var steps = [
+            function grow() {
+                var n = 1 + draw(24);
+                for (var i = 0; i < n; i++)
+                    Held["extra" + extra++] = i;
+            },
+            function shrink() {
+                for (var i = 0; i < extra; i += 2)
+                    delete Held["extra" + i];
+            },
+            function override() {
+                var e = events[draw(events.length)];
+                overridden[e] = true;
+                Held[e] = overrideOf(e);
+            },
+            // Tenures the overrides and empties what the events keep.
+            function collect() { forceGC(); },
+            function restore() {
+                var e = events[draw(events.length)];
+                delete overridden[e];
+                Held[e] = natives[e];
+            },
+        ];
+        var node = made();
+        test.hold(node);
+        for (var step = 0; step < 40; step++) {
+            var what = "seed " + seed + ", step " + step;
+            var picked = steps[draw(steps.length)];
+            picked();
+            [node, made()].forEach(function (n, i) {
+                seen = [];
+                scene.addChild(n);
+                n.removeFromParent();
+                var expected = events.filter(function (e) { return overridden[e]; });
+                assertEq(seen, expected, what + " (" + picked.name + "), " + (i ? "a new node" : "the kept node"));
+                assertEq(n.isRunning(), false, what + ": the native exit ran");
+            });
+        }
+    });
+    events.forEach(function (e) { assertEq(cc.Node.prototype[e], natives[e], e + " is untouched"); });
+});

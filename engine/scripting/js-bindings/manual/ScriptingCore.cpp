@@ -435,6 +435,8 @@ void ScriptingCore::tearDownContext()
     JS_SetTrustedPrincipals(_cx, nullptr);
     JS_DestroyContext(_cx);
     jsb_note_context_alive(false);
+    // The kept reads name the context's shapes and objects.
+    jsb_lookups_forget();
     jsb_set_context(nullptr, nullptr);
     _cx = nullptr;
     _rt = nullptr;

@@ -264,6 +264,21 @@ struct ScriptNodeSchedules {
     void (*cleanup)(js_proxy_t* proxy);
 };
 void jsb_set_node_schedules(const ScriptNodeSchedules& schedules);
+// Which script objects may be targets of schedules of their own, by one bit of each object's
+// address (the schedule natives set the bits, see jsb_schedules.cpp): the node events call the
+// hooks above only for an object whose bit is set, as the hooks would do nothing for the others.
+constexpr size_t kJsbScheduleTargetBits = 4096; // a power of two
+extern uint64_t jsb_schedule_target_bits[kJsbScheduleTargetBits / 64];
+inline size_t jsb_schedule_target_bit(const JSObject* obj)
+{
+    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(obj));
+    return static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 52) & (kJsbScheduleTargetBits - 1);
+}
+inline bool jsb_may_have_schedules(const JSObject* obj)
+{
+    const size_t bit = jsb_schedule_target_bit(obj);
+    return (jsb_schedule_target_bits[bit / 64] >> (bit % 64)) & 1;
+}
 
 // ---- [Node lifecycle base natives] --------------------------------------------------------------
 // The script-visible base methods of cc.Node: they set the core's called-from-script flag and

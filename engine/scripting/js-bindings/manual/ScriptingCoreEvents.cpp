@@ -147,14 +147,6 @@ void ScriptingCore::removeScriptObjectByObject(engine::Ref* object)
     }
 }
 
-void ScriptingCore::forgetNode(engine::Node* node)
-{
-    // The schedules' own part of the node's cleanup: their wrappers leave the node's scheduler
-    // and the registries, which would keep them (and the node's script object) for good.
-    if (js_proxy_t* proxy = jsb_get_native_proxy(node))
-        cleanupSchedulesAndActions(proxy);
-}
-
 void ScriptingCore::rootObject(engine::Ref* object)
 {
     if (js_proxy_t* proxy = jsb_get_native_proxy(object))
@@ -274,9 +266,10 @@ bool ScriptingCore::sendNodeEvent(engine::Node* node, int action, engine::NodeEv
         JSObject* obj = proxy->obj.unbarrieredGet();
         if (obj && jsb_kept_set_native(s_scoreNodeHandlers, obj, index)) {
             // No override runs, so the cleanup's part may come after the answer (it changes
-            // nothing the answer reads).
+            // nothing the answer reads); only an object that may have schedules has a part.
             if (ScoreNodeEventHook hook = s_scoreNodeEventHooks[index])
-                hook(proxy);
+                if (jsb_may_have_schedules(obj))
+                    hook(proxy);
             return false;
         }
     }
@@ -736,6 +729,16 @@ void ScriptingCore::resumeSchedulesAndActions(js_proxy_t* proxy)
 {
     if (_cx && s_scoreNodeEventHooks[engine::kNodeOnEnter])
         s_scoreNodeEventHooks[engine::kNodeOnEnter](proxy);
+}
+
+void ScriptingCore::forgetNode(engine::Node* node)
+{
+    // The schedules' own part of the node's cleanup: their wrappers leave the node's scheduler
+    // and the registries, which would keep them (and the node's script object) for good.
+    js_proxy_t* proxy = jsb_get_native_proxy(node);
+    if (proxy && s_scoreNodeEventHooks[engine::kNodeOnCleanup] && proxy->obj &&
+        jsb_may_have_schedules(proxy->obj.unbarrieredGet()))
+        cleanupSchedulesAndActions(proxy);
 }
 
 void ScriptingCore::cleanupSchedulesAndActions(js_proxy_t* proxy)

@@ -1,4 +1,6 @@
 // Kept property reads (see jsb_lookups.h).
+//
+// Sections: [FUNCTION SETS] [SET VALUES]
 #include "jsb_lookups.h"
 
 #include <cstddef>
@@ -321,6 +323,28 @@ bool jsbPeekDataProperty(JSContext* cx, JS::HandleObject obj, JS::HandleId key, 
     return false;
 }
 
+// The inline answer's view of a member (JsbKeptMember::slots), from what the member keeps; for a
+// member where it stays (the view of a fixed slot points into the member).
+void jsbKeptMemberView(JsbKeptMember& member)
+{
+    member.slots = &jsb_kept_no_slots;
+    member.at = 0;
+    member.nativeBits = 0;
+    member.fixedSlotsOf = nullptr;
+    if (member.kind != JsbKeptFunction::kNative || !member.function || !member.holder)
+        return;
+    auto* holder = reinterpret_cast<JS::shadow::Object*>(member.holder);
+    if (member.slot < member.fixedSlots) {
+        member.fixedSlotsOf = holder->fixedSlots();
+        member.slots = &member.fixedSlotsOf;
+        member.at = member.slot;
+    } else {
+        member.slots = &holder->slots;
+        member.at = member.slot - member.fixedSlots;
+    }
+    member.nativeBits = JS::ObjectValue(*member.function).asRawBits();
+}
+
 // A member's read joined to the entry: its levels must be the ones the entry has so far or go
 // on from them. False when it cannot be (the entry is then not kept at all).
 bool jsbJoinMember(JsbKeptSet& entry, uint32_t index, const JsbKeptRead& read, const JS::Value& value,
@@ -422,12 +446,18 @@ void jsbKeepSet(JSContext* cx, JS::HandleObject obj, const JsbFunctionSet& set, 
     JsbKeptSet& slot = jsbKeptSetFor(entry.shape, set);
     jsbKeptSetLeave(slot);
     slot = entry;
+    for (JsbKeptMember& member : slot.members)
+        jsbKeptMemberView(member);
 }
 
 } // namespace
 
 unsigned jsb_kept_sets_epoch = 1;
 JsbKeptSet jsb_kept_set_none;
+namespace {
+const JS::Value s_jsbNoSlotValue = JS::UndefinedValue();
+} // namespace
+const JS::Value* const jsb_kept_no_slots = &s_jsbNoSlotValue;
 
 [[gnu::noinline]] JsbKeptSet* jsb_kept_set_find(JsbFunctionSet& set, const JS::shadow::Shape* shape)
 {
@@ -446,6 +476,7 @@ JsbKeptSet jsb_kept_set_none;
     if (value.isObject() && !js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(&value.toObject()))) {
         member.function = &value.toObject();
         member.kind = what;
+        jsbKeptMemberView(member);
     }
     return what;
 }

@@ -101,6 +101,10 @@ struct JsbKeptSetLevel {
     JSObject* object = nullptr;
 };
 
+// What the inline answer reads for a member that is no native held by a prototype: a slot array
+// whose one value is never a function's.
+extern const JS::Value* const jsb_kept_no_slots;
+
 // A member of a set as its entry keeps it: the read through levels [0, depth) and the holder's
 // slot, or nothing (depth 0) where the read is not kept.
 struct JsbKeptMember {
@@ -115,6 +119,15 @@ struct JsbKeptMember {
     uint8_t fixedSlots = 0; // the holder's, as its shape has them (at most 16)
     // kNone while no function is kept.
     JsbKeptFunction kind = JsbKeptFunction::kNone;
+    // The inline answer's view of a member whose kept function is the native and whose holder is
+    // a kept prototype (see jsb_kept_set_native): the holder's slot is (*slots)[at] and holds the
+    // native while its bits are nativeBits. `slots` is the address of the holder's own pointer
+    // to its slot array, or of fixedSlots below for a fixed slot: the slot is read through the
+    // array the holder has now. Any other member reads jsb_kept_no_slots, never nativeBits.
+    const JS::Value* const* slots = &jsb_kept_no_slots;
+    uint32_t at = 0;
+    uint64_t nativeBits = 0;
+    const JS::Value* fixedSlotsOf = nullptr; // the holder's fixed slots, for a fixed slot
 };
 
 // A hit reads the first cache line (the header and the first two prototypes, all that a chain of
@@ -134,7 +147,8 @@ struct alignas(64) JsbKeptSet {
 // Raised by every major collection (jsb_lookups_forget): an entry kept before it is stale.
 extern unsigned jsb_kept_sets_epoch;
 // The set's entry for shape from its table, and what a member's slot holds now that the entry
-// did not know (kept for the next answer).
+// did not know (kept for the next answer). The entries are emptied when a context goes too, so
+// that an entry's shapes are always of the live context.
 JsbKeptSet* jsb_kept_set_find(JsbFunctionSet& set, const JS::shadow::Shape* shape);
 JsbKeptFunction jsb_kept_set_learn(JsbFunctionSet& set, JsbKeptMember& member, uint32_t index,
                                    JS::Value value);
@@ -155,7 +169,7 @@ inline JS::Value jsb_kept_member_value(const JsbKeptMember& member, const JS::sh
 inline const JsbKeptSet* jsb_kept_set_last(const JsbFunctionSet& set, const JS::shadow::Object* object)
 {
     const JsbKeptSet* entry = set.last;
-    if (entry->shape != object->shape || entry->generation != jsb_context_generation())
+    if (entry->shape != object->shape)
         return nullptr;
     for (uint32_t i = 0; i + 1 < entry->depth; ++i)
         if (reinterpret_cast<const JS::shadow::Object*>(entry->protos[i].object)->shape !=
@@ -174,17 +188,17 @@ inline bool jsb_kept_member_holds_function(const JsbKeptMember& member, const JS
 
 // By shapes and one slot: the answer for an object of the shape the set was last asked about, as a
 // game makes and drops many of one kind. No realm is entered, nothing runs or collects; index is
-// below set.count.
+// below set.count. Only a native that a prototype holds is told: the object's own shape says
+// that it has no property of the name, and the prototypes' shapes that none of them but the
+// holder has one; the slot's value is read through the holder's slot array of now.
 inline bool jsb_kept_set_native(const JsbFunctionSet& set, JSObject* obj, uint32_t index)
 {
     const auto* object = reinterpret_cast<const JS::shadow::Object*>(obj);
     const JsbKeptSet* entry = jsb_kept_set_last(set, object);
     if (!entry)
         return false;
-    // A member is told to be a function (native or not) only where it is kept with one.
     const JsbKeptMember& member = entry->members[index];
-    return member.kind == JsbKeptFunction::kNative &&
-           jsb_kept_member_value(member, object).asRawBits() == JS::ObjectValue(*member.function).asRawBits();
+    return (*member.slots)[member.at].asRawBits() == member.nativeBits;
 }
 
 inline bool jsb_kept_set_function(JsbFunctionSet& set, JSObject* obj, uint32_t index, JsbKeptFunction* what)

@@ -14,8 +14,9 @@
 //
 // Sections: [REGISTRIES] [WRAPPER] [CONVERSIONS] [NODE NATIVES] [SCHEDULER NATIVES]
 #include <algorithm>
-#include <bitset>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,6 +35,8 @@
 #include "scripting/js-bindings/manual/jsb_job_queue.h"
 
 // ---- [REGISTRIES] -------------------------------------------------------------------------------
+
+uint64_t jsb_schedule_target_bits[kJsbScheduleTargetBits / 64] = {};
 
 namespace {
 
@@ -56,23 +59,20 @@ SchedRegistry& schedTargetRegistry()
     return registry;
 }
 
-// Which objects may be keys of the target registry, by a bit of each key's address: set as a key
-// goes in, and set anew for every key whenever the registries are traced, which every collection
-// that moves the keys does. An object whose bit is clear has no schedules of its own, and the
-// node events of the many nodes without any ask no more than that; a key that leaves keeps its
-// bit until the next tracing.
-constexpr size_t kSchedTargetBits = 4096; // a power of two
-std::bitset<kSchedTargetBits> s_schedTargetBits;
-
-size_t schedTargetBit(const JSObject* obj)
+// Which objects may be keys of the target registry (jsb_schedule_target_bits): a key's bit is
+// set as it goes in, and set anew for every key whenever the registries are traced, which every
+// collection that moves the keys does. An object whose bit is clear has no schedules of its own,
+// and the node events of the many nodes without any ask no more than that; a key that leaves
+// keeps its bit until the next tracing.
+void schedMarkTarget(const JSObject* obj)
 {
-    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(obj));
-    return static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 52) & (kSchedTargetBits - 1);
+    const size_t bit = jsb_schedule_target_bit(obj);
+    jsb_schedule_target_bits[bit / 64] |= uint64_t{1} << (bit % 64);
 }
 
 bool schedMayBeTarget(const JSObject* obj)
 {
-    return s_schedTargetBits.test(schedTargetBit(obj));
+    return jsb_may_have_schedules(obj);
 }
 
 // The scheduler target standing for a script object in the `schedule` native's timers.
@@ -312,7 +312,7 @@ engine::__Array* JSScheduleWrapper::getTargetForSchedule(JS::HandleValue sched)
 void JSScheduleWrapper::setTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target)
 {
     if (jsTargetObj)
-        s_schedTargetBits.set(schedTargetBit(jsTargetObj));
+        schedMarkTarget(jsTargetObj);
     schedAppend(schedTargetRegistry(), jsTargetObj, target);
 }
 
@@ -383,10 +383,10 @@ void JSScheduleWrapper::traceRegistries(JSTracer* trc)
     for (auto iter = schedFunctionRegistry().modIter(); !iter.done(); iter.next())
         JS::TraceEdge(trc, &iter.get().mutableKey(), "jsb schedule registry");
     // The keys' bits, at the addresses the keys have now.
-    s_schedTargetBits.reset();
+    std::fill(std::begin(jsb_schedule_target_bits), std::end(jsb_schedule_target_bits), 0);
     for (auto iter = schedTargetRegistry().modIter(); !iter.done(); iter.next()) {
         JS::TraceEdge(trc, &iter.get().mutableKey(), "jsb schedule registry");
-        s_schedTargetBits.set(schedTargetBit(iter.get().key().unbarrieredGet()));
+        schedMarkTarget(iter.get().key().unbarrieredGet());
     }
 }
 
