@@ -496,8 +496,8 @@ protected:
     bool _normalizedPositionDirty = false;
     bool _useAdditionalTransform = false;
     bool _ignoreAnchorPointForPosition = false;
-    // Set once a child with a record of its drawn lines is adopted, and kept: until then a visit
-    // of the children asks for each child's own lines only.
+    // Set once a child with a record of its drawn lines or a run of drawn fields named is adopted,
+    // and kept: until then a visit of the children asks for each child's own lines only.
     bool _childrenPrefetchDeeper = false;
     // Whether the node's draw reads the director's model-view stack rather than only the matrix
     // handed to it: a leaf that does not is drawn without its matrix pushed. Cleared by a class

@@ -111,6 +111,12 @@ public:
     }
 };
 
+// A parent that tells whether the walk of its children asks for what their draws read.
+class LayoutParent : public engine::Node {
+public:
+    bool asksForDrawnLines() const { return _childrenPrefetchDeeper; }
+};
+
 class SpriteLayoutTest : public spritetest::SpritesGLTest {};
 
 TEST_F(SpriteLayoutTest, AVisitAndAMoveReadTheFirstLinesOfANode)
@@ -157,6 +163,8 @@ TEST_F(SpriteLayoutTest, ASpriteDrawsFromOneRunOfItsFields)
     auto* sprite = new LayoutSprite();
     ASSERT_TRUE(sprite->initWithTexture(texture));
     sprite->autorelease();
+    // Kept past the frame, for the move below.
+    sprite->retain();
     sprite->setPosition(engine::Vec2(40, 30));
     scene->addChild(sprite);
     test::showForOneFrame(scene, [&] {
@@ -168,6 +176,13 @@ TEST_F(SpriteLayoutTest, ASpriteDrawsFromOneRunOfItsFields)
         EXPECT_LT((namedEnd - named) - (end - first), 16u) << "the run named reaches past the fields";
         EXPECT_LE(linesAtMost(namedEnd - named), linesAtMost(end - first));
     });
+    // Drawn, it has no record; a parent it moves to still asks for its run.
+    sprite->removeFromParent();
+    auto* parent = new LayoutParent();
+    parent->addChild(sprite);
+    EXPECT_TRUE(parent->asksForDrawnLines());
+    parent->release();
+    sprite->release();
     texture->release();
 }
 
