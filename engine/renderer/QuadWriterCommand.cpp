@@ -23,22 +23,4 @@ void QuadWriterCommand::init(float globalOrder, GLuint textureID, GLProgramState
                       mv, flags);
 }
 
-bool QuadWriterCommand::takesQuads(ssize_t quadCount)
-{
-    return quadCount >= 0 && quadCount <= getSharedIndexCapacity() / 6;
-}
-
-void QuadWriterCommand::takeQuads(ssize_t quadCount, const Mat4& mv)
-{
-    if (!_write || !_source)
-        return;
-    const int indexCount = static_cast<int>(quadCount) * 6;
-    if (_indexSize < indexCount)
-        reIndex(indexCount);
-    _triangles.vertCount = static_cast<int>(quadCount) * 4;
-    // As in init: should growing the shared array have failed, nothing rather than past it.
-    _triangles.indexCount = _indexSize >= indexCount ? indexCount : 0;
-    _mv = mv;
-}
-
 } // namespace engine

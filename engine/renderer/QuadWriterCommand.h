@@ -9,11 +9,10 @@
 
 #include <sys/types.h>
 
+#include "foundation/math/Mat4.h"
 #include "renderer/QuadCommand.h"
 
 namespace engine {
-
-class Mat4;
 
 class QuadWriterCommand : public QuadCommand {
 public:
@@ -30,10 +29,24 @@ public:
 
     // Whether the command can describe `quadCount` quads of its source (the most a quad command
     // holds).
-    static bool takesQuads(ssize_t quadCount);
+    static bool takesQuads(ssize_t quadCount)
+    {
+        return quadCount >= 0 && quadCount <= getSharedIndexCapacity() / 6;
+    }
     // Describes `quadCount` quads of its source from now on, drawn with `mv`: for an owner that
     // adds quads to a command it queued. Its material stays.
-    void takeQuads(ssize_t quadCount, const Mat4& mv);
+    void takeQuads(ssize_t quadCount, const Mat4& mv)
+    {
+        if (!_write || !_source)
+            return;
+        const int indexCount = static_cast<int>(quadCount) * 6;
+        if (_indexSize < indexCount)
+            reIndex(indexCount);
+        _triangles.vertCount = static_cast<int>(quadCount) * 4;
+        // As in init: should growing the shared array have failed, nothing rather than past it.
+        _triangles.indexCount = _indexSize >= indexCount ? indexCount : 0;
+        _mv = mv;
+    }
 
     // Writes the command's quads to `out` (room for getVertexCount() vertices); a command made
     // without a writer or a source has none.

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Log.h"
@@ -630,6 +633,41 @@ inline void rendererWriteVertices(const PosColorTexVertex* in, size_t count, con
     }
 }
 
+// Writes `in`'s four corners, transformed by `m`, to `out` (not `in`), with no test of the
+// matrix: the sums of the full product, in its order, for each position (what
+// rendererWriteVertices writes for any matrix, to the sign of a zero), the colours and texture
+// coordinates copied.
+inline void rendererTransformQuad(const VertexQuad& in, const float* m, VertexQuad* out)
+{
+    const auto* from = reinterpret_cast<const PosColorTexVertex*>(&in);
+    auto* to = reinterpret_cast<PosColorTexVertex*>(out);
+#if defined(__SSE2__)
+    const __m128 c0 = _mm_loadu_ps(m);
+    const __m128 c1 = _mm_loadu_ps(m + 4);
+    const __m128 c2 = _mm_loadu_ps(m + 8);
+    const __m128 c3 = _mm_loadu_ps(m + 12);
+    for (int i = 0; i < 4; ++i) {
+        const Vec3& v = from[i].vertices;
+        const __m128 p = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(v.x)), _mm_mul_ps(c1, _mm_set1_ps(v.y))),
+                       _mm_mul_ps(c2, _mm_set1_ps(v.z))),
+            c3);
+        // Four lanes over the position and the colour's place; the colour is written after.
+        _mm_storeu_ps(reinterpret_cast<float*>(&to[i]), p);
+        to[i].colors = from[i].colors;
+        to[i].texCoords = from[i].texCoords;
+    }
+#else
+    for (int i = 0; i < 4; ++i) {
+        const float x = from[i].vertices.x, y = from[i].vertices.y, z = from[i].vertices.z;
+        to[i].vertices = Vec3(m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                              m[2] * x + m[6] * y + m[10] * z + m[14]);
+        to[i].colors = from[i].colors;
+        to[i].texCoords = from[i].texCoords;
+    }
+#endif
+}
+
 // addQuad's writer: the quads were transformed when they were queued.
 void rendererCopyOwnQuads(const void* source, ssize_t quadCount, const Mat4& /*modelView*/, VertexQuad* out)
 {
@@ -655,8 +693,7 @@ void Renderer::addQuad(float globalOrder, GLuint textureID, GLProgramState* glPr
     }
     VertexQuad* own = &_ownQuadBlocks[block][slot];
     // The same sums as for a quad command's vertices, so that the pixels are the same.
-    rendererWriteVertices(reinterpret_cast<const PosColorTexVertex*>(&quad), 4, mv.m,
-                          reinterpret_cast<PosColorTexVertex*>(own));
+    rendererTransformQuad(quad, mv.m, own);
     ++_ownQuadsUsed;
 
     const int queue = _commandGroupStack.back();

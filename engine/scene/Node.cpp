@@ -416,7 +416,7 @@ void Node::adoptChild(Vector<Node*>& list, Node* child)
     if (list.empty())
         list.reserve(4);
     list.pushBack(child);
-    _childrenPrefetchDeeper = _childrenPrefetchDeeper || child->_drawnLines;
+    _childrenPrefetchDeeper = _childrenPrefetchDeeper || child->_drawnLines || child->_drawnFieldsSize;
     child->setParent(this);
     child->_orderOfArrival = s_globalOrderOfArrival++;
     if (&list == &_children)

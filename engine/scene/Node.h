@@ -224,8 +224,13 @@ public:
     // visit reads of every node; a kind whose draw reaches further (a 3D sprite's meshes and their
     // materials) points `_drawnLines` at the record of what its last draw read, and then the lines
     // come four children ahead and, two children ahead when the visiting camera sees the child,
-    // what the record holds.
+    // what the record holds. A kind whose draw reads a fixed run of its own fields instead (a
+    // sprite of its own quad) names that run (`_drawnFieldsAt`, `_drawnFieldsSize`) and leaves
+    // `_drawnLines` null: the walk then asks for the run where it would have read the record.
     void prefetchVisitLines() const;
+    // Asks for what the node's last draw read beyond the lines above: the record's lines, or the
+    // run of fields named.
+    void prefetchDrawnLines() const;
 
     virtual Scene* getScene() const;
 
@@ -491,9 +496,18 @@ protected:
     bool _normalizedPositionDirty = false;
     bool _useAdditionalTransform = false;
     bool _ignoreAnchorPointForPosition = false;
-    // Set once a child with a record of its drawn lines is adopted, and kept: until then a visit
-    // of the children asks for each child's own lines only.
+    // Set once a child with a record of its drawn lines or a run of drawn fields named is adopted,
+    // and kept: until then a visit of the children asks for each child's own lines only.
     bool _childrenPrefetchDeeper = false;
+    // Whether the node's draw reads the director's model-view stack rather than only the matrix
+    // handed to it: a leaf that does not is drawn without its matrix pushed. Cleared by a class
+    // whose draw takes its matrix from its argument alone (Sprite), set again by a subclass whose
+    // draw reads the stack.
+    bool _drawReadsMatrixStack = true;
+    // The run of the node's own fields its draw reads beyond these, in steps of 8 bytes from the
+    // node's start (prefetchVisitLines); a size of 0 names none.
+    uint8_t _drawnFieldsAt = 0;
+    uint8_t _drawnFieldsSize = 0;
     Mat4 _modelViewTransform;
 
     // The node-to-parent transform, then the rest of what it is made of.

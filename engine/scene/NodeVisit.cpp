@@ -117,6 +117,11 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     // A leaf the visiting camera does not see runs nothing between the push and the pop.
     if (_children.empty() && !visibleByCamera)
         return;
+    // Nor does a leaf whose draw reads only the matrix it is handed need its matrix pushed.
+    if (_children.empty() && !_drawReadsMatrixStack) {
+        draw(renderer, _modelViewTransform, flags);
+        return;
+    }
 
     if (_director) {
         _director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
@@ -156,8 +161,8 @@ void Node::visitChildrenFrom(Vector<Node*>& list, size_t& index, bool negativeOn
             const Node* ahead = list.at(at);
             if (stage == 0)
                 ahead->prefetchVisitLines();
-            else if (ahead->_drawnLines && ahead->isVisitableByVisitingCamera())
-                ahead->_drawnLines->prefetch();
+            else if ((ahead->_drawnLines || ahead->_drawnFieldsSize) && ahead->isVisitableByVisitingCamera())
+                ahead->prefetchDrawnLines();
         });
         Node* child = list.at(index);
         if (negativeOnly && child->_localZOrder >= 0)
@@ -177,6 +182,15 @@ void Node::prefetchVisitLines() const
                                             reinterpret_cast<const char*>(this)));
     if (_drawnLines)
         prefetchLines(_drawnLines, sizeof(LineRecord));
+}
+
+void Node::prefetchDrawnLines() const
+{
+    if (_drawnLines)
+        _drawnLines->prefetch();
+    else
+        prefetchLines(reinterpret_cast<const char*>(this) + size_t{_drawnFieldsAt} * 8,
+                      size_t{_drawnFieldsSize} * 8);
 }
 
 void Node::updateTransform()

@@ -110,6 +110,17 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName)
 Sprite::Sprite()
 {
     _drawnLines = &_drawnLineRecord;
+    // The draw takes the matrix it is handed: a leaf sprite's visit pushes nothing.
+    _drawReadsMatrixStack = false;
+    // What a sprite of its own quad reads of its own, the run of its per-frame fields, named once
+    // for the walk of its parent to ask for ahead (Node::prefetchDrawnLines).
+    const auto* node = reinterpret_cast<const char*>(static_cast<Node*>(this));
+    const auto first = static_cast<size_t>(reinterpret_cast<const char*>(&_polyInfo.triangles) - node) / 8;
+    const auto end = (static_cast<size_t>(reinterpret_cast<const char*>(&_quad + 1) - node) + 7) / 8;
+    if (end <= UINT8_MAX) {
+        _drawnFieldsAt = static_cast<uint8_t>(first);
+        _drawnFieldsSize = static_cast<uint8_t>(end - first);
+    }
 }
 
 Sprite::~Sprite() = default;
@@ -770,15 +781,19 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         return;
     if (showsOwnQuad()) {
         // The quad is transformed now, into the renderer's own command: the frame's render
-        // reads nothing more of this sprite.
+        // reads nothing more of this sprite, and the draw nothing beyond the run of fields named
+        // at construction, which needs no record.
         renderer->addQuad(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, _quad,
                           transform, flags);
+        if (_drawnLines && _drawnFieldsSize)
+            _drawnLines = nullptr;
     } else {
         _trianglesCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc,
                                _polyInfo.triangles, transform, flags);
         renderer->addCommand(&_trianglesCommand);
+        _drawnLines = &_drawnLineRecord;
+        noteDrawnLines();
     }
-    noteDrawnLines();
 }
 
 bool Sprite::showsOwnQuad() const
@@ -795,12 +810,9 @@ void Sprite::noteDrawnLines()
         return;
     record.clear();
     // The sprite's own fields a draw reads and writes lie together, from the mesh through the
-    // quad (the node's own come with the node's lines); a sprite of its own quad
-    // reads no more, the quad lying inside that run. A polygon's draw fills the command and
-    // reads the first four of its many vertices.
+    // quad (the node's own come with the node's lines). A polygon's draw also fills the command
+    // and reads the first four of its many vertices.
     record.noteSpan(&_polyInfo.triangles, &_quad + 1);
-    if (showsOwnQuad())
-        return;
     record.note(&_trianglesCommand, sizeof(_trianglesCommand));
     record.note(_polyInfo.triangles.verts,
                 sizeof(PosColorTexVertex) *

@@ -147,8 +147,9 @@ protected:
     bool showsOwnQuad() const;
     // Whether a child may join this sprite in its batch: batched sprites take only sprites.
     bool acceptsChildInBatch(Node* child) const;
-    // Notes what draw reads and writes beyond the node's own fields (its command and its
-    // vertices), for the walk of its parent's children to ask for ahead (Prefetch.h).
+    // Notes what a polygon's draw reads and writes beyond the node's own fields (the run of its
+    // per-frame fields, its command and its vertices), for the walk of its parent's children to
+    // ask for ahead (Prefetch.h).
     void noteDrawnLines();
 
     // What a move and a draw read and write come first and together, so that a frame of many

@@ -23,7 +23,8 @@ public:
     // Null when the sprite frame cache has no frame of that name.
     static Skin* createWithSpriteFrameName(const std::string& frameName);
 
-    Skin() = default;
+    // The draw queues the quad with the matrix on top of the director's stack.
+    Skin() { _drawReadsMatrixStack = true; }
     ~Skin() override = default;
 
     void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;

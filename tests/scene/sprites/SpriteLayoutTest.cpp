@@ -100,6 +100,21 @@ public:
     {
         return _drawnLines;
     }
+    // The run of fields the sprite names, in bytes from its start.
+    size_t drawnFieldsAt() const
+    {
+        return size_t{_drawnFieldsAt} * 8;
+    }
+    size_t drawnFieldsSize() const
+    {
+        return size_t{_drawnFieldsSize} * 8;
+    }
+};
+
+// A parent that tells whether the walk of its children asks for what their draws read.
+class LayoutParent : public engine::Node {
+public:
+    bool asksForDrawnLines() const { return _childrenPrefetchDeeper; }
 };
 
 class SpriteLayoutTest : public spritetest::SpritesGLTest {};
@@ -141,20 +156,33 @@ TEST_F(SpriteLayoutTest, ASpriteDrawsFromOneRunOfItsFields)
     }
     EXPECT_LE(linesAtMost(end - first), 4u) << "the draw's fields span " << end - first << " bytes";
 
-    // Once drawn, the record holds that run, the quad inside it, and the node's program state
-    // among the node's lines: no line outside the run.
+    // Once drawn, the sprite names that run for the walk to ask for, the quad inside it, with no
+    // record to read: every field of the run inside what it names, and no line outside the run.
     engine::Texture2D* texture = spritetest::makeQuadrantTexture(8, 8);
     engine::Scene* scene = engine::Scene::create();
     auto* sprite = new LayoutSprite();
     ASSERT_TRUE(sprite->initWithTexture(texture));
     sprite->autorelease();
+    // Kept past the frame, for the move below.
+    sprite->retain();
     sprite->setPosition(engine::Vec2(40, 30));
     scene->addChild(sprite);
     test::showForOneFrame(scene, [&] {
-        ASSERT_NE(sprite->drawnLines(), nullptr);
-        EXPECT_EQ(sprite->drawnLines()->size(), 1);
-        EXPECT_LE(sprite->drawnLines()->lineCount(), linesAtMost(end - first));
+        EXPECT_EQ(sprite->drawnLines(), nullptr);
+        const size_t named = sprite->drawnFieldsAt();
+        const size_t namedEnd = named + sprite->drawnFieldsSize();
+        EXPECT_LE(named, first);
+        EXPECT_GE(namedEnd, end);
+        EXPECT_LT((namedEnd - named) - (end - first), 16u) << "the run named reaches past the fields";
+        EXPECT_LE(linesAtMost(namedEnd - named), linesAtMost(end - first));
     });
+    // Drawn, it has no record; a parent it moves to still asks for its run.
+    sprite->removeFromParent();
+    auto* parent = new LayoutParent();
+    parent->addChild(sprite);
+    EXPECT_TRUE(parent->asksForDrawnLines());
+    parent->release();
+    sprite->release();
     texture->release();
 }
 

@@ -115,6 +115,37 @@ TEST_F(ArmatureSkins, HiddenSkinsKeepAZeroQuadAndSkinsInASpriteBatchRewriteOnlyT
     atlas->release();
 }
 
+TEST_F(ArmatureSkins, ASkinOrSpriteVisitedAsALeafDrawsAtItsOwnPlace)
+{
+    // Outside an armature a skin is a leaf of the node it hangs from, and its draw takes its
+    // matrix from the director's stack: the visit must have loaded its own there, though a plain
+    // sprite's leaf visit pushes nothing.
+    struct Case {
+        const char* what;
+        bool skin;
+        float x;
+        float y;
+    };
+    const Case cases[] = {{"a skin", true, 30, 0},
+                          {"a skin", true, -20, 12},
+                          {"a sprite", false, 30, 0},
+                          {"a sprite", false, -20, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " at " << c.x << ", " << c.y);
+        engine::Node* holder = keep(engine::Node::create());
+        engine::Sprite* leaf =
+            c.skin ? static_cast<engine::Sprite*>(studio::Skin::createWithSpriteFrameName("red.png"))
+                   : engine::Sprite::createWithSpriteFrameName("red.png");
+        ASSERT_NE(leaf, nullptr);
+        leaf->setPosition(c.x, c.y);
+        holder->addChild(leaf);
+        show({holder}, [&](int) {
+            EXPECT_TRUE(near(at(static_cast<int>(c.x), static_cast<int>(c.y)), kRed));
+            EXPECT_TRUE(near(at(0, 0), kBlack)) << "drawn at the holder's place";
+        });
+    }
+}
+
 // ---- [Batch node] -------------------------------------------------------------------------------
 
 // One bone at x showing the frame.
