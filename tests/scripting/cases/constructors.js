@@ -61,6 +61,18 @@ function valueOf(expression) {
     return Function("return " + expression)();
 }
 
+// Puts `value` under `name` on `object`; the returned function puts back what was there.
+function replace(object, name, value) {
+    var had = Object.getOwnPropertyDescriptor(object, name);
+    object[name] = value;
+    return function () {
+        if (had)
+            Object.defineProperty(object, name, had);
+        else
+            delete object[name];
+    };
+}
+
 // A new instance of an engine class (or of one derived from it) each call, by the first sample
 // of the classes' that makes one.
 var samples = {};
@@ -575,17 +587,6 @@ testCase("new cc.Sprite: the forms its constructor does itself, and what a game 
     var rootCtor = root._ctor, table = rootCtor.madeByClass, form = table.get(proto);
     var boom = new Error("boom");
     var seen = [];
-    // Puts `value` under `name` on `object` for one row; the returned function puts back what was.
-    function replace(object, name, value) {
-        var had = Object.getOwnPropertyDescriptor(object, name);
-        object[name] = value;
-        return function () {
-            if (had)
-                Object.defineProperty(object, name, had);
-            else
-                delete object[name];
-        };
-    }
     // `name` on `object` as a getter that gives `value`, for one row.
     function getter(object, name, value) {
         var had = Object.getOwnPropertyDescriptor(object, name);
@@ -715,16 +716,6 @@ testCase("new cc.Sprite in seeded orders of a game's changes: each new does what
     function size(sprite) {
         var s = sprite.getContentSize();
         return [s.width, s.height];
-    }
-    function replace(object, name, value) {
-        var had = Object.getOwnPropertyDescriptor(object, name);
-        object[name] = value;
-        return function () {
-            if (had)
-                Object.defineProperty(object, name, had);
-            else
-                delete object[name];
-        };
     }
     // [what, the change (its undo is returned), the new, its size, the calls seen]; each step
     // makes one engine object.
