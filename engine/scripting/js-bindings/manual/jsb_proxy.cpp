@@ -194,7 +194,7 @@ inline void* jsbRecordMemory()
 }
 
 // A new record of (native, jsobj), not yet in either map; null when memory runs out.
-js_proxy_t* jsbNewRecord(void* native, bool isRef, const std::type_info* type, JSObject* jsobj)
+inline js_proxy_t* jsbNewRecord(void* native, bool isRef, const std::type_info* type, JSObject* jsobj)
 {
     void* memory = jsbRecordMemory();
     if (!memory)
@@ -361,11 +361,17 @@ namespace {
 
 // Files the record under its script object (the object's slot and the list of slot records, or
 // the script map); false when memory runs out.
+// Files the record of an object of a bound class in the object's slot and on the list.
+inline void jsbProxyLinkSlot(js_proxy_t* proxy, JS::HandleObject jsobj)
+{
+    jsbSlotRecordsAdd(proxy);
+    JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::PrivateValue(proxy));
+}
+
 bool jsbProxyLinkScript(js_proxy_t* proxy, JS::HandleObject jsobj)
 {
     if (jsbIsBoundObject(jsobj)) {
-        jsbSlotRecordsAdd(proxy);
-        JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::PrivateValue(proxy));
+        jsbProxyLinkSlot(proxy, jsobj);
         return true;
     }
     return jsbScriptMap().put(jsobj.get(), proxy);
@@ -399,19 +405,12 @@ js_proxy_t* jsb_bind_new_ref(engine::Ref* ref, const std::type_info* type, JS::H
         jsb_root_proxy(proxy);
         return proxy;
     }
-    // Neither has a record: the Ref's own binding, without the look-ups for older ones, each of
-    // the record's fields written once.
-    void* memory = jsbRecordMemory();
-    if (!memory)
+    // Neither has a record: the Ref's own binding, without the look-ups for older ones.
+    js_proxy_t* proxy = jsbNewRecord(ref, true, type, jsobj);
+    if (!proxy)
         return nullptr;
-    auto* proxy = new (memory) js_proxy_t();
-    proxy->ptr = ref;
     proxy->rooted = true;
-    proxy->isRef = true;
-    proxy->type = type;
-    jsbSetRecordObject(proxy, jsobj);
-    jsbSlotRecordsAdd(proxy);
-    JS::SetReservedSlot(jsobj, JSB_PROXY_SLOT, JS::PrivateValue(proxy));
+    jsbProxyLinkSlot(proxy, jsobj);
     engine::ScriptObjectRecord::set(ref, proxy);
     return proxy;
 }
