@@ -82,10 +82,11 @@ Peer::Peer(const std::vector<std::string>& args) : Peer(peersDir(), args) {}
 
 const Certificates& certificates()
 {
-    static test::TempDir* dir = new test::TempDir();
+    // Removed as the program ends, after every test that reads it.
+    static test::TempDir dir;
     static Certificates made = [] {
         Certificates c;
-        c.dir = dir->path();
+        c.dir = dir.path();
         auto at = [&](const char* name) { return c.dir + "/" + name; };
         c.caPem = at("ca.pem");
         c.caDer = at("ca.der");

@@ -284,6 +284,10 @@ TEST_F(BridgeCommandTest, DueNotificationsAreDeliveredWhileTheControllerRuns)
 TEST_F(BridgeCommandTest, ExitRepliesFirstThenEndsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child ends the program past every destructor, so its scratch folders are made inside
+    // one of this process's, which goes with the test.
+    test::TempDir childScratch;
+    test::ScopedEnv childTemp("TMPDIR", childScratch.path().c_str());
     EXPECT_EXIT(
         {
             std::fprintf(stderr, "reply=%s\n", value("command('{\"act\":\"exit\"}')").c_str());
