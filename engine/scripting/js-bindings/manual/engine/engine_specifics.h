@@ -35,13 +35,12 @@ public:
     JSScheduleWrapper() = default;
     explicit JSScheduleWrapper(JS::HandleValue owner) : JSCallbackWrapper(owner) {}
 
-    // The registries. Arrays retain their wrappers; scans stop at the first empty slot.
-    static void setTargetForSchedule(JS::HandleValue sched, JSScheduleWrapper* target);
-    static engine::__Array* getTargetForSchedule(JS::HandleValue sched);
+    // The registry, by target object. Arrays retain their wrappers; scans stop at the first empty
+    // slot.
     static void setTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target);
     static engine::__Array* getTargetForJSObject(JS::HandleObject jsTargetObj);
     // The removals follow an unschedule on `scheduler` and take out only what that scheduler let
-    // go: a wrapper it was given to leaves the registries, and so may be freed, once no other
+    // go: a wrapper it was given to leaves the registry, and so may be freed, once no other
     // scheduler it was given to may still hold it. A wrapper taken out while it fires lives until
     // its call returns. removeAllTargets follows a clear of the scheduler, whole or from a
     // priority on, and asks the scheduler which wrappers it still holds.

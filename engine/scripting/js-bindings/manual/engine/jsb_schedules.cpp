@@ -1,10 +1,12 @@
-// Script schedules: JSScheduleWrapper, its two registries, and the schedule natives of cc.Node
-// and cc.Scheduler (see engine_specifics.h).
+// Script schedules: JSScheduleWrapper, its registry, and the schedule natives of cc.Node and
+// cc.Scheduler (see engine_specifics.h).
 //
 // The engine's scheduler only knows native targets, so each scheduled script function gets a
-// wrapper as its target. The registries find wrappers by script function and by target object;
-// they are keyed by script objects through an address-independent hasher and traced, because
-// the collector moves the objects. The scheduler's own `schedule` keys its timers by target
+// wrapper as its target. The registry finds wrappers by target object, each target's in the
+// order they were made; a function is found among its target's few wrappers, never among every
+// target's, so that scheduling and unscheduling cost the same however many objects have
+// schedules. It is keyed by script objects through an address-independent hasher and traced,
+// because the collector moves the objects. The scheduler's own `schedule` keys its timers by target
 // object: such a target is represented by a native anchor that stays put while the object moves.
 // Schedulers hold wrappers by plain pointer, so a wrapper notes the schedulers it was given to and
 // stays registered while one of them may still hold it: one scheduler's removals never free what
@@ -47,12 +49,6 @@ using SchedRegistry =
     JS::GCHashMap<JS::Heap<JSObject*>, engine::__Array*, js::MovableCellHasher<JS::Heap<JSObject*>>,
                   js::SystemAllocPolicy, SchedKeyPolicy>;
 
-SchedRegistry& schedFunctionRegistry()
-{
-    static SchedRegistry registry;
-    return registry;
-}
-
 SchedRegistry& schedTargetRegistry()
 {
     static SchedRegistry registry;
@@ -60,7 +56,7 @@ SchedRegistry& schedTargetRegistry()
 }
 
 // Which objects may be keys of the target registry (jsb_schedule_target_bits): a key's bit is
-// set as it goes in, and set anew for every key whenever the registries are traced, which every
+// set as it goes in, and set anew for every key whenever the registry is traced, which every
 // collection that moves the keys does. An object whose bit is clear has no schedules of its own,
 // and the node events of the many nodes without any ask no more than that; a key that leaves
 // keeps its bit until the next tracing.
@@ -97,7 +93,7 @@ SchedAnchorMap& schedAnchors()
 
 void schedJoinCore();
 
-// What the registries hold for the census: the wrappers registered by target object and the
+// What the registry holds for the census: the wrappers registered by target object and the
 // anchors standing for the targets of the scheduler's own `schedule`.
 long schedRegisteredCount()
 {
@@ -150,7 +146,7 @@ void schedAppend(SchedRegistry& registry, JSObject* key, JSScheduleWrapper* wrap
     array->addObject(wrapper);
 }
 
-// Wrappers taken out of the registries are released only once the registries are consistent
+// Wrappers taken out of the registry are released only once the registry is consistent
 // again: the last release runs the wrapper's destructor, which calls into scripts.
 class SchedReleaseLater {
 public:
@@ -196,19 +192,12 @@ template <class Visit> void schedEach(engine::__Array* array, Visit visit)
     }
 }
 
-// Takes the wrapper out of the target's array and out of the first function array holding it.
-// Nothing between finding a key and using it can collect: the releases wait in `later`.
+// Takes the wrapper out of the target's array. Nothing between finding a key and using it can
+// collect: the releases wait in `later`.
 void schedTakeOut(JSObject* target, JSScheduleWrapper* wrapper, SchedReleaseLater& later)
 {
     later.keep(wrapper);
     schedRemoveFrom(schedTargetRegistry(), target, wrapper, later);
-    for (auto iter = schedFunctionRegistry().iter(); !iter.done(); iter.next()) {
-        if (iter.get().value()->containsObject(wrapper)) {
-            JSObject* functionKey = iter.get().key().unbarrieredGet();
-            schedRemoveFrom(schedFunctionRegistry(), functionKey, wrapper, later);
-            return;
-        }
-    }
 }
 
 void schedEmpty(SchedRegistry& registry, SchedReleaseLater& later)
@@ -283,7 +272,7 @@ void schedCleanupTargetsOf(js_proxy_t* proxy)
     JSScheduleWrapper::removeAllTargetsForJSObject(target, schedSchedulerOf(proxy));
 }
 
-// The registries join the core's collections, cleanup and node events when they first hold
+// The registry joins the core's collections, cleanup and node events when it first holds
 // something.
 void schedJoinCore()
 {
@@ -298,16 +287,6 @@ void schedJoinCore()
 }
 
 } // namespace
-
-void JSScheduleWrapper::setTargetForSchedule(JS::HandleValue sched, JSScheduleWrapper* target)
-{
-    schedAppend(schedFunctionRegistry(), schedFunctionKey(sched), target);
-}
-
-engine::__Array* JSScheduleWrapper::getTargetForSchedule(JS::HandleValue sched)
-{
-    return schedLookup(schedFunctionRegistry(), schedFunctionKey(sched));
-}
 
 void JSScheduleWrapper::setTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target)
 {
@@ -380,8 +359,6 @@ bool JSScheduleWrapper::forgetScheduler(const engine::Scheduler* scheduler)
 
 void JSScheduleWrapper::traceRegistries(JSTracer* trc)
 {
-    for (auto iter = schedFunctionRegistry().modIter(); !iter.done(); iter.next())
-        JS::TraceEdge(trc, &iter.get().mutableKey(), "jsb schedule registry");
     // The keys' bits, at the addresses the keys have now.
     std::fill(std::begin(jsb_schedule_target_bits), std::end(jsb_schedule_target_bits), 0);
     for (auto iter = schedTargetRegistry().modIter(); !iter.done(); iter.next()) {
@@ -405,7 +382,6 @@ void JSScheduleWrapper::cleanupRegistries()
 {
     {
         SchedReleaseLater later;
-        schedEmpty(schedFunctionRegistry(), later);
         schedEmpty(schedTargetRegistry(), later);
     }
     auto& anchors = schedAnchors();
@@ -527,7 +503,6 @@ JSScheduleWrapper* schedFindOrMake(JSContext* cx, JS::HandleObject target, JS::H
     wrapper->setJSCallbackFunc(function);
     wrapper->setTargetForNativeNode(variant == SchedVariant::Node ? node : nullptr);
     wrapper->setUpdateSchedule(update);
-    JSScheduleWrapper::setTargetForSchedule(function, wrapper);
     JSScheduleWrapper::setTargetForJSObject(target, wrapper);
     return wrapper;
 }
@@ -632,13 +607,18 @@ bool js_CCNode_unschedule(JSContext* cx, uint32_t argc, JS::Value* vp)
     engine::Node* node = jsb_get_native_this<engine::Node>(args);
     if (!node)
         return JSB_FAIL_LOGGED(cx, jsb_fail_object);
+    // The wrapper of this node and callback, first in the order they were made: the node's own
+    // array holds what the callback's array holds for it, in the same order, and stays short
+    // where many nodes schedule one shared method.
+    JS::RootedObject self(cx, &args.thisv().toObject());
+    JSObject* callback = schedFunctionKey(args[0]);
     JSScheduleWrapper* found = nullptr;
-    schedEach(JSScheduleWrapper::getTargetForSchedule(args[0]), [&](JSScheduleWrapper* wrapper) {
-        if (!found && wrapper->getTargetForNativeNode() == node)
+    schedEach(JSScheduleWrapper::getTargetForJSObject(self), [&](JSScheduleWrapper* wrapper) {
+        if (!found && wrapper->getTargetForNativeNode() == node &&
+            schedFunctionKey(wrapper->getJSCallbackFunc()) == callback)
             found = wrapper;
     });
     if (found) {
-        JS::RootedObject self(cx, &args.thisv().toObject());
         if (node->getScheduler())
             node->getScheduler()->unschedule(kSchedSelector, found);
         JSScheduleWrapper::removeTargetForJSObject(self, found, node->getScheduler());
