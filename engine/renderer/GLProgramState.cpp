@@ -14,6 +14,7 @@
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramStateCache.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/Renderer.h"
 
 #include "renderer/Texture2D.h"
 
@@ -194,8 +195,11 @@ void UniformValue::apply()
     const GLint location = _uniform->location;
 
     if (_kind == Kind::CALLBACK) {
-        if (_callback)
+        if (_callback) {
+            // The game's code, which may change what the renderer has still to draw.
+            Renderer::setAsideQueued();
             _callback(_glprogram, _uniform);
+        }
         return;
     }
 
@@ -283,8 +287,10 @@ void VertexAttribValue::apply()
     if (!_enabled || !_vertexAttrib)
         return;
     if (_useCallback) {
-        if (_callback)
+        if (_callback) {
+            Renderer::setAsideQueued();
             _callback(_vertexAttrib);
+        }
         return;
     }
     glVertexAttribPointer(_vertexAttrib->index, _pointer.size, _pointer.type, _pointer.normalized,

@@ -56,6 +56,19 @@ public:
             _write(_source, getVertexCount() / 4, getModelView(), reinterpret_cast<VertexQuad*>(out));
     }
 
+    // Whether `write` is the command's writer.
+    bool writesWith(WriteQuads write) const { return _write == write; }
+    // Becomes a copy of `other` (material, order, placement, matrix, batching and quad count) that
+    // writes its quads with `write` from `source`: the renderer's copy of a command whose quads it
+    // has written out.
+    void copyWriting(const QuadWriterCommand& other, WriteQuads write, const void* source)
+    {
+        *this = other;
+        _write = write;
+        _source = source;
+        _triangles.verts = static_cast<PosColorTexVertex*>(const_cast<void*>(source));
+    }
+
 private:
     WriteQuads _write = nullptr;
     const void* _source = nullptr;

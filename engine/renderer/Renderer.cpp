@@ -112,6 +112,18 @@ bool rendererIsQuads(const TrianglesCommand* command)
     return indexCount == 6 && std::memcmp(indices, quad, sizeof(quad)) == 0;
 }
 
+// Whether a triangles command may be drawn. A command's own indices are 16-bit: one of more
+// vertices than they reach is refused, and so is one whose counts are impossible, rather than
+// read past its arrays.
+bool rendererDrawable(const TrianglesCommand* command)
+{
+    const ssize_t vertexCount = command->getVertexCount();
+    const ssize_t indexCount = command->getIndexCount();
+    return vertexCount >= 0 && indexCount >= 0 && vertexCount <= Renderer::VBO_SIZE &&
+           indexCount <= Renderer::INDEX_VBO_SIZE && (vertexCount == 0 || command->getVertices()) &&
+           (indexCount == 0 || command->getIndices());
+}
+
 } // namespace
 
 // ---- [QUEUE] ------------------------------------------------------------------------------------
@@ -324,6 +336,21 @@ namespace {
 // Renders left before the heap is trimmed; 0 when no trim waits.
 int rendererHeapTrimRendersLeft = 0;
 
+// The renderer walking its queues now (the innermost, should one render inside another's walk).
+Renderer* rendererWalking = nullptr;
+
+// Marks `renderer` as the one walking for as long as it lives.
+class RendererWalk {
+public:
+    explicit RendererWalk(Renderer* renderer) : _outer(rendererWalking) { rendererWalking = renderer; }
+    ~RendererWalk() { rendererWalking = _outer; }
+    RendererWalk(const RendererWalk&) = delete;
+    RendererWalk& operator=(const RendererWalk&) = delete;
+
+private:
+    Renderer* _outer;
+};
+
 } // namespace
 
 void Renderer::requestHeapTrim(int renders)
@@ -335,20 +362,46 @@ void Renderer::render()
 {
     GL::forgetClearedDepth();
     _isRendering = true;
-    if (_glViewAssigned) {
-        for (RenderQueue& queue : _renderGroups)
-            queue.sort();
-        visitRenderQueue(0);
+    {
+        // A command that runs a script may see it let go of the owners of commands still queued:
+        // they are kept until the walk is over. What it asks to run after the walk waits for it.
+        const LastReleaseHold kept(_keptUntilRendered);
+        const HeldWork<std::function<void()>>::Busy afterWalk(_afterWalk);
+        const RendererWalk walk(this);
+        if (_glViewAssigned) {
+            for (RenderQueue& queue : _renderGroups)
+                queue.sort();
+            visitRenderQueue(0);
+        }
+        clean();
     }
-    clean();
     _isRendering = false;
     // Let go of once the walk is over: a destructor this runs may queue commands again.
     {
         std::vector<RefPtr<Ref>> drawn;
         drawn.swap(_keptUntilRendered);
     }
+    // Not inside the walk of a render this one is nested in.
+    if (!_afterWalk.busy())
+        _afterWalk.runHeld([](std::function<void()>& work) { work(); });
     if (rendererHeapTrimRendersLeft > 0 && --rendererHeapTrimRendersLeft == 0)
         malloc_trim(0);
+}
+
+void Renderer::setAsideQueued()
+{
+    if (rendererWalking)
+        rendererWalking->setAsideQueuedCommands();
+}
+
+void Renderer::runAfterWalk(std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (rendererWalking)
+        rendererWalking->_afterWalk.hold(std::move(work));
+    else
+        work();
 }
 
 void Renderer::keepUntilRendered(Ref* owner)
@@ -369,6 +422,9 @@ void Renderer::clean()
     _filledIndex = 0;
     _queuedOnlyQuads = true;
     _lastBatchedMeshCommand = nullptr;
+    _setAsideCommandsUsed = 0;
+    _setAsideWritersUsed = 0;
+    _queuedSetAside = false;
 }
 
 void Renderer::visitRenderQueue(int queueID)
@@ -488,8 +544,8 @@ size_t Renderer::queueTrianglesRun(size_t queue, RenderQueue::QUEUE_GROUP group,
         if (at + kRendererCommandAhead < commands.size())
             prefetchLines(commands[at + kRendererCommandAhead], sizeof(TrianglesCommand) - sizeof(Mat4));
         GL::runPendingRestore();
-        queueTriangles(static_cast<TrianglesCommand*>(commands[at]));
-        ++at;
+        if (queueTriangles(static_cast<TrianglesCommand*>(commands[at])))
+            ++at;
     }
 }
 
@@ -500,30 +556,35 @@ void Renderer::processTrianglesCommand(TrianglesCommand* command)
     queueTriangles(command);
 }
 
-void Renderer::queueTriangles(TrianglesCommand* command)
+bool Renderer::queueTriangles(TrianglesCommand* command)
 {
     const ssize_t vertexCount = command->getVertexCount();
     const ssize_t indexCount = command->getIndexCount();
-    // A command's own indices are 16-bit: one of more vertices than they reach is refused, and so
-    // is one whose counts are impossible, rather than read past its arrays.
-    if (vertexCount < 0 || indexCount < 0 || vertexCount > VBO_SIZE || indexCount > INDEX_VBO_SIZE ||
-        (vertexCount > 0 && !command->getVertices()) || (indexCount > 0 && !command->getIndices())) {
+    if (!rendererDrawable(command)) {
         static bool logged = false;
         if (!logged) {
             logged = true;
             engine::log("Renderer: a triangles command of %zd vertices and %zd indices is not drawn",
                         vertexCount, indexCount);
         }
-        return;
+        return true;
     }
-    if (_filledVertex + vertexCount > _batchVertexCapacity || _filledIndex + indexCount > _batchIndexCapacity)
+    if (_filledVertex + vertexCount > _batchVertexCapacity ||
+        _filledIndex + indexCount > _batchIndexCapacity) {
+        // A program state's callback in that draw may set the queues aside, this command's place
+        // with them.
+        const bool setAside = _queuedSetAside;
         drawBatchedTriangles();
+        if (_queuedSetAside != setAside)
+            return false;
+    }
     _queuedTriangleCommands.push_back(command);
     // Quads draw from the shared quad index buffer, as long as every command before them was
     // quads too (their vertices then start on a multiple of four).
     _queuedOnlyQuads = _queuedOnlyQuads && rendererIsQuads(command);
     _filledVertex += static_cast<int>(vertexCount);
     _filledIndex += static_cast<int>(indexCount);
+    return true;
 }
 
 void Renderer::processMeshCommand(MeshCommand* command)
@@ -730,6 +791,94 @@ void Renderer::addQuad(float globalOrder, GLuint textureID, GLProgramState* glPr
     _openOwnQuadsQueuedAt = _commandsQueued;
 }
 
+void Renderer::setAsideQueuedCommands()
+{
+    if (_queuedSetAside)
+        return;
+    _queuedSetAside = true;
+    // Every queued command is looked at, those drawn already included: telling them apart costs
+    // more than their copies, in the few frames that ask. The renderer's own quads stay.
+    const auto readsOwner = [](const RenderCommand* command) {
+        if (command->getType() != RenderCommand::Type::TRIANGLES)
+            return false;
+        const auto* triangles = static_cast<const TrianglesCommand*>(command);
+        return rendererDrawable(triangles) &&
+               !(triangles->writesOwnVertices() &&
+                 static_cast<const QuadWriterCommand*>(triangles)->writesWith(rendererCopyOwnQuads));
+    };
+    size_t vertices = 0;
+    size_t indices = 0;
+    for (RenderQueue& queue : _renderGroups) {
+        for (int group = 0; group < RenderQueue::QUEUE_COUNT; ++group) {
+            for (RenderCommand* command : queue.getSubQueue(static_cast<RenderQueue::QUEUE_GROUP>(group))) {
+                if (!readsOwner(command))
+                    continue;
+                const auto* triangles = static_cast<const TrianglesCommand*>(command);
+                vertices += static_cast<size_t>(triangles->getVertexCount());
+                if (triangles->getIndices() != QuadCommand::getSharedIndices())
+                    indices += static_cast<size_t>(triangles->getIndexCount());
+            }
+        }
+    }
+    // Sized once: the copies point into these arrays.
+    if (_setAsideVertices.size() < vertices)
+        _setAsideVertices.resize(vertices);
+    if (_setAsideIndices.size() < indices)
+        _setAsideIndices.resize(indices);
+    const auto takeCommand = [this]() {
+        if (_setAsideCommandsUsed == _setAsideCommands.size())
+            _setAsideCommands.push_back(std::make_unique<TrianglesCommand>());
+        return _setAsideCommands[_setAsideCommandsUsed++].get();
+    };
+    PosColorTexVertex* vertexAt = _setAsideVertices.data();
+    unsigned short* indexAt = _setAsideIndices.data();
+    for (RenderQueue& queue : _renderGroups) {
+        for (int group = 0; group < RenderQueue::QUEUE_COUNT; ++group) {
+            for (RenderCommand*& command : queue.editSubQueue(static_cast<RenderQueue::QUEUE_GROUP>(group))) {
+                if (!readsOwner(command))
+                    continue;
+                auto* triangles = static_cast<TrianglesCommand*>(command);
+                const auto vertexCount = static_cast<size_t>(triangles->getVertexCount());
+                if (triangles->writesOwnVertices()) {
+                    const auto* writer = static_cast<const QuadWriterCommand*>(triangles);
+                    writer->writeQuads(vertexAt);
+                    if (_setAsideWritersUsed == _setAsideWriters.size())
+                        _setAsideWriters.push_back(std::make_unique<QuadWriterCommand>());
+                    QuadWriterCommand* copy = _setAsideWriters[_setAsideWritersUsed++].get();
+                    copy->copyWriting(*writer, rendererCopyOwnQuads, vertexAt);
+                    command = copy;
+                } else {
+                    TrianglesCommand::Triangles arrays = triangles->getTriangles();
+                    if (vertexCount > 0)
+                        std::memcpy(vertexAt, arrays.verts, sizeof(PosColorTexVertex) * vertexCount);
+                    arrays.verts = vertexAt;
+                    // The shared quad indices never move.
+                    if (arrays.indices != QuadCommand::getSharedIndices()) {
+                        const auto indexCount = static_cast<size_t>(arrays.indexCount);
+                        if (indexCount > 0)
+                            std::memcpy(indexAt, arrays.indices, sizeof(unsigned short) * indexCount);
+                        arrays.indices = indexAt;
+                        indexAt += indexCount;
+                    }
+                    TrianglesCommand* copy = takeCommand();
+                    copy->copyDrawing(*triangles, arrays);
+                    command = copy;
+                }
+                vertexAt += vertexCount;
+            }
+        }
+    }
+    // The batch being drawn has written its vertices: what is left of it is its materials.
+    for (int i = 0; i < _batchEntriesDrawing; ++i) {
+        TriBatchToDraw& entry = _triBatchesToDraw[i];
+        if (!entry.cmd)
+            continue;
+        TrianglesCommand* copy = takeCommand();
+        copy->copyDrawing(*entry.cmd, TrianglesCommand::Triangles());
+        entry.cmd = copy;
+    }
+}
+
 int Renderer::writeBatch(PosColorTexVertex* out)
 {
     _triBatchesToDraw[0] = {nullptr, 0, 0};
@@ -805,6 +954,8 @@ void Renderer::drawBatchedTriangles()
 
         const GLenum indexType = _wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
         const uintptr_t indexBytes = _wideIndices ? sizeof(GLuint) : sizeof(GLushort);
+        // Each material applied may run a program state's callback (setAsideQueued).
+        _batchEntriesDrawing = batch + 1;
         for (int i = 0; i <= batch; ++i) {
             const TriBatchToDraw& entry = _triBatchesToDraw[i];
             if (!entry.cmd || entry.indicesToDraw == 0)
@@ -816,6 +967,7 @@ void Renderer::drawBatchedTriangles()
             addDrawnBatches(1);
             addDrawnVertices(entry.indicesToDraw);
         }
+        _batchEntriesDrawing = 0;
 
         if (useVAO) {
             GL::bindVAO(0);

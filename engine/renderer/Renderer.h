@@ -14,9 +14,11 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "foundation/base/HeldWork.h"
 #include "foundation/base/Ref.h"
 #include "foundation/base/Types.h"
 #include "renderer/RenderTypes.h"
@@ -53,6 +55,8 @@ public:
     void clear();
 
     const std::vector<RenderCommand*>& getSubQueue(QUEUE_GROUP group) const { return _commands[group]; }
+    // The group's commands, for the renderer putting copies in their places.
+    std::vector<RenderCommand*>& editSubQueue(QUEUE_GROUP group) { return _commands[group]; }
     ssize_t getSubQueueSize(QUEUE_GROUP group) const { return static_cast<ssize_t>(_commands[group].size()); }
 
     // Remember and put back depth test, cull face and depth write around the queue's drawing.
@@ -111,8 +115,25 @@ public:
     ssize_t getRenderQueueCount() const { return static_cast<ssize_t>(_renderGroups.size()); }
 
     // Draws queue 0 (and the group queues its group commands name), then empties every queue and
-    // lets go of what keepUntilRendered holds. Before initGLView it only empties them.
+    // lets go of what keepUntilRendered holds. Before initGLView it only empties them. What loses
+    // its last reference on this thread while the queues are walked is kept with what
+    // keepUntilRendered holds (LastReleaseHold): a command still queued never outlives its owner.
     void render();
+
+    // For code that may change nodes (a script) about to run inside the walk of the renderer
+    // walking its queues now, if any: a script-drawn node's draw, a program state's callback.
+    // Every triangles command queued that reads its owner's arrays when its batch is written is
+    // replaced by a copy of the renderer's own over a copy of its vertices and indices (a command
+    // whose owner writes its quads has them written out), so that the rest of the walk reads
+    // nothing that code may move or free; the batch being drawn keeps only copies of its
+    // materials. Once a frame, and only in a frame that asks: after it nothing queued reads its
+    // owner's arrays. Outside a walk it does nothing.
+    static void setAsideQueued();
+    // Runs `work` once the walk of the renderer walking now is over, at the end of its render
+    // (what keepUntilRendered held, and what the walk let go of, gone first), in the order asked;
+    // at once outside a walk. For a callback that need not draw at its place in the queue (a
+    // render texture's save callback), which may then change anything.
+    static void runAfterWalk(std::function<void()> work);
 
     // Holds `owner` until the queued commands have been drawn (the end of the next render): for
     // commands queued outside the scene's own visit (a node a script visits, a render texture
@@ -177,11 +198,15 @@ protected:
     // Asks for what the commands a few steps after `index` will read (Prefetch.h).
     static void prefetchCommandsAhead(const std::vector<RenderCommand*>& commands, size_t index);
     void processTrianglesCommand(TrianglesCommand* command);
+    // setAsideQueued's work for this renderer.
+    void setAsideQueuedCommands();
     // Queues the triangles commands from `at` on in `group` of queue `queue`, up to the first of
     // another kind; returns its index (or the group's size).
     size_t queueTrianglesRun(size_t queue, RenderQueue::QUEUE_GROUP group, size_t at);
-    // Adds a command to the batch (drawing the batch first when it would overflow).
-    void queueTriangles(TrianglesCommand* command);
+    // Adds a command to the batch (drawing the batch first when it would overflow). False, with
+    // nothing added, when that draw set the queues aside (setAsideQueued): the command's place
+    // now holds a copy, to be fetched again.
+    bool queueTriangles(TrianglesCommand* command);
     void processMeshCommand(MeshCommand* command);
     // Ends the run of mesh commands being drawn as one batch, if there is one.
     [[gnu::always_inline]] inline void endMeshBatch();
@@ -244,6 +269,21 @@ protected:
     int _filledIndex = 0;
     // Whether every command of the batch queued so far is quads over the shared quad indices.
     bool _queuedOnlyQuads = true;
+    // The entries of the batch being drawn, while drawBatchedTriangles draws them (0 otherwise).
+    int _batchEntriesDrawing = 0;
+
+    // setAsideQueued's copies, kept from frame to frame: the vertices and indices (in one array
+    // each, sized for the frame at once), the commands of triangles and those of written quads,
+    // with how many of them this frame has used, and whether this frame's queues are set aside.
+    std::vector<PosColorTexVertex> _setAsideVertices;
+    std::vector<unsigned short> _setAsideIndices;
+    std::vector<std::unique_ptr<TrianglesCommand>> _setAsideCommands;
+    size_t _setAsideCommandsUsed = 0;
+    std::vector<std::unique_ptr<QuadWriterCommand>> _setAsideWriters;
+    size_t _setAsideWritersUsed = 0;
+    bool _queuedSetAside = false;
+    // What runAfterWalk holds while the queues are walked.
+    HeldWork<std::function<void()>> _afterWalk;
 
     bool _wideIndices = false;
     int _batchVertexCapacity = VBO_SIZE;
@@ -268,7 +308,8 @@ protected:
     uint64_t _cullingTakenAt = 0;
 
     RefPtr<GroupCommandManager> _groupCommandManager;
-    // What keepUntilRendered holds: the owners of commands still queued.
+    // What keepUntilRendered holds: the owners of commands still queued, and what lost its last
+    // reference during the walk.
     std::vector<RefPtr<Ref>> _keptUntilRendered;
 };
 

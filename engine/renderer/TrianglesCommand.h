@@ -38,6 +38,16 @@ public:
     // Binds texture, blend factors and program state for the draw of a merged batch.
     void useMaterial() const;
 
+    // Becomes a copy of `other` (material, order, placement, matrix and batching) that draws
+    // `triangles` in place of `other`'s arrays and writes no vertices of its own: the renderer's
+    // copy of a command whose arrays it sets aside.
+    void copyDrawing(const TrianglesCommand& other, const Triangles& triangles)
+    {
+        *this = other;
+        _triangles = triangles;
+        _writesOwnVertices = false;
+    }
+
     uint32_t getMaterialID() const { return _materialID; }
     GLuint getTextureID() const { return _textureID; }
     const Triangles& getTriangles() const { return _triangles; }

@@ -486,9 +486,13 @@ void RenderTexture::onSaveToFile(PendingSave& save, const std::string& fullPath,
     auto image = RefPtr<Image>::adopt(newImage(true));
     if (image)
         image->saveToFile(fullPath, !isRGBA);
-    // Freed by the next save asked for, never while its own command runs.
-    if (save.callback)
-        save.callback(this, fullPath);
+    // Called once the frame's commands have run, and this texture kept for it: the callback may
+    // change anything, those commands' owners included.
+    if (save.callback) {
+        Renderer::runAfterWalk([texture = RefPtr<RenderTexture>(this), callback = std::move(save.callback),
+                                fullPath]() { callback(texture, fullPath); });
+        save.callback = nullptr;
+    }
     save.done = true;
 }
 

@@ -57,8 +57,9 @@ public:
     Image* newImage(bool flipImage = true);
 
     // Queues a save of the texture into `fileName` under the writable folder: PNG when the name
-    // contains ".png" (any case), else JPEG without alpha. The callback runs after the save with
-    // the full path. False, with nothing queued, for a name that would leave the writable folder.
+    // contains ".png" (any case), else JPEG without alpha. The callback gets the full path once
+    // the render that saved has drawn all its commands (Renderer::runAfterWalk). False, with
+    // nothing queued, for a name that would leave the writable folder.
     bool saveToFile(const std::string& fileName, bool isRGBA = true, SaveCallback callback = nullptr);
     bool saveToFile(const std::string& fileName, SaveFormat format, bool isRGBA = true,
                     SaveCallback callback = nullptr);

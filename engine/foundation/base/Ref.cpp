@@ -115,11 +115,39 @@ Ref::~Ref()
     }
 }
 
+namespace {
+// Out of line and cold: the last release outside a hold pays a load and a branch, no more.
+[[gnu::noinline, gnu::cold]] void refKeepLastReference(std::vector<RefPtr<Ref>>& keeper, Ref* object)
+{
+    keeper.push_back(RefPtr<Ref>::adopt(object));
+}
+} // namespace
+
 void Ref::releaseLast()
 {
     assert(_referenceCount > 0 && "release of an object that is already freed");
-    if (--_referenceCount == 0)
-        delete this;
+    if (--_referenceCount != 0)
+        return;
+    // Under a hold the last reference passes to the hold's list.
+    if (std::vector<RefPtr<Ref>>* keeper = LastReleaseHold::t_keeper;
+        __builtin_expect(keeper != nullptr, 0)) {
+        _referenceCount = 1;
+        refKeepLastReference(*keeper, this);
+        return;
+    }
+    delete this;
+}
+
+thread_local std::vector<RefPtr<Ref>>* LastReleaseHold::t_keeper = nullptr;
+
+LastReleaseHold::LastReleaseHold(std::vector<RefPtr<Ref>>& keeper) : _outer(t_keeper)
+{
+    t_keeper = &keeper;
+}
+
+LastReleaseHold::~LastReleaseHold()
+{
+    t_keeper = _outer;
 }
 
 Ref* Ref::autorelease()

@@ -8,6 +8,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -228,6 +229,27 @@ template <typename T> RefPtr<T> holdDuringCall(T* object)
 {
     return object && object->getReferenceCount() > 0 ? RefPtr<T>(object) : RefPtr<T>();
 }
+
+// Keeps what loses its last reference on this thread, for as long as the hold is open, in the
+// list it was given rather than deleting it there and then: the list owns that reference, and the
+// object goes when its owner lets go of the list's entry, unless it was retained again meanwhile.
+// For a walk over pointers into objects that code run during the walk may let go of (the
+// renderer's walk of its queues, which runs scripts). Holds nest, the innermost one's list
+// taking; a release to zero on another thread deletes at once, as does one made once the hold
+// has closed. Costs the last release one test and nothing else.
+class LastReleaseHold {
+public:
+    explicit LastReleaseHold(std::vector<RefPtr<Ref>>& keeper);
+    ~LastReleaseHold();
+    LastReleaseHold(const LastReleaseHold&) = delete;
+    LastReleaseHold& operator=(const LastReleaseHold&) = delete;
+
+private:
+    friend class Ref;
+    // The list of the hold open on this thread, or null.
+    static thread_local std::vector<RefPtr<Ref>>* t_keeper;
+    std::vector<RefPtr<Ref>>* _outer;
+};
 
 using SEL_CallFunc = void (Ref::*)();
 using SEL_CallFuncN = void (Ref::*)(class Node*);

@@ -679,3 +679,128 @@ testCase("calls that fit their arrays reach the GL", function () {
     assertEq(got, [0, 0, 255, 255, 255, 0, 255, 255, 0], "a clear through a string, then one through the colour mask");
     node.removeFromParent();
 });
+
+// A GLNode's draw that changes a node drawn after it in the same frame, as a game's draw might:
+// the node's vertices move (an atlas or a particle array grown, a label laid out anew) or the
+// node goes with its script object collected. The frame under way draws what was queued (or the
+// old node), the frames after show the change, and once collected nothing is left of either.
+var CHARMAP = fixture("fonts/bmfont/charmap.png");
+var LATER_KINDS = [
+    // make(layer) puts the node drawn after the draw in `layer` and returns the change and the
+    // rectangle [x, y, w, h] that is lit after it and not before (or the other way round).
+    ["a charmap label given a longer text: its atlas grows", function (layer) {
+        var label = new cc.LabelAtlas("0", CHARMAP, 8, 12, 48);
+        label.setAnchorPoint(0, 0);
+        label.setPosition(20, 240);
+        layer.addChild(label);
+        return {change: function () { label.setString("0123456789012345678901234567890123456789"); },
+                area: [60, 240, 260, 12], lit: true};
+    }],
+    ["a particle system given more particles: its quads move", function (layer) {
+        var particles = new cc.ParticleSystem(fixture("particles/gravity.plist"));
+        particles.setPosition(240, 160);
+        particles.setTotalParticles(1);
+        particles.setPosVar(cc.p(0, 0));
+        particles.setEmissionRate(4000);
+        layer.addChild(particles);
+        return {change: function () {
+                    particles.setPosVar(cc.p(200, 0));
+                    particles.setTotalParticles(2000);
+                },
+                area: [20, 150, 160, 20], lit: true, frames: 3};
+    }],
+    ["a TrueType label given a longer text and asked its size", function (layer) {
+        var label = cc.Label.createWithTTF({fontFilePath: fixture("fonts/LabelTest.ttf"), fontSize: 24, glyphs: 0,
+                                            customGlyphs: "", distanceFieldEnable: false, outlineSize: 0}, "W");
+        label.setAnchorPoint(0, 0);
+        label.setPosition(20, 60);
+        layer.addChild(label);
+        return {change: function () { label.setString("WWWWWWWWWWWWWWWW"); label.getContentSize(); },
+                area: [80, 60, 200, 24], lit: true};
+    }],
+    ["every node of the layer removed, the draw's own, their script objects collected", function (layer) {
+        (function () {
+            var holder = new cc.Node();
+            for (var i = 0; i < 4; i++) {
+                var sprite = new cc.Sprite("studio/red.png");
+                sprite.setAnchorPoint(0, 0);
+                sprite.setPosition(300 + i * 10, 200);
+                holder.addChild(sprite);
+            }
+            var label = new cc.LabelAtlas("0123456789", CHARMAP, 8, 12, 48);
+            label.setPosition(300, 150);
+            holder.addChild(label);
+            layer.addChild(holder);
+        })();
+        test.compactGC();
+        return {change: function () { layer.removeAllChildren(); test.compactGC(); },
+                area: [300, 200, 40, 20], lit: false};
+    }],
+];
+
+// Whether any pixel of the rectangle (every other one looked at) is not black.
+function litIn(area) {
+    for (var y = area[1]; y < area[1] + area[3]; y += 2) {
+        for (var x = area[0]; x < area[0] + area[2]; x += 2) {
+            var p = test.readPixel(x, y);
+            if (p[0] + p[1] + p[2] > 30)
+                return true;
+        }
+    }
+    return false;
+}
+
+testCase("a GLNode's draw changes nodes drawn after it: the frames after show the change", function () {
+    var scene = runningScene();
+    function settle() {
+        for (var i = 0; i < 2; i++) {
+            test.step(2);
+            test.compactGC();
+        }
+        test.step(2);
+    }
+    var wrong = [];
+    LATER_KINDS.forEach(function (kind) {
+        // Once unchanged first: what the kind leaves in the caches (textures, fonts) is in the
+        // baseline.
+        (function () {
+            var layer = new cc.Node();
+            scene.addChild(layer);
+            kind[1](layer);
+            test.step(1);
+            layer.removeFromParent();
+        })();
+        settle();
+        var before = test.census();
+        (function () {
+            var layer = new cc.Node();
+            scene.addChild(layer);
+            var made = kind[1](layer);
+            var frames = made.frames || 1;
+            var draws = 0;
+            var node = new cc.GLNode();
+            node.setGlobalZOrder(-1);
+            // The frames before the change show the node as made.
+            node.draw = function () {
+                if (++draws === frames + 1)
+                    made.change();
+            };
+            layer.addChild(node);
+            test.step(frames);
+            if (litIn(made.area) === made.lit)
+                wrong.push(kind[0] + ": the rectangle is as the change leaves it before the change");
+            test.step(1);
+            if (draws !== frames + 1)
+                wrong.push(kind[0] + ": " + draws + " draws by the frame of the change");
+            test.step(frames);
+            if (litIn(made.area) !== made.lit)
+                wrong.push(kind[0] + ": the frames after the change do not show it");
+            layer.removeFromParent();
+        })();
+        settle();
+        var changes = censusChanges(before, test.census());
+        if (changes.length)
+            wrong.push(kind[0] + ": left alive " + changes.join(", "));
+    });
+    assertEq(wrong, []);
+});

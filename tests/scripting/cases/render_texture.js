@@ -113,6 +113,44 @@ testCase("saveToFile: the format forms first, the callback gets the texture and 
     rt.removeFromParent();
 });
 
+// The save callback is called once the frame's commands have all run, still in that frame's
+// render: it sees what is drawn after the save (a sprite of a higher global order), and may let go
+// of any node the frame drew, a label whose quads the renderer reads last among them.
+testCase("saveToFile's callback comes after the frame's commands, and may remove what they drew", function () {
+    var scene = runningScene();
+    var layer = new cc.Node();
+    scene.addChild(layer);
+    var rt = cc.RenderTexture.create(8, 8);
+    layer.addChild(rt);
+    (function () {
+        var sprite = new cc.Sprite("studio/red.png");
+        sprite.setAnchorPoint(0, 0);
+        sprite.setPosition(300, 200);
+        sprite.setGlobalZOrder(1);
+        layer.addChild(sprite);
+        var label = new cc.LabelAtlas("0123456789", fixture("fonts/bmfont/charmap.png"), 8, 12, 48);
+        label.setPosition(300, 150);
+        label.setGlobalZOrder(2);
+        layer.addChild(label);
+    })();
+    test.step(1);
+    test.compactGC();
+    var seen = [];
+    rt.saveToFile("after_the_frame.png", 1, true, function (texture, path) {
+        seen.push({texture: texture === rt, pixel: test.readPixel(305, 205)});
+        layer.removeAllChildren();
+        test.compactGC();
+    });
+    test.step(1);
+    assertEq(seen.length, 1, "called in the frame that saved");
+    assert(seen[0].texture, "with the render texture");
+    nearPixel(seen[0].pixel, [255, 0, 0], "the sprite drawn after the save command");
+    test.step(1);
+    nearPixel(test.readPixel(305, 205), [0, 0, 0], "the next frame draws none of what went");
+    assertEq(seen.length, 1, "once");
+    layer.removeFromParent();
+});
+
 testCase("saveToFile refuses an object that is not a render texture, and declares four arguments", function () {
     assertThrows(function () { cc.RenderTexture.prototype.saveToFile.call(new cc.Node(), "a.png"); },
                  "js_engine_RenderTexture_saveToFile : Invalid Native Object");

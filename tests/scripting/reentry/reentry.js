@@ -22,6 +22,7 @@ var REENTRY_IMAGE = fixture("sprites/sheet.png");
 var REENTRY_ARMATURE = fixture("armature/walker.json");
 var REENTRY_MODEL = fixture("models3d/cube.c3t");
 var REENTRY_SKELETON = [fixture("skeleton/hero.json"), fixture("skeleton/hero.atlas")];
+var REENTRY_CHARMAP = fixture("fonts/bmfont/charmap.png");
 // Frames after the callback: long enough for a transition asked for in it to run to its end.
 var REENTRY_FRAMES_AFTER = 40;
 
@@ -29,6 +30,21 @@ var REENTRY_FRAMES_AFTER = 40;
 function reentryDrawnScene() {
     var running = cc.director.getRunningScene();
     return running instanceof cc.TransitionScene ? running.getInScene() : running;
+}
+
+// Every case's scene holds a label drawn after what the sources draw (a higher global order),
+// whose quads the renderer reads when it writes their batch; no script object stands for it.
+var REENTRY_LABEL = "the stage's label";
+function reentryAddLabel(scene) {
+    if (scene.getChildByName(REENTRY_LABEL))
+        return;
+    (function () {
+        var label = new cc.LabelAtlas("0123", REENTRY_CHARMAP, 8, 12, 48);
+        label.setName(REENTRY_LABEL);
+        label.setPosition(20, 20);
+        label.setGlobalZOrder(1);
+        scene.addChild(label);
+    })();
 }
 
 // ---- The calls that change what is running ------------------------------------------------------
@@ -88,6 +104,16 @@ var reentryActions = {
         var timer = cc.ProgressTimer.create(new cc.Sprite(REENTRY_IMAGE));
         parent.addChild(timer);
         timer.setSprite(parent);
+    },
+    // What the frame being drawn still has to read, from a callback inside the render.
+    "remove every child of the drawn scene, their script objects collected": function () {
+        reentryDrawnScene().removeAllChildren();
+        test.compactGC();
+    },
+    "give the stage's label, drawn later, a longer text": function (c) {
+        var label = reentryDrawnScene().getChildByName(REENTRY_LABEL) || c.scene.getChildByName(REENTRY_LABEL);
+        if (label)
+            label.setString("0123456789012345678901234567890123456789");
     },
     "end the service": function (c) { c.end(); },
     "restart the service": function (c) { c.restart(); },
@@ -169,6 +195,25 @@ function reentrySwitchSource(name, transition) {
 }
 
 var reentrySources = {
+    // The two callbacks a render runs: a script-drawn node's draw, at its place in the queue, and a
+    // render texture's save callback, once the queue has been drawn.
+    "a GLNode's draw": {
+        setup: function (stage, hook) {
+            var node = new cc.GLNode();
+            node.setGlobalZOrder(-1);
+            node.draw = function () { hook(); };
+            stage.scene.addChild(node);
+            return {node: node};
+        },
+    },
+    "a render texture's save callback": {
+        setup: function (stage, hook) {
+            var rt = cc.RenderTexture.create(16, 16);
+            stage.scene.addChild(rt);
+            rt.saveToFile("reentry_save.png", 1, true, function () { hook(); });
+            return {node: rt};
+        },
+    },
     "touch": {
         setup: function (stage, hook) {
             var listener = cc.EventListener.create({event: cc.EventListener.TOUCH_ONE_BY_ONE,
@@ -449,6 +494,7 @@ function reentryRun(sourceName, actionName) {
     var scene = source.scene ? source.scene() : new cc.Scene();
     var node = new cc.Node();
     scene.addChild(node);
+    reentryAddLabel(scene);
     cc.director.pushScene(scene);
     test.step(2);
 
@@ -472,6 +518,8 @@ function reentryRun(sourceName, actionName) {
     }
     var made = source.setup(context, hook) || {};
     Object.keys(made).forEach(function (key) { context[key] = made[key]; });
+    // A source's own scene has the label too.
+    reentryAddLabel(context.scene);
     test.note(sourceName + " | " + actionName + ": awaiting the callback");
     stepUntil(function () {
         if (!acted && context.trigger)

@@ -34,6 +34,8 @@ void GLNode::callScriptDraw(const Mat4& transform, uint32_t)
         JS_ClearPendingException(cx);
         return;
     }
+    // The draw runs at its place in the queue, and may change or let go of nodes drawn after it.
+    Renderer::setAsideQueued();
     Director* director = Director::getInstance();
     director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
     director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, transform);
