@@ -23,6 +23,7 @@ var REENTRY_ARMATURE = fixture("armature/walker.json");
 var REENTRY_MODEL = fixture("models3d/cube.c3t");
 var REENTRY_SKELETON = [fixture("skeleton/hero.json"), fixture("skeleton/hero.atlas")];
 var REENTRY_CHARMAP = fixture("fonts/bmfont/charmap.png");
+var REENTRY_FONT = fixture("fonts/LabelTest.ttf");
 // Frames after the callback: long enough for a transition asked for in it to run to its end.
 var REENTRY_FRAMES_AFTER = 40;
 
@@ -32,8 +33,10 @@ function reentryDrawnScene() {
     return running instanceof cc.TransitionScene ? running.getInScene() : running;
 }
 
-// Every case's scene holds a label drawn after what the sources draw (a higher global order),
-// whose quads the renderer reads when it writes their batch; no script object stands for it.
+// Every case's scene holds labels drawn after what the sources draw (a higher global order), whose
+// quads the renderer reads when it writes their batch, and for which no script object stands: one
+// of a character map, kept in an atlas of its own, and a TrueType one, whose quads are kept by
+// its font's pages.
 var REENTRY_LABEL = "the stage's label";
 function reentryAddLabel(scene) {
     if (scene.getChildByName(REENTRY_LABEL))
@@ -44,6 +47,11 @@ function reentryAddLabel(scene) {
         label.setPosition(20, 20);
         label.setGlobalZOrder(1);
         scene.addChild(label);
+        var text = cc.Label.createWithTTF({fontFilePath: REENTRY_FONT, fontSize: 14, glyphs: 0, customGlyphs: "",
+                                           distanceFieldEnable: false, outlineSize: 0}, "4567");
+        text.setPosition(20, 40);
+        text.setGlobalZOrder(1);
+        scene.addChild(text);
     })();
 }
 
@@ -110,6 +118,8 @@ var reentryActions = {
         reentryDrawnScene().removeAllChildren();
         test.compactGC();
     },
+    // The caches' purge drops what labels drawn later keep of their fonts' pages.
+    "purge the cached data": function () { cc.director.purgeCachedData(); },
     "give the stage's label, drawn later, a longer text": function (c) {
         var label = reentryDrawnScene().getChildByName(REENTRY_LABEL) || c.scene.getChildByName(REENTRY_LABEL);
         if (label)
