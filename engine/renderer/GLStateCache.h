@@ -70,6 +70,21 @@ void enableVertexAttribs(uint32_t flags);
 // Called by the director after projection changes; nothing depends on it.
 void setProjectionMatrixDirty();
 
+// GL's pixel store alignment (GL_UNPACK_ALIGNMENT or GL_PACK_ALIGNMENT) for the transfers made
+// while it lives, GL's default of 4 put back as it ends: what the engine uploads or reads leaves
+// no alignment behind for the next transfer, or for a script's draw, to find.
+class PixelAlignmentScope {
+public:
+    static constexpr GLint kDefault = 4;
+    PixelAlignmentScope(GLenum which, GLint alignment) : _which(which) { glPixelStorei(which, alignment); }
+    ~PixelAlignmentScope() { glPixelStorei(_which, kDefault); }
+    PixelAlignmentScope(const PixelAlignmentScope&) = delete;
+    PixelAlignmentScope& operator=(const PixelAlignmentScope&) = delete;
+
+private:
+    GLenum _which;
+};
+
 // ---- [Vertex array objects (GL_OES_vertex_array_object)] ----------------------------------------
 // True when the configuration reports the extension, its entry points were found and they are not
 // switched off. Code that records vertex arrays asks this, not the configuration, so that the

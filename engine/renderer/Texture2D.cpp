@@ -352,7 +352,7 @@ bool Texture2D::initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat
         else if (bytesPerRow % 2 == 0)
             alignment = 2;
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    const GL::PixelAlignmentScope rows(GL_UNPACK_ALIGNMENT, alignment);
 
     if (_name) {
         GL::deleteTexture(_name);
@@ -416,7 +416,7 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
     GL::bindTexture2D(_name);
     // The rows come tightly packed; an alignment left by an earlier upload would make GL skip
     // bytes at the end of each row and read past the data.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GL::PixelAlignmentScope rows(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, offsetX, offsetY, width, height, info->format, info->type, data);
     return true;
 }

@@ -108,10 +108,13 @@ bool TextureCube::init(const std::string& positive_x, const std::string& negativ
     GLuint handle = 0;
     glGenTextures(1, &handle);
     GL::bindTextureN(0, handle, GL_TEXTURE_CUBE_MAP);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int i = 0; i < 6; ++i) {
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, static_cast<GLint>(format),
-                     faces[i].size, faces[i].size, 0, format, GL_UNSIGNED_BYTE, faces[i].pixels.data());
+    {
+        const GL::PixelAlignmentScope rows(GL_UNPACK_ALIGNMENT, 1);
+        for (int i = 0; i < 6; ++i) {
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0,
+                         static_cast<GLint>(format), faces[i].size, faces[i].size, 0, format,
+                         GL_UNSIGNED_BYTE, faces[i].pixels.data());
+        }
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -15,6 +15,7 @@
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"
+#include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "scene/SceneHost.h"
 #include "scene/Sprite.h"
@@ -428,8 +429,10 @@ Image* RenderTexture::newImage(bool flipImage)
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFrameBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _frameBuffer);
     clearThroughCopyTexture();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    {
+        const GL::PixelAlignmentScope rows(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFrameBuffer));
 
     // GL's rows run bottom-up; an image's run top-down.

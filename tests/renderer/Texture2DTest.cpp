@@ -374,25 +374,38 @@ TEST_F(Texture2DTest, UploadsOfEachFormatDrawBackTheirPixels)
     }
 }
 
-TEST_F(Texture2DTest, UnpackAlignmentIsTheLargestThatDividesARow)
+TEST_F(Texture2DTest, UploadsReadTightRowsWhateverTheAlignmentAndLeaveGLsDefault)
 {
-    struct Case {
-        PixelFormat format;
-        int width, height, bytesPerPixel;
-        GLint alignment;
-    };
-    const Case cases[] = {
-        {PixelFormat::RGB888, 30, 30, 3, 2}, // 90-byte rows
-        {PixelFormat::RGBA8888, 32, 32, 4, 8},
-        {PixelFormat::A8, 3, 3, 1, 1},
-        {PixelFormat::RGB565, 2, 1, 2, 4},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        Bytes data(static_cast<size_t>(c.width * c.height * c.bytesPerPixel), 0);
-        ASSERT_NE(make(c.format, data, c.width, c.height), nullptr);
-        EXPECT_EQ(unpackAlignment(), c.alignment);
+    // Rows whose bytes no larger alignment divides: the upload sets one that does (2 for 90-byte
+    // rows, 1 for 9-byte ones), whatever was set before it, and puts back GL's default of 4, so
+    // that nothing the engine uploads leaves an alignment for the next upload or a script's draw.
+    // An upload read with the 8 set before would take each row from a place past the last one's
+    // end: the colour of each row's last pixel tells.
+    for (const int side : {30, 3}) {
+        SCOPED_TRACE(testing::Message() << side << " x " << side << " RGB");
+        Bytes data;
+        for (int row = 0; row < side; ++row)
+            for (int column = 0; column < side; ++column) {
+                const bool last = column == side - 1;
+                data.push_back(static_cast<uint8_t>(last ? 255 : 0));
+                data.push_back(static_cast<uint8_t>(row * 255 / (side - 1)));
+                data.push_back(static_cast<uint8_t>(last ? 0 : 255));
+            }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+        Texture2D* texture = make(PixelFormat::RGB888, data, side, side);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(unpackAlignment(), 4);
+        renderertest::clearTo(0.0f, 0.0f, 0.0f, 1.0f);
+        texture->setAliasTexParameters();
+        // Each texel covers 4 x 4 pixels of the view; the data's first row is drawn at the top.
+        const float extent = static_cast<float>(side * 4);
+        draw(texture, engine::Rect(0.0f, 0.0f, extent, extent));
+        for (int row = 0; row < side; ++row) {
+            const int y = (side - 1 - row) * 4 + 2;
+            const auto green = static_cast<uint8_t>(row * 255 / (side - 1));
+            EXPECT_TRUE(pixelNear(readPixel((side - 1) * 4 + 2, y), {255, green, 0, 255})) << "row " << row;
+            EXPECT_TRUE(pixelNear(readPixel(2, y), {0, green, 255, 255})) << "row " << row;
+        }
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
@@ -431,7 +444,7 @@ TEST_F(Texture2DTest, MipmapLevelsHalveDownToOnePixel)
     Texture2D* texture = upload(big, 640, 480);
     EXPECT_TRUE(texture->hasMipmaps());
     EXPECT_EQ(parameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
-    EXPECT_EQ(unpackAlignment(), 1);
+    EXPECT_EQ(unpackAlignment(), 4);
     texture->setAliasTexParameters();
     EXPECT_EQ(parameter(texture, GL_TEXTURE_MIN_FILTER), GL_NEAREST_MIPMAP_NEAREST);
     // Three levels are not a whole chain down to 1 x 1; the ES 3 context samples them once told
@@ -587,13 +600,13 @@ TEST_F(Texture2DTest, FilteringFollowsTheAliasFlagAndChangesOnlyOnAChange)
 
 TEST_F(Texture2DTest, UpdatesARegionFromTightlyPackedRows)
 {
-    // 8-byte rows give the upload an alignment of 8; the 3-byte rows of the update must not be
-    // read with it.
+    // The 3-byte rows of the update are read tightly, whatever alignment was set before it.
     Texture2D* texture = make(PixelFormat::A8, Bytes(8 * 2, 0), 8, 2);
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(unpackAlignment(), 8);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
     const Bytes region = {10, 20, 30, 40, 50, 60};
     EXPECT_TRUE(texture->updateWithData(region.data(), 2, 0, 3, 2));
+    EXPECT_EQ(unpackAlignment(), 4);
 
     texture->setAliasTexParameters();
     draw(texture, engine::Rect(0.0f, 0.0f, 160.0f, 40.0f));

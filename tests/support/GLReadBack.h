@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "renderer/GLStateCache.h"
+
 namespace test {
 
 // RGBA channels, 0 to 255.
@@ -68,7 +70,8 @@ private:
 inline std::vector<uint8_t> readPixels(int x, int y, int width, int height)
 {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL's default alignment comes back after: a test reads what the engine and scripts leave.
+    const engine::GL::PixelAlignmentScope rows(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return rgba;
 }

@@ -804,3 +804,61 @@ testCase("a GLNode's draw changes nodes drawn after it: the frames after show th
     });
     assertEq(wrong, []);
 });
+
+// What the engine uploads or reads back between two draws leaves GL's pixel alignments at their
+// default of 4 for the next script draw: a texture whose rows are a multiple of 8 bytes, a
+// TrueType label's new glyphs (tight rows), a cube map's faces, a render texture read back.
+// Rows of three RGB pixels are 9 bytes: two of them take 21 bytes at an alignment of 4, 18 at 1,
+// 19 at 2 and 25 at 8, so a transfer of 20 bytes is refused and one of 21 taken at 4 alone.
+testCase("the engine's uploads and read-backs leave the pixel alignments at GL's default", function () {
+    var scene = runningScene();
+    function unpackTakes(bytes) {
+        var t = gl._createTexture();
+        gl._bindTexture(GL.TEXTURE_2D, t);
+        var refused = attemptGL(function () {
+            gl._texImage2D(GL.TEXTURE_2D, 0, GL.RGB, 3, 2, 0, GL.RGB, GL.UNSIGNED_BYTE, new Uint8Array(bytes));
+        });
+        gl._bindTexture(GL.TEXTURE_2D, 0);
+        gl._deleteTexture(t);
+        return !refused;
+    }
+    function packTakes(bytes) {
+        return !attemptGL(function () { gl.readPixels(0, 0, 3, 2, GL.RGB, GL.UNSIGNED_BYTE, new Uint8Array(bytes)); });
+    }
+    function attemptGL(fn) {
+        try {
+            fn();
+        } catch (e) {
+            return true;
+        }
+        return false;
+    }
+    var faces = [0, 1, 2, 3, 4, 5].map(function () { return fixture("3d/scenery/face_grey.png"); });
+    var rt = cc.RenderTexture.create(8, 8);
+    scene.addChild(rt);
+    var uploads = [
+        ["a texture of 48-byte rows", function () { cc.textureCache.addImage(fixture("images/rgb8.png")); }],
+        ["a TrueType label's glyphs", function () {
+            cc.Label.createWithTTF({fontFilePath: fixture("fonts/LabelTest.ttf"), fontSize: 23, glyphs: 0,
+                                    customGlyphs: "", distanceFieldEnable: false, outlineSize: 0}, "qwXZ").getContentSize();
+        }],
+        ["a cube map", function () { jsb.TextureCube.create.apply(null, faces); }],
+        ["a render texture read back", function () { rt.newImage(); }],
+    ];
+    var wrong = [];
+    uploads.forEach(function (upload) {
+        var seen = null;
+        var node = new cc.GLNode();
+        node.draw = function () {
+            seen = {unpack: [unpackTakes(20), unpackTakes(21)], pack: [packTakes(20), packTakes(21)]};
+        };
+        upload[1]();
+        scene.addChild(node);
+        test.step(1);
+        node.removeFromParent();
+        if (!seen || seen.unpack.join() !== "false,true" || seen.pack.join() !== "false,true")
+            wrong.push(upload[0] + ": " + JSON.stringify(seen));
+    });
+    rt.removeFromParent();
+    assertEq(wrong, []);
+});
