@@ -20,8 +20,6 @@
 //
 // Sections: [Strings and places] [Fonts] [The engine] [The hand-written loop] [Cases]
 #include <GLES2/gl2.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,10 +27,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "BenchFonts.h"
 #include "BenchSupport.h"
 #include "HeadlessView.h"
 #include "MovingSprites.h"
@@ -42,7 +40,6 @@
 #include "foundation/base/Configuration.h"
 #include "foundation/base/Ref.h"
 #include "platform/GLView.h"
-#include "platform/Image.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
@@ -56,12 +53,12 @@ namespace textbench {
 constexpr float kViewW = 800.0f;
 constexpr float kViewH = 600.0f;
 constexpr int kChars = 20;
-constexpr int kFontPixels = 20;
+constexpr int kFontPixels = bench::kBenchFontPixels;
 constexpr int kWarmUpFrames = 3;
 // Eight batches of strings, taken in turn, so that every frame changes every label.
 constexpr int kStringBatches = 8;
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kSystemFamily = "DejaVu Sans";
+constexpr const char* kFontFile = bench::kBenchFontFile;
+constexpr const char* kSystemFamily = bench::kBenchFontFamily;
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // The character map's cells run from '0' to 'z', sixteen to a row.
 constexpr int kCharMapFirst = '0';
@@ -132,15 +129,8 @@ void present()
 }
 
 // ---- [Fonts] ------------------------------------------------------------------------------------
-// The bitmap font and the character map are made from the TrueType face at the same size, so that
-// every kind draws the same glyphs.
-
-struct Glyph {
-    int code = 0;
-    int width = 0, height = 0;
-    int left = 0, top = 0, advance = 0;
-    std::vector<uint8_t> coverage;
-};
+// The bitmap font (BenchFonts.h) and the character map are made from the TrueType face at the same
+// size, so that every kind draws the same glyphs.
 
 struct Fonts {
     bool ready = false;
@@ -156,124 +146,31 @@ Fonts& fonts()
     return made;
 }
 
-std::vector<Glyph> rasterise(int first, int last, int& ascender, int& lineHeight)
-{
-    std::vector<Glyph> glyphs;
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-        return glyphs;
-    if (FT_New_Face(library, kFontFile, 0, &face) == 0) {
-        FT_Set_Char_Size(face, kFontPixels * 64, kFontPixels * 64, 72, 72);
-        ascender = static_cast<int>(face->size->metrics.ascender >> 6);
-        lineHeight = static_cast<int>(face->size->metrics.height >> 6);
-        for (int code = first; code <= last; ++code) {
-            if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_NO_AUTOHINT) != 0)
-                continue;
-            const FT_GlyphSlot slot = face->glyph;
-            Glyph glyph;
-            glyph.code = code;
-            glyph.width = static_cast<int>(slot->bitmap.width);
-            glyph.height = static_cast<int>(slot->bitmap.rows);
-            glyph.left = slot->bitmap_left;
-            glyph.top = slot->bitmap_top;
-            glyph.advance = static_cast<int>(slot->advance.x >> 6);
-            for (int row = 0; row < glyph.height; ++row)
-                for (int col = 0; col < glyph.width; ++col)
-                    glyph.coverage.push_back(slot->bitmap.buffer[row * slot->bitmap.pitch + col]);
-            glyphs.push_back(std::move(glyph));
-        }
-        FT_Done_Face(face);
-    }
-    FT_Done_FreeType(library);
-    return glyphs;
-}
-
-// Puts a glyph's coverage into an RGBA picture at (x, y) as premultiplied white.
-void blit(std::vector<uint8_t>& rgba, int pictureWidth, const Glyph& glyph, int x, int y)
-{
-    for (int row = 0; row < glyph.height; ++row)
-        for (int col = 0; col < glyph.width; ++col) {
-            uint8_t* p = &rgba[(static_cast<size_t>(y + row) * pictureWidth + (x + col)) * 4];
-            const uint8_t a = glyph.coverage[static_cast<size_t>(row * glyph.width + col)];
-            p[0] = p[1] = p[2] = p[3] = a;
-        }
-}
-
-// A bitmap font of kAlphabet: one page, the glyphs in rows, and its .fnt description.
-bool writeBitmapFont(Fonts& out)
-{
-    int ascender = 0;
-    int lineHeight = 0;
-    std::vector<Glyph> all = rasterise(' ', 'z', ascender, lineHeight);
-    const std::string alphabet = kAlphabet;
-    std::vector<Glyph> glyphs;
-    for (Glyph& glyph : all)
-        if (alphabet.find(static_cast<char>(glyph.code)) != std::string::npos)
-            glyphs.push_back(std::move(glyph));
-    if (glyphs.size() != alphabet.size())
-        return false;
-    const int pageW = 256;
-    const int pageH = 128;
-    std::vector<uint8_t> page(static_cast<size_t>(pageW * pageH * 4), 0);
-    std::string chars;
-    int x = 1;
-    int y = 1;
-    for (const Glyph& glyph : glyphs) {
-        if (x + glyph.width + 1 > pageW) {
-            x = 1;
-            y += lineHeight + 1;
-        }
-        if (y + glyph.height + 1 > pageH)
-            return false;
-        blit(page, pageW, glyph, x, y);
-        chars += "char id=" + std::to_string(glyph.code) + " x=" + std::to_string(x) +
-                 " y=" + std::to_string(y) + " width=" + std::to_string(glyph.width) +
-                 " height=" + std::to_string(glyph.height) + " xoffset=" + std::to_string(glyph.left) +
-                 " yoffset=" + std::to_string(ascender - glyph.top) +
-                 " xadvance=" + std::to_string(glyph.advance) + " page=0 chnl=15\n";
-        x += glyph.width + 1;
-    }
-    const auto image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
-    if (!image->initWithRawData(page.data(), static_cast<ssize_t>(page.size()), pageW, pageH, 8, true) ||
-        !image->saveToPath(out.folder + "/text_page.png", false))
-        return false;
-    out.bmfont = out.folder + "/text.fnt";
-    std::ofstream fnt(out.bmfont);
-    fnt << "info face=\"" << kSystemFamily << "\" size=" << kFontPixels
-        << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n"
-        << "common lineHeight=" << lineHeight << " base=" << ascender << " scaleW=" << pageW
-        << " scaleH=" << pageH << " pages=1 packed=0\n"
-        << "page id=0 file=\"text_page.png\"\n"
-        << "chars count=" << glyphs.size() << "\n"
-        << chars;
-    return static_cast<bool>(fnt.flush());
-}
-
 // A character map of the glyphs from kCharMapFirst to kCharMapLast, each in a cell of the widest
 // advance by the line height, the glyph on the cell's baseline.
 bool makeCharMap(Fonts& out)
 {
     int ascender = 0;
     int lineHeight = 0;
-    const std::vector<Glyph> glyphs = rasterise(kCharMapFirst, kCharMapLast, ascender, lineHeight);
+    const std::vector<bench::BenchGlyph> glyphs =
+        bench::rasteriseBenchGlyphs(kCharMapFirst, kCharMapLast, ascender, lineHeight);
     if (glyphs.size() != static_cast<size_t>(kCharMapLast - kCharMapFirst + 1))
         return false;
     int cellWidth = 0;
-    for (const Glyph& glyph : glyphs)
+    for (const bench::BenchGlyph& glyph : glyphs)
         cellWidth = std::max({cellWidth, glyph.advance, glyph.left + glyph.width});
     const int rows = (static_cast<int>(glyphs.size()) + kCharMapColumns - 1) / kCharMapColumns;
     const int pictureW = cellWidth * kCharMapColumns;
     const int pictureH = lineHeight * rows;
     std::vector<uint8_t> picture(static_cast<size_t>(pictureW * pictureH * 4), 0);
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        const Glyph& glyph = glyphs[i];
+        const bench::BenchGlyph& glyph = glyphs[i];
         const int cellX = static_cast<int>(i % kCharMapColumns) * cellWidth;
         const int cellY = static_cast<int>(i / kCharMapColumns) * lineHeight;
         const int top = std::max(0, ascender - glyph.top);
         if (top + glyph.height > lineHeight)
             continue;
-        blit(picture, pictureW, glyph, cellX + std::max(0, glyph.left), cellY + top);
+        bench::blitBenchGlyph(picture, pictureW, glyph, cellX + std::max(0, glyph.left), cellY + top);
     }
     out.charMap =
         engine::RefPtr<engine::Texture2D>::adopt(bench::createBenchTexture(picture, pictureW, pictureH));
@@ -289,7 +186,8 @@ bool setUpFonts()
     if (!mkdtemp(pattern))
         return false;
     made.folder = pattern;
-    made.ready = writeBitmapFont(made) && makeCharMap(made);
+    made.bmfont = bench::writeBenchBitmapFont(made.folder, kAlphabet);
+    made.ready = !made.bmfont.empty() && makeCharMap(made);
     return made.ready;
 }
 
@@ -299,8 +197,7 @@ void removeFonts()
     made.charMap = nullptr;
     if (made.folder.empty())
         return;
-    std::remove((made.folder + "/text.fnt").c_str());
-    std::remove((made.folder + "/text_page.png").c_str());
+    bench::removeBenchBitmapFont(made.folder);
     rmdir(made.folder.c_str());
 }
 

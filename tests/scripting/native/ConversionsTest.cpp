@@ -212,6 +212,12 @@ TEST_F(ConversionsTest, StringsKeepNulsAndSurrogatePairs)
         {"'\\uD83D\\uDE00'", true, "\xF0\x9F\x98\x80"},
         {"'\\u00e9\\u20ac'", true, "\xC3\xA9\xE2\x82\xAC"},
         {"'x\\uD800y'", true, "x\xEF\xBF\xBDy"},
+        // Latin-1 text past ASCII: the edges of the one- and two-byte forms, a NUL among them, and
+        // a joined text longer than a short string's own buffer.
+        {"'\\u007f\\u0080\\u00bf\\u00c0\\u00ff'", true, "\x7F\xC2\x80\xC2\xBF\xC3\x80\xC3\xBF"},
+        {"'\\u00e9\\0z'", true, std::string("\xC3\xA9\0z", 4)},
+        {"'caf\\u00e9 '.repeat(6) + 42", true,
+         "caf\xC3\xA9 caf\xC3\xA9 caf\xC3\xA9 caf\xC3\xA9 caf\xC3\xA9 caf\xC3\xA9 42"},
         {"true", false, ""},
         {"undefined", false, ""},
         {"null", false, ""},

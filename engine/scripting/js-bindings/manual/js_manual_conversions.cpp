@@ -337,13 +337,47 @@ bool jsbConvDefine(JSContext* cx, JS::HandleObject obj, const char* name, JS::Ha
     return JS_DefineProperty(cx, obj, name, value, JSPROP_ENUMERATE | JSPROP_PERMANENT);
 }
 
-// The exact UTF-8 of a script string: embedded NULs kept, lone surrogates as U+FFFD.
+// The UTF-8 of a string of Latin-1 units: an ASCII unit is its own byte, the others two bytes.
+void jsbConvLatin1ToUtf8(const JS::Latin1Char* units, size_t length, std::string* out)
+{
+    JS::Latin1Char any = 0;
+    for (size_t i = 0; i < length; ++i)
+        any |= units[i];
+    if (any < 0x80) {
+        out->assign(reinterpret_cast<const char*>(units), length);
+        return;
+    }
+    size_t high = 0;
+    for (size_t i = 0; i < length; ++i)
+        high += units[i] >> 7;
+    out->resize(length + high);
+    char* bytes = out->data();
+    for (size_t i = 0; i < length; ++i) {
+        const JS::Latin1Char unit = units[i];
+        if (unit < 0x80) {
+            *bytes++ = static_cast<char>(unit);
+        } else {
+            *bytes++ = static_cast<char>(0xC0 | (unit >> 6));
+            *bytes++ = static_cast<char>(0x80 | (unit & 0x3F));
+        }
+    }
+}
+
+// The exact UTF-8 of a script string: embedded NULs kept, lone surrogates as U+FFFD. Most texts
+// a script passes (those of ASCII and Latin-1 characters, and numbers made text) are kept as
+// Latin-1 units, written straight into `out`.
 bool jsbConvUtf8(JSContext* cx, JS::HandleString str, std::string* out)
 {
     JSLinearString* linear = JS_EnsureLinearString(cx, str);
     if (!linear)
         return false;
     try {
+        if (JS::LinearStringHasLatin1Chars(linear)) {
+            JS::AutoCheckCannotGC nogc;
+            jsbConvLatin1ToUtf8(JS::GetLatin1LinearStringChars(nogc, linear),
+                                JS::GetLinearStringLength(linear), out);
+            return true;
+        }
         std::string text(JS::GetDeflatedUTF8StringLength(linear), '\0');
         JS::DeflateStringToUTF8Buffer(linear, mozilla::Span<char>(text.data(), text.size()));
         *out = std::move(text);
