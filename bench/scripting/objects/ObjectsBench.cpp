@@ -9,8 +9,12 @@
 // face and size, get a new counter text ("Score 12345", a number one more than the last frame's),
 // from a script's loop over an array of them, `label.setString("Score " + n)`, and from C++,
 // setString with a std::string made the same way; the frame is then drawn (the director's whole
-// frame), where the labels lay their new texts out. Every figure is nanoseconds per sprite or
-// label; the ratio is the script's cost over the same work in C++. All run under the allocator
+// frame), where the labels lay their new texts out. And schedules: each frame every node of a
+// layer kept for the row (2,000 of them, and 8,000) schedules a callback and unschedules it again,
+// a script's node its class's shared method (`node.schedule(node.tick, 1)`, `unschedule`), a C++
+// node its class's method; the 8,000 row against the 2,000 one tells whether a schedule costs
+// more where more nodes have them. Every figure is nanoseconds per sprite, label or schedule; the
+// ratio is the script's cost over the same work in C++. All run under the allocator
 // settings the program sets at its start (it may start the benchmark again once for them), so
 // that the rows compare like with like and with the program; the line before the figures names
 // them.
@@ -84,6 +88,29 @@ function objectsInit(n) {
 function textsSet(labels, n) {
     for (var i = 0; i < labels.length; i++)
         labels[i].setString("Score " + (n + i));
+}
+var Ticking = cc.Node.extend({tick: function (dt) {}});
+var ticking = {layer: null, nodes: []};
+function schedulesRun(n) {
+    if (!ticking.layer) {
+        ticking.layer = new cc.Node();
+        cc.director.getRunningScene().addChild(ticking.layer);
+    }
+    var nodes = ticking.nodes;
+    while (nodes.length < n) {
+        var node = new Ticking();
+        ticking.layer.addChild(node);
+        nodes.push(node);
+    }
+    for (var i = 0; i < n; i++)
+        nodes[i].schedule(nodes[i].tick, 1);
+    for (var j = 0; j < n; j++)
+        nodes[j].unschedule(nodes[j].tick);
+}
+function schedulesDone() {
+    if (ticking.layer)
+        ticking.layer.removeFromParent();
+    ticking = {layer: null, nodes: []};
 }
 )";
 
@@ -324,9 +351,48 @@ void BM_CppBmfontText(benchmark::State& state)
     runCppTexts(state, ObjectsBenchFont::BitmapFont);
 }
 
+// A node with a method to schedule, as a game's class has.
+class ObjectsBenchTicking : public engine::Node {
+public:
+    static ObjectsBenchTicking* create() { return engine::createAutoreleased<ObjectsBenchTicking>(); }
+    void tick(float) {}
+};
+
+// Each node of a layer of `count` on the running scene schedules its method and unschedules it.
+void BM_CppSchedule(benchmark::State& state)
+{
+    ObjectsBenchWorld& world = objectsBenchWorld();
+    engine::Node* scene = world.layer ? world.layer->getParent() : nullptr;
+    if (!world.ready || !scene) {
+        state.SkipWithError("no headless GL view");
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    auto layer = engine::RefPtr<engine::Layer>(engine::Layer::create());
+    std::vector<engine::Node*> nodes;
+    for (int i = 0; i < count; ++i) {
+        ObjectsBenchTicking* node = ObjectsBenchTicking::create();
+        layer->addChild(node);
+        nodes.push_back(node);
+    }
+    scene->addChild(layer.get());
+    const engine::SEL_SCHEDULE tick = schedule_selector(ObjectsBenchTicking::tick);
+    runObjectsFrames(
+        state,
+        [&] {
+            for (engine::Node* node : nodes)
+                node->schedule(tick, 1.0f);
+            for (engine::Node* node : nodes)
+                node->unschedule(tick);
+            return true;
+        },
+        count);
+    layer->removeFromParent();
+}
+
 // ---- [Script] -----------------------------------------------------------------------------------
 
-void runScriptFrames(benchmark::State& state, const char* function)
+void runScriptFrames(benchmark::State& state, const char* function, int count = kObjectsBenchSprites)
 {
     ObjectsBenchWorld& world = objectsBenchWorld();
     if (!world.ready || !world.scripted) {
@@ -338,7 +404,7 @@ void runScriptFrames(benchmark::State& state, const char* function)
     JS::RootedObject global(cx, core->getGlobalObject());
     JSAutoRealm realm(cx, global);
     JS::RootedValueArray<1> args(cx);
-    args[0].setInt32(kObjectsBenchSprites);
+    args[0].setInt32(count);
     JS::RootedValue ignored(cx);
     runObjectsFrames(
         state,
@@ -348,7 +414,7 @@ void runScriptFrames(benchmark::State& state, const char* function)
             jsb_report_pending_exception(cx);
             return false;
         },
-        kObjectsBenchSprites);
+        count);
 }
 
 void BM_ScriptNew(benchmark::State& state)
@@ -406,6 +472,22 @@ void BM_ScriptBmfontText(benchmark::State& state)
     runScriptTexts(state, ObjectsBenchFont::BitmapFont);
 }
 
+// schedulesRun(n) makes the row's nodes in its first (warm-up) frames, then schedules and
+// unschedules on each; schedulesDone lets the layer go.
+void BM_ScriptSchedule(benchmark::State& state)
+{
+    runScriptFrames(state, "schedulesRun", static_cast<int>(state.range(0)));
+    if (!objectsBenchWorld().scripted)
+        return;
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core->getGlobalContext();
+    JS::RootedObject global(cx, core->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    JS::RootedValue ignored(cx);
+    if (!JS_CallFunctionName(cx, global, "schedulesDone", JS::HandleValueArray::empty(), &ignored))
+        jsb_report_pending_exception(cx);
+}
+
 } // namespace
 
 BENCHMARK(BM_CppCreate)->Name("cpp-create-2000")->Unit(benchmark::kMillisecond);
@@ -416,6 +498,8 @@ BENCHMARK(BM_CppTtfText)->Name("cpp-ttf-text-2000")->Unit(benchmark::kMillisecon
 BENCHMARK(BM_ScriptTtfText)->Name("script-ttf-text-2000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CppBmfontText)->Name("cpp-bmfont-text-2000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptBmfontText)->Name("script-bmfont-text-2000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CppSchedule)->Name("cpp-schedule")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptSchedule)->Name("script-schedule")->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -429,6 +513,8 @@ int main(int argc, char** argv)
         bench::compare("objects", "script-ttf-text-2000", "cpp-ttf-text-2000", figure);
         bench::compare("objects", "script-bmfont-text-2000", "cpp-bmfont-text-2000", figure);
     }
+    bench::compare("objects", "script-schedule/2000", "cpp-schedule/2000", unit);
+    bench::compare("objects", "script-schedule/8000", "script-schedule/2000", unit);
     const int status = bench::runAndReport(argc, argv);
     ObjectsBenchWorld& world = objectsBenchWorld();
     if (world.layer)
