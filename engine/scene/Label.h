@@ -558,8 +558,10 @@ protected:
     bool _clipEnabled = false;
     bool _blendFuncDirty = false;
 
-    EventListenerCustom* _purgeTextureListener = nullptr;
-    EventListenerCustom* _resetTextureListener = nullptr;
+    // Held by the label as well as by the dispatcher: a dispatcher emptied by its
+    // removeAllEventListeners lets go of them while the label may still remove them.
+    RefPtr<EventListenerCustom> _purgeTextureListener;
+    RefPtr<EventListenerCustom> _resetTextureListener;
 
     float _originalFontSize = 0.0f;
 

@@ -68,7 +68,7 @@ public:
         void enableFocusNavigation(bool flag);
         void setFirstFocusedWidget(Widget* widget) { _firstFocusedWidget = widget; }
         Widget* getFirstFocusedWidget() const { return _firstFocusedWidget; }
-        EventListenerKeyboard* getKeyboardListener() const { return _keyboardListener; }
+        EventListenerKeyboard* getKeyboardListener() const { return _keyboardListener.get(); }
 
     protected:
         // The d-pad keys 159-162 (left, right, up, down) move the focus; other keys do nothing.
@@ -76,7 +76,9 @@ public:
         void addKeyboardEventListener();
         void removeKeyboardEventListener();
 
-        EventListenerKeyboard* _keyboardListener = nullptr;
+        // Held here as well as by the dispatcher: one emptied by its removeAllEventListeners
+        // lets go of it while the controller may still remove it.
+        RefPtr<EventListenerKeyboard> _keyboardListener;
         Widget* _firstFocusedWidget = nullptr; // not owned
         bool _enableFocusNavigation = false;
         const int _keyboardEventPriority = 1;

@@ -13,7 +13,7 @@ namespace studio {
 
 namespace {
 
-void removeListener(engine::EventListener*& listener)
+void removeListener(engine::RefPtr<engine::EventListener>& listener)
 {
     if (!listener)
         return;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "foundation/base/Ref.h"
 #include "foundation/events/EventKeyboard.h"
 
 namespace engine {
@@ -55,11 +56,13 @@ public:
 
 protected:
     bool _touchEnabled = false;
-    engine::EventListener* _touchListener = nullptr;
+    // The listeners are held here as well as by the dispatcher: one emptied by its
+    // removeAllEventListeners lets go of them while the delegate may still remove them.
+    engine::RefPtr<engine::EventListener> _touchListener;
     bool _accelerometerEnabled = false;
-    engine::EventListener* _accelerometerListener = nullptr;
+    engine::RefPtr<engine::EventListener> _accelerometerListener;
     bool _keypadEnabled = false;
-    engine::EventListener* _keyboardListener = nullptr;
+    engine::RefPtr<engine::EventListener> _keyboardListener;
     int _touchPriority = -1;
     int _touchMode = kTouchesAllAtOnce;
 };

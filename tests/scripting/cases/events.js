@@ -242,3 +242,45 @@ testCase("a dispatcher of its own is off until enabled", function () {
     assertEq(own.isEnabled(), false);
     own.removeAllListeners();
 });
+
+// Engine objects that register listeners of their own: the dispatcher's removeAllListeners lets
+// go of those listeners, and the object then removes them again when it turns its input off or
+// goes. Each row makes the object (with no script object kept for it), empties the dispatcher and
+// ends the object's input; the sanitizers run this case too.
+testCase("objects with listeners of their own outlive the dispatcher's removeAllListeners", function () {
+    var scene = runningScene();
+    var TTF = {fontFilePath: fixture("fonts/LabelTest.ttf"), fontSize: 14, glyphs: 0, customGlyphs: "",
+               distanceFieldEnable: false, outlineSize: 0};
+    var rows = [
+        ["a TrueType label", function () { scene.addChild(cc.Label.createWithTTF(TTF, "abc"), 0, 71); },
+         function () { scene.removeChildByTag(71); }],
+        ["the widgets' d-pad navigation", function () { ccui.Widget.enableDpadNavigation(true); },
+         function () { ccui.Widget.enableDpadNavigation(false); }],
+        ["a widget's touch", function () {
+            var button = new ccui.Button();
+            button.setTouchEnabled(true);
+            scene.addChild(button, 0, 72);
+        }, function () {
+            scene.getChildByTag(72).setTouchEnabled(false);
+            scene.removeChildByTag(72);
+        }],
+    ];
+    // The font's atlas and its cache's own listener stay for the fonts used later: made first.
+    (function () { scene.addChild(cc.Label.createWithTTF(TTF, "abc"), 0, 70); })();
+    test.step(1);
+    scene.removeChildByTag(70);
+    test.compactGC();
+    test.step(1);
+    var before = test.census();
+    rows.forEach(function (row) {
+        (function () { row[1](); })();
+        test.step(1);
+        cc.eventManager.removeAllListeners();
+        (function () { row[2](); })();
+        test.compactGC();
+        test.step(2);
+    });
+    test.compactGC();
+    test.step(1);
+    assertEq(censusChanges(before, test.census()).filter(function (c) { return /Listener/.test(c); }), []);
+});
