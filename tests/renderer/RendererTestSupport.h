@@ -162,6 +162,21 @@ private:
     std::vector<GLuint> _textures;
 };
 
+// Writes `count` of `quads` moved by the model view's translation (all the writer tests' matrices
+// carry): a quad writer command's writer over an owner's quads.
+inline void writeTranslatedQuads(const engine::VertexQuad* quads, ssize_t count,
+                                 const engine::Mat4& modelView, engine::VertexQuad* out)
+{
+    for (ssize_t i = 0; i < count; ++i) {
+        engine::VertexQuad quad = quads[i];
+        for (engine::PosColorTexVertex* v : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+            v->vertices.x += modelView.m[12];
+            v->vertices.y += modelView.m[13];
+        }
+        out[i] = quad;
+    }
+}
+
 // A quad and the command that draws it, as a sprite holds them.
 struct QuadSprite {
     engine::VertexQuad quad;

@@ -102,18 +102,11 @@ struct WalkOwner {
     QuadWriterCommand writer;
 };
 
-// Writes the owner's quads moved by the model view's translation (all the test's matrices carry).
+// Writes the owner's quads moved by the model view's translation.
 void rendererWalkWriteQuads(const void* source, ssize_t quadCount, const Mat4& modelView, VertexQuad* out)
 {
     const auto& owner = *static_cast<const WalkOwner*>(source);
-    for (ssize_t i = 0; i < quadCount; ++i) {
-        VertexQuad quad = owner.quads[static_cast<size_t>(i)];
-        for (engine::PosColorTexVertex* v : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
-            v->vertices.x += modelView.m[12];
-            v->vertices.y += modelView.m[13];
-        }
-        out[i] = quad;
-    }
+    renderertest::writeTranslatedQuads(owner.quads.data(), quadCount, modelView, out);
 }
 
 TEST_F(RendererWalkTest, CommandsQueuedAfterGameCodeDrawWhatTheyWereQueuedWith)

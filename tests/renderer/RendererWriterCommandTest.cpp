@@ -29,20 +29,13 @@ struct Owner {
     ssize_t lastCount = -1;
 };
 
-// Writes the owner's quads moved by the model view's translation (all a test's matrices carry).
+// Writes the owner's quads moved by the model view's translation, counting the calls.
 void writeOwnerQuads(const void* source, ssize_t quadCount, const Mat4& modelView, VertexQuad* out)
 {
     auto& owner = *static_cast<Owner*>(const_cast<void*>(source));
     ++owner.writes;
     owner.lastCount = quadCount;
-    for (ssize_t i = 0; i < quadCount; ++i) {
-        VertexQuad quad = owner.quads[static_cast<size_t>(i)];
-        for (engine::PosColorTexVertex* v : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
-            v->vertices.x += modelView.m[12];
-            v->vertices.y += modelView.m[13];
-        }
-        out[i] = quad;
-    }
+    renderertest::writeTranslatedQuads(owner.quads.data(), quadCount, modelView, out);
 }
 
 using RendererWriterCommandTest = RendererGLTest;
