@@ -392,6 +392,17 @@ void BM_CppSchedule(benchmark::State& state)
 
 // ---- [Script] -----------------------------------------------------------------------------------
 
+// Calls the script's global function `name` in the current realm; a failure is reported.
+bool callObjectsBenchScript(JSContext* cx, const char* name, const JS::HandleValueArray& args)
+{
+    JS::RootedObject global(cx, ScriptingCore::getInstance()->getGlobalObject());
+    JS::RootedValue ignored(cx);
+    if (JS_CallFunctionName(cx, global, name, args, &ignored))
+        return true;
+    jsb_report_pending_exception(cx);
+    return false;
+}
+
 void runScriptFrames(benchmark::State& state, const char* function, int count = kObjectsBenchSprites)
 {
     ObjectsBenchWorld& world = objectsBenchWorld();
@@ -405,16 +416,8 @@ void runScriptFrames(benchmark::State& state, const char* function, int count = 
     JSAutoRealm realm(cx, global);
     JS::RootedValueArray<1> args(cx);
     args[0].setInt32(count);
-    JS::RootedValue ignored(cx);
     runObjectsFrames(
-        state,
-        [&] {
-            if (JS_CallFunctionName(cx, global, function, args, &ignored))
-                return true;
-            jsb_report_pending_exception(cx);
-            return false;
-        },
-        count);
+        state, [&] { return callObjectsBenchScript(cx, function, args); }, count);
 }
 
 void BM_ScriptNew(benchmark::State& state)
@@ -440,7 +443,6 @@ void runScriptTexts(benchmark::State& state, ObjectsBenchFont font)
     JSAutoRealm realm(cx, global);
     JS::RootedValueArray<2> args(cx);
     JS::RootedObject array(cx);
-    JS::RootedValue ignored(cx);
     runTextFrames(state, font, [&](const std::vector<engine::Label*>& labels, int number) {
         if (!array) {
             array = JS::NewArrayObject(cx, labels.size());
@@ -455,10 +457,7 @@ void runScriptTexts(benchmark::State& state, ObjectsBenchFont font)
             args[0].setObject(*array);
         }
         args[1].setInt32(number);
-        if (JS_CallFunctionName(cx, global, "textsSet", args, &ignored))
-            return true;
-        jsb_report_pending_exception(cx);
-        return false;
+        return callObjectsBenchScript(cx, "textsSet", args);
     });
 }
 
@@ -483,9 +482,7 @@ void BM_ScriptSchedule(benchmark::State& state)
     JSContext* cx = core->getGlobalContext();
     JS::RootedObject global(cx, core->getGlobalObject());
     JSAutoRealm realm(cx, global);
-    JS::RootedValue ignored(cx);
-    if (!JS_CallFunctionName(cx, global, "schedulesDone", JS::HandleValueArray::empty(), &ignored))
-        jsb_report_pending_exception(cx);
+    callObjectsBenchScript(cx, "schedulesDone", JS::HandleValueArray::empty());
 }
 
 } // namespace
